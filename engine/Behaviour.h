@@ -1,0 +1,63 @@
+// Behaviour: a component with frame callbacks, timed routines and delayed calls by name.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    bool isActiveAndEnabled() const;
+
+    // Lower values update first. Set it before the behaviour's first frame.
+    int executionOrder() const { return executionOrder_; }
+    void SetExecutionOrder(int order) { executionOrder_ = order; }
+
+    // Runs the routine at once up to its first wait; it belongs to this behaviour.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    // Ends exactly the routines this behaviour started.
+    void StopAllRoutines();
+
+    // Calls the operation registered under name after delay seconds of game time.
+    void Invoke(const std::string& name, float delay);
+    void CancelInvoke(const std::string& name = "");
+    bool IsInvoking(const std::string& name = "") const;
+    bool Answers(const std::string& name) const { return invokeTable_.count(name) > 0; }
+    void CallByName(const std::string& name);
+
+    std::string typeName() const;
+
+protected:
+    // Names this behaviour answers to through Invoke.
+    void Register(const std::string& name, std::function<void()> fn) { invokeTable_[name] = std::move(fn); }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    int executionOrder_ = 0;
+    long long sequence_ = 0;
+    std::map<std::string, std::function<void()>> invokeTable_;
+};
+
+}  // namespace engine

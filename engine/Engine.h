@@ -1,0 +1,156 @@
+// The engine: owns every object and subsystem and runs one frame in a fixed order:
+//   1. input is read
+//   2. Start of new behaviours, then Update of every active behaviour in execution order
+//   3. routines waiting for the next frame, for seconds or for a condition resume
+//   4. delayed calls by name run
+//   5. tweens advance
+//   6. fixed physics steps, each followed by the routines waiting for it
+//   7. LateUpdate
+//   8. render
+//   9. routines waiting for the end of the frame
+//  10. destroyed objects are removed; a requested scene load happens
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Render.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+class Behaviour;
+class Camera;
+class GameObject;
+class ObjectPool;
+class Physics2D;
+class Renderer;
+class TweenSystem;
+class AudioSystem;
+
+struct TimeState {
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    double time = 0;
+    double unscaledTime = 0;
+    long long frameCount = 0;
+    float fixedDeltaTime = 1.0f / 60.0f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    int targetFrameRate = 60;
+    double physicsAccumulator = 0;
+};
+
+class Engine {
+public:
+    // Headless when no platform is given.
+    explicit Engine(std::unique_ptr<Platform> platform = nullptr);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // One frame; the frame time is the fixed 1/60 s unless given.
+    void Step(float dt = 1.0f / 60.0f);
+    void RunFrames(int n);
+
+    Platform& platform() { return *platform_; }
+    const Platform& platform() const { return *platform_; }
+    InputState& input() { return input_; }
+    Scheduler& scheduler() { return scheduler_; }
+    SceneManager& scenes() { return scenes_; }
+    TweenSystem& tweens() { return *tweens_; }
+    Physics2D& physics() { return *physics_; }
+    ObjectPool& pool() { return *pool_; }
+    AudioSystem& audio() { return *audio_; }
+    TimeState& time() { return time_; }
+    const RenderFrame& lastFrame() const { return frame_; }
+
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    bool OpenURL(const std::string& url);
+
+    // Objects made inside a construction scope get Awake/OnEnable when the scope closes,
+    // after all their fields are set (scene loads and template instantiation use this).
+    struct ConstructionScope {
+        ConstructionScope();
+        ~ConstructionScope();
+    };
+
+    // Internal bookkeeping, called by GameObject, Behaviour, Renderer and Camera.
+    GameObject* NewObject(const std::string& name);
+    void OnBehaviourAdded(Behaviour* b);
+    void Awaken(Behaviour* b);
+    void Enable(Behaviour* b);
+    void Disable(Behaviour* b);
+    void DestroyObject(GameObject* obj, float delay);
+    void DestroyBehaviour(Behaviour* b);
+    void UnloadScene();
+    void AddRenderer(Renderer* r) { renderers_.push_back(r); }
+    void RemoveRenderer(Renderer* r);
+    void AddCamera(Camera* c) { cameras_.push_back(c); }
+    void RemoveCamera(Camera* c);
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    long long NextSequence() { return ++sequence_; }
+
+    // Delayed calls by name.
+    void AddInvoke(Behaviour* b, const std::string& name, float delay);
+    void CancelInvoke(Behaviour* b, const std::string& name);
+    bool IsInvoking(const Behaviour* b, const std::string& name) const;
+
+private:
+    void UpdatePhase();
+    void RunInvokes();
+    void PhysicsPhase();
+    void LateUpdatePhase();
+    void RenderPhase();
+    void Cleanup();
+    template <class F>
+    void Call(Behaviour* b, const char* what, F&& f);
+
+    std::unique_ptr<Platform> platform_;
+    Engine* previous_ = nullptr;
+    InputState input_;
+    InputEvents events_;
+    TimeState time_;
+    Scheduler scheduler_;
+    SceneManager scenes_;
+    std::unique_ptr<TweenSystem> tweens_;
+    std::unique_ptr<Physics2D> physics_;
+    std::unique_ptr<ObjectPool> pool_;
+    std::unique_ptr<AudioSystem> audio_;
+    RenderFrame frame_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;       // sorted by execution order, then creation
+    std::vector<Behaviour*> addedBehaviours_;  // joined at the next update phase
+    std::vector<Renderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    struct DelayedDestroy {
+        Ref<GameObject> obj;
+        double at;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    struct PendingInvoke {
+        Behaviour* owner;
+        std::shared_ptr<LifeToken> token;
+        std::string name;
+        double at;
+        long long frameMark;
+        bool cancelled = false;
+    };
+    std::vector<PendingInvoke> invokes_;
+    int constructionDepth_ = 0;
+    std::vector<Ref<Behaviour>> pendingAwake_;
+    bool needsCleanup_ = false;
+    bool quitRequested_ = false;
+    long long sequence_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "engine/Pool.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) { transform_.gameObject_ = this; }
+
+GameObject::~GameObject() {
+    markDestroyed();
+    components_.clear();
+}
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+    GameObject* obj = Engine::Current().NewObject(name);
+    if (parent) {
+        obj->scene_ = parent->gameObject()->scene_;
+        obj->transform_.SetParent(parent, false);
+    }
+    return obj;
+}
+
+void GameObject::Destroy(GameObject* obj, float delay) {
+    if (obj && obj->alive()) Engine::Current().DestroyObject(obj, delay);
+}
+
+void GameObject::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    GameObject* root = obj->transform_.root()->gameObject();
+    root->persistent_ = true;
+    root->scene_ = Engine::Current().scenes().persistentScene();
+}
+
+GameObject* GameObject::Find(const std::string& name) {
+    for (auto& o : Engine::Current().objects())
+        if (!o->destroyed_ && o->name_ == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+    for (auto& o : Engine::Current().objects())
+        if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject()->activeSelf_) return false;
+    return true;
+}
+
+bool GameObject::persistent() const { return transform_.root()->gameObject()->persistent_; }
+
+Scene* GameObject::scene() const { return transform_.root()->gameObject()->scene_; }
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    c->gameObject_ = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) Engine::Current().OnBehaviourAdded(b);
+}
+
+void GameObject::RemoveComponent(Component* c) {
+    if (auto* b = dynamic_cast<Behaviour*>(c)) Engine::Current().DestroyBehaviour(b);
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == activeSelf_ || destroyed_) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = active;
+    propagateActive(was);
+}
+
+void GameObject::OnParentChanged() {
+    // Re-parenting under an inactive (or active) parent changes the hierarchy's activity.
+}
+
+void GameObject::propagateActive(bool wasActive) {
+    bool now = activeInHierarchy();
+    if (now == wasActive) return;
+    Engine& e = Engine::Current();
+    // Walk the subtree; children that are inactive themselves do not change.
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (g != this && !g->activeSelf_) continue;
+        for (auto& c : g->components_) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b || !b->alive()) continue;
+            if (now) {
+                e.Awaken(b);
+                e.Enable(b);
+            } else {
+                e.Disable(b);
+                // As on a phone engine: deactivating an object ends its behaviours' routines.
+                b->StopAllRoutines();
+            }
+        }
+        for (Transform* t : g->transform_.children()) stack.push_back(t->gameObject());
+    }
+}
+
+void GameObject::markDestroyedTree() {
+    destroyed_ = true;
+    markDestroyed();
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/Input.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+void InputState::BeginFrame(const InputEvents& events) {
+    for (int b = 0; b < 3; ++b) down_[b] = up_[b] = false;
+    backDown_ = backUp_ = false;
+    // Ended touches leave; the rest are stationary until an event says otherwise.
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (auto& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+    auto find = [this](int id) -> Touch* {
+        for (auto& t : touches_)
+            if (t.fingerId == id) return &t;
+        return nullptr;
+    };
+    for (const auto& e : events.events) {
+        using K = InputEvents::Kind;
+        switch (e.kind) {
+            case K::MouseDown:
+                if (e.id >= 0 && e.id < 3) {
+                    down_[e.id] = true;
+                    held_[e.id] = true;
+                }
+                mouse_ = e.position;
+                break;
+            case K::MouseUp:
+                if (e.id >= 0 && e.id < 3) {
+                    up_[e.id] = true;
+                    held_[e.id] = false;
+                }
+                mouse_ = e.position;
+                break;
+            case K::MouseMove: mouse_ = e.position; break;
+            case K::TouchDown: {
+                Touch t;
+                t.fingerId = e.id;
+                t.position = e.position;
+                t.phase = TouchPhase::Began;
+                if (Touch* old = find(e.id)) *old = t;
+                else touches_.push_back(t);
+                break;
+            }
+            case K::TouchMove:
+                if (Touch* t = find(e.id)) {
+                    t->deltaPosition += e.position - t->position;
+                    t->position = e.position;
+                    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+                }
+                break;
+            case K::TouchUp:
+            case K::TouchCancel:
+                if (Touch* t = find(e.id)) {
+                    t->deltaPosition += e.position - t->position;
+                    t->position = e.position;
+                    t->phase = e.kind == K::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
+                }
+                break;
+            case K::BackDown:
+                backDown_ = true;
+                backHeld_ = true;
+                break;
+            case K::BackUp:
+                backUp_ = true;
+                backHeld_ = false;
+                break;
+        }
+    }
+}
+
+static const InputState& state() { return Engine::Current().input(); }
+bool Input::GetMouseButtonDown(int b) { return state().GetMouseButtonDown(b); }
+bool Input::GetMouseButton(int b) { return state().GetMouseButton(b); }
+bool Input::GetMouseButtonUp(int b) { return state().GetMouseButtonUp(b); }
+Vector2 Input::mousePosition() { return state().mousePosition(); }
+int Input::touchCount() { return state().touchCount(); }
+Touch Input::GetTouch(int i) { return state().GetTouch(i); }
+bool Input::GetBackKeyDown() { return state().backDown(); }
+bool Input::GetBackKey() { return state().backHeld(); }
+bool Input::GetBackKeyUp() { return state().backUp(); }
+
+}  // namespace engine

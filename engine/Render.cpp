@@ -1,0 +1,129 @@
+#include "engine/Render.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+namespace engine {
+namespace {
+std::vector<TextureData>& store() {
+    static std::vector<TextureData> s;
+    return s;
+}
+}  // namespace
+
+TextureId Textures::Create(const std::string& name, int width, int height, std::vector<uint32_t> pixels) {
+    pixels.resize(static_cast<size_t>(width) * height);
+    store().push_back({name, width, height, std::move(pixels), 1});
+    return static_cast<TextureId>(store().size());
+}
+void Textures::Update(TextureId id, std::vector<uint32_t> pixels) {
+    if (id <= 0 || id > Count()) return;
+    auto& t = store()[id - 1];
+    pixels.resize(static_cast<size_t>(t.width) * t.height);
+    t.pixels = std::move(pixels);
+    ++t.version;
+}
+const TextureData* Textures::Get(TextureId id) { return id > 0 && id <= Count() ? &store()[id - 1] : nullptr; }
+TextureId Textures::Find(const std::string& name) {
+    for (size_t i = 0; i < store().size(); ++i)
+        if (store()[i].name == name) return static_cast<TextureId>(i + 1);
+    return 0;
+}
+int Textures::Count() { return static_cast<int>(store().size()); }
+void Textures::Clear() { store().clear(); }
+
+std::shared_ptr<Sprite> Sprite::FromTexture(TextureId tex, float ppu, Vector2 pivot) {
+    auto s = std::make_shared<Sprite>();
+    const TextureData* t = Textures::Get(tex);
+    s->texture = tex;
+    s->width = t ? t->width : 1;
+    s->height = t ? t->height : 1;
+    s->name = t ? t->name : "white";
+    s->pivot = pivot;
+    s->pixelsPerUnit = ppu;
+    return s;
+}
+
+void RenderFrame::clear() {
+    vertices.clear();
+    items.clear();
+}
+
+DrawItem& RenderFrame::AddQuad(const Vector2 c[4], TextureId tex, Vector2 uv0, Vector2 uv1, Color color) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Triangles;
+    item.texture = tex;
+    item.firstVertex = static_cast<int>(vertices.size());
+    item.vertexCount = 6;
+    item.color = color;
+    // uv0 is the top-left of the picture, uv1 the bottom-right (texture rows run downwards).
+    const Vector2 uv[4] = {{uv0.x, uv1.y}, {uv1.x, uv1.y}, {uv1.x, uv0.y}, {uv0.x, uv0.y}};
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order) vertices.push_back({c[i], uv[i], color});
+    items.push_back(std::move(item));
+    return items.back();
+}
+
+DrawItem& RenderFrame::AddText(const std::string& text) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Text;
+    item.text = text;
+    items.push_back(std::move(item));
+    return items.back();
+}
+
+void RenderFrame::Sort() {
+    // World first, then the canvas; inside each: layer, order, far to near, emission order.
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.screenSpace != b.screenSpace) return !a.screenSpace;
+        if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (!a.screenSpace && a.depth != b.depth) return a.depth > b.depth;
+        return a.sequence < b.sequence;
+    });
+}
+
+Renderer::Renderer() { Engine::Current().AddRenderer(this); }
+Renderer::~Renderer() {
+    if (Engine::HasCurrent()) Engine::Current().RemoveRenderer(this);
+}
+
+void SpriteRenderer::Emit(RenderFrame& frame) {
+    if (!sprite) return;
+    Transform* t = transform();
+    Vector2 sz = size.x > 0 || size.y > 0 ? size : sprite->worldSize();
+    float left = -sprite->pivot.x * sz.x, bottom = -sprite->pivot.y * sz.y;
+    Transform::Matrix m = t->localToWorld();
+    Vector2 corners[4] = {m.Apply({left, bottom, 0}).xy(), m.Apply({left + sz.x, bottom, 0}).xy(),
+                          m.Apply({left + sz.x, bottom + sz.y, 0}).xy(), m.Apply({left, bottom + sz.y, 0}).xy()};
+    const TextureData* tex = Textures::Get(sprite->texture);
+    float tw = tex ? float(tex->width) : 1.0f, th = tex ? float(tex->height) : 1.0f;
+    Vector2 uv0{sprite->x / tw, sprite->y / th}, uv1{(sprite->x + sprite->width) / tw, (sprite->y + sprite->height) / th};
+    if (flipX) std::swap(uv0.x, uv1.x);
+    if (flipY) std::swap(uv0.y, uv1.y);
+    DrawItem& item = frame.AddQuad(corners, sprite->texture, uv0, uv1, color);
+    item.sortingLayer = sortingLayer;
+    item.sortingOrder = sortingOrder;
+    item.depth = m.m[14];
+    item.sequence = static_cast<long long>(frame.items.size());
+}
+
+void TextMesh::Emit(RenderFrame& frame) {
+    if (text.empty()) return;
+    Transform* t = transform();
+    DrawItem& item = frame.AddText(text);
+    item.position = t->position().xy();
+    item.depth = t->position().z;
+    item.fontSize = characterSize * fontSize * t->lossyScale().y;
+    item.alignment = anchor;
+    item.color = color;
+    item.bold = bold;
+    item.rotation = t->eulerZ();
+    item.sortingLayer = sortingLayer;
+    item.sortingOrder = sortingOrder;
+    item.sequence = static_cast<long long>(frame.items.size());
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+// What the engine hands the platform to draw each frame: textured triangles and texts,
+// in world units (seen through the camera) or in canvas units (480 x 800, origin bottom left).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+using TextureId = int;  // 0 = plain white
+
+// RGBA pixels made in code (content/ draws every picture procedurally).
+struct TextureData {
+    std::string name;
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0xAARRGGBB, row 0 at the top
+    int version = 0;               // bumped on every change so the platform re-uploads
+};
+
+class Textures {
+public:
+    static TextureId Create(const std::string& name, int width, int height, std::vector<uint32_t> pixels);
+    static void Update(TextureId id, std::vector<uint32_t> pixels);
+    static const TextureData* Get(TextureId id);
+    static TextureId Find(const std::string& name);
+    static int Count();
+    static void Clear();
+};
+
+struct Sprite {
+    std::string name;
+    TextureId texture = 0;
+    int x = 0, y = 0, width = 1, height = 1;  // pixel rectangle in the texture
+    Vector2 pivot{0.5f, 0.5f};                 // 0..1, from the bottom left
+    float pixelsPerUnit = 100.0f;
+    // A sprite covering a whole texture.
+    static std::shared_ptr<Sprite> FromTexture(TextureId tex, float pixelsPerUnit = 100.0f, Vector2 pivot = {0.5f, 0.5f});
+    Vector2 worldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
+};
+using SpriteRef = std::shared_ptr<const Sprite>;
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+struct Vertex {
+    Vector2 position;
+    Vector2 uv;
+    Color color;
+};
+
+struct DrawItem {
+    enum class Kind { Triangles, Text };
+    Kind kind = Kind::Triangles;
+    bool screenSpace = false;  // canvas units instead of world units
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+    float depth = 0;           // world z: larger is farther, drawn first
+    long long sequence = 0;    // emission order breaks ties
+    TextureId texture = 0;
+    int firstVertex = 0, vertexCount = 0;
+    // Text
+    std::string text;
+    float fontSize = 0;        // pixels of the canvas, or world units for text meshes
+    Vector2 position;          // anchor point
+    Vector2 box;               // wrapping / alignment box; 0 = none
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    Color color;
+    bool bold = false;
+    float rotation = 0;        // degrees
+};
+
+struct RenderFrame {
+    Color clearColor{0.1f, 0.1f, 0.15f, 1};
+    Vector3 cameraPosition;
+    float orthographicSize = 5;
+    Vector2 canvasSize{480, 800};
+    std::vector<Vertex> vertices;
+    std::vector<DrawItem> items;
+
+    void clear();
+    // Adds a textured quad given its four corners (bottom-left, bottom-right, top-right, top-left).
+    DrawItem& AddQuad(const Vector2 corners[4], TextureId tex, Vector2 uv0, Vector2 uv1, Color color);
+    DrawItem& AddText(const std::string& text);
+    void Sort();
+};
+
+// Anything that draws: sprite renderers, text meshes and user-interface graphics.
+class Renderer : public Component {
+public:
+    Renderer();
+    ~Renderer() override;
+    bool enabled = true;
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+    virtual void Emit(RenderFrame& frame) = 0;
+    virtual bool screenSpace() const { return false; }
+};
+
+class SpriteRenderer : public Renderer {
+public:
+    SpriteRef sprite;
+    Color color = Color::white();
+    bool flipX = false, flipY = false;
+    // Size in world units drawn for the sprite (its own size unless set).
+    Vector2 size{0, 0};
+    void Emit(RenderFrame& frame) override;
+};
+
+class TextMesh : public Renderer {
+public:
+    std::string text;
+    float characterSize = 0.1f;  // world units of one font pixel at fontSize
+    int fontSize = 32;
+    TextAnchor anchor = TextAnchor::MiddleCenter;
+    Color color = Color::white();
+    bool bold = false;
+    void Emit(RenderFrame& frame) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// The one small interface between the engine and the machine: events in, pictures and sound out.
+#pragma once
+#include <string>
+
+#include "engine/Input.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+struct RenderFrame;
+class AudioBackend;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Fills this frame's input events; returns false once the user asked to quit (window closed).
+    virtual bool PollEvents(InputEvents& events) = 0;
+    // Screen size in pixels (Screen.width, Screen.height).
+    virtual Vector2 ScreenSize() const = 0;
+    virtual void Render(const RenderFrame& frame) = 0;
+    // Null when there is no sound output.
+    virtual AudioBackend* audio() { return nullptr; }
+    // Hands an address to the desktop's opener; returns false when that failed.
+    virtual bool OpenURL(const std::string& url) = 0;
+    // Seconds of real time, for frame pacing.
+    virtual double Now() const = 0;
+    virtual bool headless() const { return true; }
+};
+
+}  // namespace engine
