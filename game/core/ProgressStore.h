@@ -1,0 +1,50 @@
+// ProgressStore: the player's progress (open levels, stars, best scores, coins, ...) as one typed
+// key-value table in memory, written as a whole to SaveData.txt in the persistent data folder on Commit.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <variant>
+
+class ProgressStore {
+public:
+    ProgressStore() = delete;
+
+    static constexpr const char* SAVE_FILE_NAME = "SaveData.txt";
+    static constexpr const char* SECURE_FILE_NAME = "SaveDataSecure.txt";
+    // Where a save file whose entries could not all be read is copied before it is rewritten.
+    static constexpr const char* UNREADABLE_COPY_NAME = "SaveData-unreadable.txt";
+
+    // The first call of any of these loads the save file (once per process).
+    static int ReadInt(const std::string& key, int defaultValue);
+    static void WriteInt(const std::string& key, int value);
+    static bool ReadBool(const std::string& key, bool defaultValue);
+    static void WriteBool(const std::string& key, bool value);
+    // Writes the whole table if anything changed since loading; otherwise leaves the file alone.
+    static void Commit();
+
+    // Keys of the progress table.
+    static std::string LevelUnlockedKey(int level) { return "LevelUnlocked-" + std::to_string(level); }
+    static std::string LevelStarKey(int level) { return "LevelStar-" + std::to_string(level); }
+    static std::string LevelHighScoreKey(int level) { return "LevelHighScore-" + std::to_string(level); }
+    static constexpr const char* COIN_KEY = "Coin";
+    static constexpr const char* RATED_KEY = "Rated";
+    static constexpr const char* ENDLESS_HIGH_SCORE_KEY = "EndlessHighScore";
+    static constexpr const char* LAST_VISITED_LEVEL_KEY = "LastVisitedLevel";
+
+    using Value = std::variant<std::string, std::int32_t, bool, float, std::int64_t>;
+
+    // The save file's text for the current table (entries in no defined order).
+    static std::string BuildFileText();
+    static std::string SavePath();
+    static std::string SecurePath();
+    static bool LoadedFromSecureFile();
+    static bool HasChanges();
+    static size_t Count();
+
+    // A commit flushes the new file to disk before it replaces the old one. Benchmarks switch
+    // this off to time the rest of the commit apart from the disk.
+    static void SetSyncToDisk(bool sync);
+
+    // Forgets the table, so the next operation loads the file again.
+    static void ResetForTests();
+};

@@ -1,0 +1,87 @@
+// HexBoard: a level's starting board as the generator sees it (nine columns, rows counted down from
+// the top, odd rows shifted right) with the checks that make a level fair.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace levelgen {
+
+// Cell codes as the level file holds them: kind code x 10 + special digit.
+namespace Cell {
+constexpr int EMPTY = -1;
+constexpr int FROZEN = 1, FROZEN_TWICE = 2, THUNDER = 3, FROZEN_THUNDER = 4;
+constexpr int SPREAD_FIRST = 7;  // spreading bubbles 7..12 carry colour code - 6
+constexpr int LOCKER = 13, LOCKER_BOMBPROOF = 14, MONSTER_SWALLOW = 15, MONSTER = 16, BLACK_HOLE = 18;
+constexpr int TRANSPARENT = 19, COIN = 20, DRAGON_FIRST = 21, DRAGON_LAST = 25;
+
+inline int Kind(int code) {
+    return code / 10;
+}
+inline int Digit(int code) {
+    return code % 10;
+}
+inline int Make(int kind, int digit = 0) {
+    return kind * 10 + digit;
+}
+inline bool IsColour(int code) {
+    return code >= 0 && Kind(code) >= 1 && Kind(code) <= 6;
+}
+inline bool IsSpreading(int code) {
+    return code >= 0 && Kind(code) >= 7 && Kind(code) <= 12;
+}
+inline bool IsDragon(int code) {
+    return code >= 0 && Kind(code) >= DRAGON_FIRST && Kind(code) <= DRAGON_LAST;
+}
+// Shots fly through these (and pop the bubbles among them).
+inline bool IsPassable(int code) {
+    return code < 0 || Kind(code) == TRANSPARENT || Kind(code) == COIN;
+}
+// Cleared by matching colours, so a path through them is always open to the player.
+inline bool IsPoppable(int code) {
+    return IsColour(code) || IsSpreading(code);
+}
+}  // namespace Cell
+
+struct GridPos {
+    int column;  // 1..9
+    int row;     // file row, 0 at the top
+    bool operator==(const GridPos&) const = default;
+};
+
+class HexBoard {
+public:
+    static constexpr int COLUMNS = 9;
+
+    explicit HexBoard(int rows) : rows_(rows), cells_(size_t(rows) * COLUMNS, Cell::EMPTY) {}
+
+    int Rows() const { return rows_; }
+    bool Inside(GridPos p) const { return p.column >= 1 && p.column <= COLUMNS && p.row >= 0 && p.row < rows_; }
+    int& At(GridPos p) { return cells_[size_t(p.row) * COLUMNS + size_t(p.column - 1)]; }
+    int At(GridPos p) const { return cells_[size_t(p.row) * COLUMNS + size_t(p.column - 1)]; }
+
+    // The six neighbours in the board's link order, including positions outside the board.
+    static std::vector<GridPos> Neighbours(GridPos p);
+    // Mirror image across the middle of the row (column c <-> 10 - c).
+    static GridPos Mirror(GridPos p) { return {COLUMNS + 1 - p.column, p.row}; }
+
+    std::vector<GridPos> All() const;
+    std::vector<GridPos> Dragons() const;
+    // Empties every bubble that does not hang from row 0 through its neighbours.
+    int DropUnhung();
+    bool AllHung() const;
+    // A dragon with a free cell or the space under the board beside it can be hit at once.
+    bool Exposed(GridPos dragon) const;
+    // Bubbles to clear (frozen layers count half a bubble more each) before a shot can land beside
+    // some dragon, coming from below through free cells; a negative value means no dragon can be
+    // reached by matching colours alone.
+    double DigCost() const;
+    int CountIf(bool (*pred)(int)) const;
+    std::string RowText(int row) const;
+
+private:
+    int rows_;
+    std::vector<int> cells_;
+};
+
+}  // namespace levelgen

@@ -1,0 +1,394 @@
+// LevelGenerator: board shapes, colour patterns, special kinds, and the checks every level passes:
+// everything hangs from the top, no row is wider than nine cells, and each dragon sits behind
+// bubbles that have to be cleared before a shot can land beside it.
+#include "tools/levelgen/LevelGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "tools/levelgen/Random.h"
+
+namespace levelgen {
+
+namespace {
+
+using Mask = std::vector<char>;  // per cell of the board: 1 = a bubble goes here
+
+size_t idx(GridPos p) {
+    return size_t(p.row) * HexBoard::COLUMNS + size_t(p.column - 1);
+}
+
+int hexDistance(GridPos a, GridPos b) {
+    // Offset rows to cube coordinates; even rows are the unshifted ones.
+    auto toCube = [](GridPos p, int& x, int& z) {
+        z = p.row;
+        x = (p.column - 1) - (p.row - (p.row & 1)) / 2;
+    };
+    int ax, az, bx, bz;
+    toCube(a, ax, az);
+    toCube(b, bx, bz);
+    int ay = -ax - az, by = -bx - bz;
+    return (std::abs(ax - bx) + std::abs(ay - by) + std::abs(az - bz)) / 2;
+}
+
+// ---- shapes: which cells hold a bubble ----
+
+std::string makeShape(Random& rng, const LevelPlan& plan, Mask& mask) {
+    const int rows = plan.rows;
+    std::fill(mask.begin(), mask.end(), 1);
+    auto clear = [&](GridPos p) {
+        if (p.row >= 0 && p.row < rows && p.column >= 1 && p.column <= 9) mask[idx(p)] = 0;
+    };
+    std::vector<std::string> shapes = {"block"};
+    if (plan.level > 2) shapes.insert(shapes.end(), {"funnel", "jagged", "cave"});
+    if (plan.level > 8) shapes.insert(shapes.end(), {"pillars", "hourglass", "jagged"});
+    if (plan.level > 30) shapes.insert(shapes.end(), {"cave", "pillars", "hourglass"});
+    const std::string shape = rng.Pick(shapes);
+
+    if (shape == "funnel") {
+        const int depth = std::max(2, rows / 3);
+        for (int r = rows - depth; r < rows; ++r) {
+            const int cut = (r - (rows - depth)) / 2 + 1;
+            for (int c = 1; c <= cut; ++c) {
+                clear({c, r});
+                clear(HexBoard::Mirror({c, r}));
+            }
+        }
+    } else if (shape == "jagged") {
+        for (int c = 1; c <= 5; ++c) {
+            const int height = rows - rng.Range(0, std::min(4, rows / 3 + 1));
+            for (int r = height; r < rows; ++r) {
+                clear({c, r});
+                clear(HexBoard::Mirror({c, r}));
+            }
+        }
+    } else if (shape == "cave") {
+        const int height = std::max(1, rows / 3 + rng.Range(-1, 2));
+        const int half = rng.Range(0, 2);
+        for (int r = rows - height; r < rows; ++r)
+            for (int c = 5 - half; c <= 5 + half; ++c) clear({c, r});
+    } else if (shape == "pillars") {
+        const int height = std::max(2, rows / 2 + rng.Range(-1, 2));
+        const int gap = rng.Pick(std::vector<int>{2, 3});
+        for (int r = rows - height; r < rows; ++r) {
+            clear({gap, r});
+            clear(HexBoard::Mirror({gap, r}));
+        }
+    } else if (shape == "hourglass") {
+        const int waist = rows / 2 + rng.Range(-1, 2);
+        for (int r = waist - 1; r <= waist + 1; ++r) {
+            clear({1, r});
+            clear(HexBoard::Mirror({1, r}));
+        }
+        clear({2, waist});
+        clear(HexBoard::Mirror({2, waist}));
+    }
+    // A few air pockets inside the board, mirrored, for looks; they change nothing for the player.
+    if (plan.level > 5) {
+        for (int n = rng.Range(0, 3); n > 0; --n) {
+            GridPos p{rng.Range(1, 5), rng.Range(1, std::max(2, rows - 3))};
+            clear(p);
+            clear(HexBoard::Mirror(p));
+        }
+    }
+    return shape;
+}
+
+std::vector<GridPos> placeDragons(Random& rng, const LevelPlan& plan) {
+    const int deepest = plan.level <= 20 ? 0 : std::min(3, plan.rows / 6);
+    const int row = rng.Range(0, deepest + 1);
+    if (plan.dragons == 1) return {{rng.Range(3, 8), row}};
+    const int column = rng.Range(2, 5);
+    const int otherRow = std::clamp(row + rng.Range(-1, 2), 0, deepest);
+    return {{column, row}, HexBoard::Mirror({column, otherRow})};
+}
+
+// ---- colour patterns ----
+
+std::string fillColours(Random& rng, const LevelPlan& plan, HexBoard& board, const Mask& mask,
+                        const std::vector<int>& palette, GridPos focus) {
+    const int n = int(palette.size());
+    std::vector<std::string> patterns = {"bands", "clusters"};
+    if (plan.level > 4) patterns.insert(patterns.end(), {"stripes", "rings"});
+    if (plan.level > 15) patterns.insert(patterns.end(), {"chevrons", "mirrored clusters", "clusters"});
+    if (plan.level > 50) patterns.insert(patterns.end(), {"mirrored clusters", "rings"});
+    const std::string pattern = rng.Pick(patterns);
+
+    const int phase = rng.Range(0, n);
+    std::vector<int> chunkShift(10);
+    for (int& s : chunkShift) s = rng.Range(0, 2);
+    const int bandHeight = plan.level < 20 ? 2 : 1 + rng.Range(0, 2);
+    auto colourAt = [&](GridPos p) -> int {
+        if (pattern == "bands")
+            return palette[size_t((p.row / bandHeight + chunkShift[size_t((p.column - 1) / 3)] + phase) % n)];
+        if (pattern == "stripes") return palette[size_t(((p.column - 1) / 2 + p.row / 3 + phase) % n)];
+        if (pattern == "rings") return palette[size_t((hexDistance(p, focus) + phase) % n)];
+        if (pattern == "chevrons") return palette[size_t(((std::abs(p.column - 5) + p.row) / 2 + phase) % n)];
+        return 0;
+    };
+
+    for (GridPos p : board.All())
+        if (mask[idx(p)] && board.At(p) == Cell::EMPTY && !pattern.ends_with("clusters"))
+            board.At(p) = colourAt(p) * 10;
+
+    if (pattern.ends_with("clusters")) {
+        const bool mirrored = pattern == "mirrored clusters";
+        // Larger patches early on: a shot that joins one clears more.
+        const int minPatch = plan.level < 30 ? 3 : 2;
+        const int maxPatch = plan.level < 30 ? 5 : plan.level < 80 ? 4 : 3;
+        std::vector<GridPos> order;
+        for (GridPos p : board.All())
+            if (mask[idx(p)] && (!mirrored || p.column <= 5)) order.push_back(p);
+        rng.Shuffle(order);
+        for (GridPos seed : order) {
+            if (board.At(seed) != Cell::EMPTY) continue;
+            const int colour = palette[size_t(rng.Range(0, n))];
+            const int size = rng.Range(minPatch, maxPatch + 1);
+            std::vector<GridPos> frontier{seed};
+            for (int placed = 0; placed < size && !frontier.empty();) {
+                const size_t pick = size_t(rng.Range(0, int(frontier.size())));
+                GridPos p = frontier[pick];
+                frontier.erase(frontier.begin() + long(pick));
+                if (board.At(p) != Cell::EMPTY) continue;
+                board.At(p) = colour * 10;
+                ++placed;
+                for (GridPos q : HexBoard::Neighbours(p))
+                    if (board.Inside(q) && mask[idx(q)] && board.At(q) == Cell::EMPTY && (!mirrored || q.column <= 5))
+                        frontier.push_back(q);
+            }
+        }
+        if (mirrored)
+            for (GridPos p : board.All())
+                if (p.column > 5 && mask[idx(p)] && !Cell::IsDragon(board.At(p))) {
+                    const int twin = board.At(HexBoard::Mirror(p));
+                    board.At(p) = Cell::IsColour(twin) ? twin : palette[size_t(phase)] * 10;
+                }
+    }
+
+    // Break up the biggest groups a little more on later levels.
+    const int noise = int(plan.difficulty * 14);
+    for (GridPos p : board.All())
+        if (Cell::IsColour(board.At(p)) && rng.Chance(noise)) board.At(p) = palette[size_t(rng.Range(0, n))] * 10;
+    return pattern;
+}
+
+// ---- special kinds ----
+
+bool nearDragon(const HexBoard& board, GridPos p) {
+    if (Cell::IsDragon(board.At(p))) return true;
+    for (GridPos n : HexBoard::Neighbours(p))
+        if (board.Inside(n) && Cell::IsDragon(board.At(n))) return true;
+    return false;
+}
+
+std::vector<GridPos> plainColourCells(const HexBoard& board, int minRow, int maxRow, bool awayFromDragons) {
+    std::vector<GridPos> out;
+    for (GridPos p : board.All()) {
+        const int code = board.At(p);
+        if (p.row < minRow || p.row > maxRow || !Cell::IsColour(code) || Cell::Digit(code) != 0) continue;
+        if (awayFromDragons && nearDragon(board, p)) continue;
+        out.push_back(p);
+    }
+    return out;
+}
+
+void placeSpecials(Random& rng, const LevelPlan& plan, HexBoard& board) {
+    const int rows = board.Rows();
+    const int middleTop = 1, middleBottom = std::max(1, rows - 2);
+    auto take = [&](std::vector<GridPos>& pool, int count, const std::function<void(GridPos)>& put) {
+        rng.Shuffle(pool);
+        for (int i = 0; i < count && !pool.empty(); ++i) {
+            GridPos p = pool.back();
+            pool.pop_back();
+            put(p);
+        }
+    };
+    auto setDigit = [&](int digit) {
+        return [&board, digit](GridPos p) { board.At(p) = Cell::Kind(board.At(p)) * 10 + digit; };
+    };
+    auto setKind = [&board](int kind) { return [&board, kind](GridPos p) { board.At(p) = kind * 10; }; };
+    auto amount = [&](Feature f) { return plan.amount[int(f)]; };
+
+    {  // Runs of lockers across a row make walls to dig round.
+        auto pool = plainColourCells(board, middleTop, middleBottom, true);
+        for (int left = amount(Feature::Locker); left > 0 && !pool.empty();) {
+            GridPos start = rng.Pick(pool);
+            for (int k = 0; k < std::min(left, 3) && start.column + k <= 9; ++k) {
+                GridPos p{start.column + k, start.row};
+                if (Cell::IsColour(board.At(p)) && !nearDragon(board, p)) {
+                    board.At(p) = Cell::Make(Cell::LOCKER);
+                    --left;
+                }
+            }
+            pool = plainColourCells(board, middleTop, middleBottom, true);
+            if (rng.Chance(10)) break;
+        }
+    }
+    auto pool = plainColourCells(board, middleTop, middleBottom, true);
+    take(pool, amount(Feature::LockerBombproof), setKind(Cell::LOCKER_BOMBPROOF));
+    take(pool, amount(Feature::Monster), setKind(Cell::MONSTER));
+    take(pool, amount(Feature::MonsterSwallow), setKind(Cell::MONSTER_SWALLOW));
+    take(pool, amount(Feature::BlackHole), setKind(Cell::BLACK_HOLE));
+    take(pool, amount(Feature::Coin), setKind(Cell::COIN));
+
+    {  // Transparent bubbles come as small windows of two or three in a row.
+        int left = amount(Feature::Transparent);
+        for (int tries = 0; left > 0 && tries < 20; ++tries) {
+            auto cells = plainColourCells(board, middleTop, middleBottom, true);
+            if (cells.empty()) break;
+            GridPos start = rng.Pick(cells);
+            for (int k = 0; k < 3 && left > 0 && start.column + k <= 9; ++k) {
+                GridPos p{start.column + k, start.row};
+                if (Cell::IsColour(board.At(p)) && Cell::Digit(board.At(p)) == 0 && !nearDragon(board, p)) {
+                    board.At(p) = Cell::Make(Cell::TRANSPARENT);
+                    --left;
+                }
+            }
+        }
+    }
+
+    pool = plainColourCells(board, middleTop, middleBottom, false);
+    take(pool, amount(Feature::Spreading),
+         [&](GridPos p) { board.At(p) = Cell::Make(Cell::Kind(board.At(p)) + Cell::SPREAD_FIRST - 1); });
+    take(pool, amount(Feature::Thunder), setDigit(Cell::THUNDER));
+    take(pool, amount(Feature::FrozenThunder), setDigit(Cell::FROZEN_THUNDER));
+    pool = plainColourCells(board, 0, rows - 1, false);
+    take(pool, amount(Feature::FrozenTwice), setDigit(Cell::FROZEN_TWICE));
+    take(pool, amount(Feature::Frozen), setDigit(Cell::FROZEN));
+}
+
+// ---- checks ----
+
+bool fair(const LevelPlan& plan, const HexBoard& board, double& dig, double minDig) {
+    if (!board.AllHung()) return false;
+    const auto dragons = board.Dragons();
+    if (dragons.empty()) return false;
+    for (GridPos d : dragons)
+        if (board.Exposed(d)) return false;
+    dig = board.DigCost();
+    if (dig < minDig) return false;
+    // The launcher draws its colours from plain colour bubbles near the bottom of the board.
+    int plainLow = 0;
+    for (GridPos p : board.All())
+        if (p.row >= board.Rows() - 4 && Cell::IsColour(board.At(p)) && Cell::Digit(board.At(p)) == 0) ++plainLow;
+    if (plainLow < 6) return false;
+    // The last row holds something, so the row count the file states is the board's height.
+    bool lastRowUsed = false;
+    for (int c = 1; c <= 9; ++c) lastRowUsed |= board.At({c, board.Rows() - 1}) != Cell::EMPTY;
+    return lastRowUsed && plan.rows == board.Rows();
+}
+
+int roundTo(double v, int step) {
+    return int(std::lround(v / step)) * step;
+}
+
+void priceLevel(Level& level) {
+    const LevelPlan& plan = level.plan;
+    const HexBoard& board = level.board;
+    const int bubbles = board.CountIf([](int code) { return code != Cell::EMPTY; });
+    int traps = 0;
+    for (GridPos p : board.All()) {
+        const int kind = board.At(p) == Cell::EMPTY ? 0 : Cell::Kind(board.At(p));
+        traps += kind == Cell::MONSTER || kind == Cell::MONSTER_SWALLOW || kind == Cell::BLACK_HOLE;
+    }
+    // A shot that joins a group clears about one and a third bubbles of the way besides itself;
+    // the slack for misses and unlucky colours shrinks as the game goes on.
+    const double needed = level.digCost * 0.75 + 3 + plan.colours - 3;
+    const double slack = 2.3 - 0.9 * plan.difficulty;
+    int moves = int(std::ceil(needed * slack)) + traps;
+    moves = std::max(moves, 12 + plan.level / 8);
+    level.moves = std::min(moves, 60);
+
+    // On a win every bubble left drops (20 points each) and each shot left pays 50.
+    const double shotsUsed = std::min(double(level.moves), needed * 1.3);
+    const double spare = level.moves - shotsUsed;
+    const double cleared = 20.0 * (bubbles + shotsUsed);
+    int one = roundTo(cleared * 0.8, 100);
+    int two = roundTo(cleared + 50 * spare * 0.35, 100);
+    int three = roundTo(cleared + 50 * spare * 0.7 + 5.0 * bubbles, 100);
+    two = std::max(two, one + 200);
+    three = std::max(three, two + 300);
+    level.stars = {one, two, three};
+}
+
+}  // namespace
+
+Level GenerateLevel(int number, unsigned long long seed) {
+    Level level;
+    level.plan = MakePlan(number, seed);
+    Random rng(seed ^ (0xA0761D6478BD642Full * std::uint64_t(number)));
+    static constexpr int kDragonKinds[] = {21, 23, 24, 25};  // never 22: its plain cell "220" reads as a monster
+    double minDig = level.plan.minDigCost;
+    for (int attempt = 1;; ++attempt) {
+        // Levels that will not come out at their planned depth are made a little shallower
+        // rather than not at all.
+        if (attempt % 60 == 0 && minDig > 1) minDig -= 1;
+        LevelPlan& plan = level.plan;
+        HexBoard board(plan.rows);
+        Mask mask(size_t(plan.rows) * HexBoard::COLUMNS);
+        const std::string shape = makeShape(rng, plan, mask);
+        const auto dragons = placeDragons(rng, plan);
+        for (size_t i = 0; i < dragons.size(); ++i) {
+            const int kind = kDragonKinds[(size_t(plan.chapter) + i * 2 + size_t(rng.Range(0, 2))) % 4];
+            board.At(dragons[i]) = Cell::Make(kind);
+            mask[idx(dragons[i])] = 1;
+            for (GridPos n : HexBoard::Neighbours(dragons[i]))
+                if (board.Inside(n)) mask[idx(n)] = 1;
+        }
+        std::vector<int> palette = {1, 2, 3, 4, 5, 6};
+        rng.Shuffle(palette);
+        palette.resize(size_t(plan.colours));
+        const std::string pattern = fillColours(rng, plan, board, mask, palette, dragons[0]);
+        placeSpecials(rng, plan, board);
+        board.DropUnhung();
+        double dig = 0;
+        if (!fair(plan, board, dig, minDig)) continue;
+        level.board = board;
+        level.digCost = dig;
+        level.shape = shape;
+        level.pattern = pattern;
+        level.attempts = attempt;
+        priceLevel(level);
+        return level;
+    }
+}
+
+std::string LevelXml(const Level& level, unsigned long long seed) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    out += "<!-- Level " + std::to_string(level.plan.level) + ", made by tools/levelgen with seed " +
+           std::to_string(seed) + ". Change the generator and run it again rather than editing this file. -->\n";
+    out += "<Game>\n";
+    out += "  <Row>" + std::to_string(level.board.Rows()) + "</Row>\n";
+    for (int r = 0; r < level.board.Rows(); ++r)
+        out += "  <Row" + std::to_string(r) + ">" + level.board.RowText(r) + "</Row" + std::to_string(r) + ">\n";
+    for (int i = 0; i < 3; ++i)
+        out += "  <Star" + std::to_string(i + 1) + ">" + std::to_string(level.stars[size_t(i)]) + "</Star" +
+               std::to_string(i + 1) + ">\n";
+    out += "  <Move>" + std::to_string(level.moves) + "</Move>\n";
+    out += "</Game>\n";
+    return out;
+}
+
+std::string SummaryLine(const Level& level) {
+    const LevelPlan& plan = level.plan;
+    std::string kinds;
+    for (int f = 0; f < int(Feature::Count); ++f)
+        if (plan.Uses(Feature(f))) {
+            if (!kinds.empty()) kinds += ", ";
+            kinds += FeatureName(Feature(f));
+            if (FeatureIntroLevel(Feature(f)) == plan.level) kinds += " (new)";
+        }
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "%3d  rows %2d  colours %d  bubbles %3d  dragons %zu  dig %5.1f  moves %2d  "
+                  "stars %5d %5d %5d  %-9s %-17s %s",
+                  plan.level, level.board.Rows(), plan.colours,
+                  level.board.CountIf([](int code) { return code != Cell::EMPTY; }), level.board.Dragons().size(),
+                  level.digCost, level.moves, level.stars[0], level.stars[1], level.stars[2], level.shape.c_str(),
+                  level.pattern.c_str(), kinds.empty() ? "plain" : kinds.c_str());
+    return buf;
+}
+
+}  // namespace levelgen
