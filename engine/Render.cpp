@@ -52,7 +52,8 @@ void RenderFrame::clear() {
 }
 
 DrawItem& RenderFrame::AddQuad(const Vector2 c[4], TextureId tex, Vector2 uv0, Vector2 uv1, Color color) {
-    DrawItem item;
+    // Built in place: this runs for every sprite of every frame.
+    DrawItem& item = items.emplace_back();
     item.kind = DrawItem::Kind::Triangles;
     item.texture = tex;
     item.firstVertex = static_cast<int>(vertices.size());
@@ -61,9 +62,8 @@ DrawItem& RenderFrame::AddQuad(const Vector2 c[4], TextureId tex, Vector2 uv0, V
     // uv0 is the top-left of the picture, uv1 the bottom-right (texture rows run downwards).
     const Vector2 uv[4] = {{uv0.x, uv1.y}, {uv1.x, uv1.y}, {uv1.x, uv0.y}, {uv0.x, uv0.y}};
     const int order[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : order) vertices.push_back({c[i], uv[i], color});
-    items.push_back(std::move(item));
-    return items.back();
+    for (int k = 0; k < 6; ++k) vertices.push_back({c[order[k]], uv[order[k]], color});
+    return item;
 }
 
 DrawItem& RenderFrame::AddText(const std::string& text) {
@@ -76,13 +76,23 @@ DrawItem& RenderFrame::AddText(const std::string& text) {
 
 void RenderFrame::Sort() {
     // World first, then the canvas; inside each: layer, order, far to near, emission order.
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    auto before = [](const DrawItem& a, const DrawItem& b) {
         if (a.screenSpace != b.screenSpace) return !a.screenSpace;
         if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (!a.screenSpace && a.depth != b.depth) return a.depth > b.depth;
         return a.sequence < b.sequence;
-    });
+    };
+    // Renderers mostly emit in drawing order already; then nothing needs to move.
+    if (std::is_sorted(items.begin(), items.end(), before)) return;
+    // A DrawItem is large (it carries its text): sort indices and move each item once.
+    std::vector<int> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return before(items[a], items[b]); });
+    std::vector<DrawItem> sorted;
+    sorted.reserve(items.size());
+    for (int i : order) sorted.push_back(std::move(items[i]));
+    items = std::move(sorted);
 }
 
 Renderer::Renderer() { Engine::Current().AddRenderer(this); }
@@ -96,8 +106,11 @@ void SpriteRenderer::Emit(RenderFrame& frame) {
     Vector2 sz = size.x > 0 || size.y > 0 ? size : sprite->worldSize();
     float left = -sprite->pivot.x * sz.x, bottom = -sprite->pivot.y * sz.y;
     Transform::Matrix m = t->localToWorld();
-    Vector2 corners[4] = {m.Apply({left, bottom, 0}).xy(), m.Apply({left + sz.x, bottom, 0}).xy(),
-                          m.Apply({left + sz.x, bottom + sz.y, 0}).xy(), m.Apply({left, bottom + sz.y, 0}).xy()};
+    // Only x and y of the corners are drawn: two basis vectors and the origin do it.
+    const Vector2 ax{m.m[0], m.m[1]}, ay{m.m[4], m.m[5]};
+    const Vector2 origin = Vector2{m.m[12], m.m[13]} + ax * left + ay * bottom;
+    const Vector2 w = ax * sz.x, h = ay * sz.y;
+    Vector2 corners[4] = {origin, origin + w, origin + w + h, origin + h};
     const TextureData* tex = Textures::Get(sprite->texture);
     float tw = tex ? float(tex->width) : 1.0f, th = tex ? float(tex->height) : 1.0f;
     Vector2 uv0{sprite->x / tw, sprite->y / th}, uv1{(sprite->x + sprite->width) / tw, (sprite->y + sprite->height) / th};

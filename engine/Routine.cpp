@@ -75,11 +75,11 @@ RoutineHandle Scheduler::Start(Routine routine, Behaviour* owner) {
     Routine::Handle h = routine.release();
     if (!h) return {};
     auto task = adopt(h, owner);
-    Resume(task);
+    Resume(task.get());
     return RoutineHandle(task);
 }
 
-void Scheduler::Resume(const std::shared_ptr<RoutineTask>& task) {
+void Scheduler::Resume(RoutineTask* task) {
     if (task->stopped || task->done || !task->handle || task->running) return;
     task->wait = WaitKind::None;
     task->until = nullptr;
@@ -93,13 +93,14 @@ void Scheduler::Resume(const std::shared_ptr<RoutineTask>& task) {
     if (task->handle.done()) finish(task);
 }
 
-void Scheduler::finish(const std::shared_ptr<RoutineTask>& task) {
+void Scheduler::finish(RoutineTask* task) {
     task->done = true;
     destroyFrame(*task);
     auto parent = task->parent.lock();
-    if (parent && !parent->stopped && !parent->running && parent->wait == WaitKind::Child && parent->child == task) {
+    if (parent && !parent->stopped && !parent->running && parent->wait == WaitKind::Child &&
+        parent->child.get() == task) {
         parent->child.reset();
-        Resume(parent);
+        Resume(parent.get());
     }
 }
 
@@ -162,7 +163,7 @@ bool Scheduler::StartChild(RoutineTask* parentTask, Routine::Handle child) {
     task->parent = parent;
     parentTask->wait = WaitKind::Child;
     parentTask->child = task;
-    Resume(task);
+    Resume(task.get());
     if (parentTask->stopped) return true;  // suspend so the stopped parent can be removed
     if (task->done || task->stopped) {
         parentTask->wait = WaitKind::None;
@@ -175,8 +176,9 @@ bool Scheduler::StartChild(RoutineTask* parentTask, Routine::Handle child) {
 void Scheduler::ResumeUpdatePhase(long long frame, double clock) {
     frame_ = frame;
     clock_ = clock;
+    // Raw task pointers: resuming may start routines that grow tasks_, but never frees a task.
     for (size_t i = 0; i < tasks_.size(); ++i) {
-        std::shared_ptr<RoutineTask> t = tasks_[i];
+        RoutineTask* t = tasks_[i].get();
         if (t->done || t->stopped || t->running || !t->handle) continue;
         bool ready = false;
         switch (t->wait) {
@@ -196,7 +198,7 @@ void Scheduler::ResumeUpdatePhase(long long frame, double clock) {
 void Scheduler::ResumeEndOfFrame() {
     ++endOfFrameCount_;
     for (size_t i = 0; i < tasks_.size(); ++i) {
-        std::shared_ptr<RoutineTask> t = tasks_[i];
+        RoutineTask* t = tasks_[i].get();
         if (t->wait == WaitKind::EndOfFrame && t->phaseMark < endOfFrameCount_ && !t->running) Resume(t);
     }
 }
@@ -204,7 +206,7 @@ void Scheduler::ResumeEndOfFrame() {
 void Scheduler::ResumePhysicsStep() {
     ++physicsCount_;
     for (size_t i = 0; i < tasks_.size(); ++i) {
-        std::shared_ptr<RoutineTask> t = tasks_[i];
+        RoutineTask* t = tasks_[i].get();
         if (t->wait == WaitKind::PhysicsStep && t->phaseMark < physicsCount_ && !t->running) Resume(t);
     }
 }

@@ -146,8 +146,10 @@ public:
 
 private:
     std::shared_ptr<RoutineTask> adopt(Routine::Handle h, Behaviour* owner);
-    void Resume(const std::shared_ptr<RoutineTask>& task);
-    void finish(const std::shared_ptr<RoutineTask>& task);
+    // Raw pointers: a task stays in tasks_ while it runs (Compact skips running tasks), and
+    // copying shared pointers here cost two atomic operations per routine per frame.
+    void Resume(RoutineTask* task);
+    void finish(RoutineTask* task);
     void destroyFrame(RoutineTask& task);
 
     std::vector<std::shared_ptr<RoutineTask>> tasks_;

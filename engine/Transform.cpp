@@ -60,14 +60,23 @@ Transform::Matrix Transform::Matrix::Inverse() const {
 Transform::Matrix Transform::localMatrix() const {
     // Rotation order z, then x, then y, applied to the scaled point, then the translation.
     const float rx = localEuler_.x * kDeg2Rad, ry = localEuler_.y * kDeg2Rad, rz = localEuler_.z * kDeg2Rad;
-    const float cx = std::cos(rx), sx = std::sin(rx), cy = std::cos(ry), sy = std::sin(ry), cz = std::cos(rz),
-                sz = std::sin(rz);
+    const float cz = rz == 0 ? 1.0f : std::cos(rz), sz = rz == 0 ? 0.0f : std::sin(rz);
+    const Vector3 s = localScale_;
+    Matrix mat{};
+    if (rx == 0 && ry == 0) {
+        // Almost everything in a 2D game turns about z only: this runs for every sprite every frame.
+        mat.m[0] = cz * s.x; mat.m[1] = sz * s.x;
+        mat.m[4] = -sz * s.y; mat.m[5] = cz * s.y;
+        mat.m[10] = s.z;
+        mat.m[12] = localPosition_.x; mat.m[13] = localPosition_.y; mat.m[14] = localPosition_.z;
+        mat.m[15] = 1;
+        return mat;
+    }
+    const float cx = std::cos(rx), sx = std::sin(rx), cy = std::cos(ry), sy = std::sin(ry);
     // R = Ry * Rx * Rz
     float r00 = cy * cz + sy * sx * sz, r01 = -cy * sz + sy * sx * cz, r02 = sy * cx;
     float r10 = cx * sz, r11 = cx * cz, r12 = -sx;
     float r20 = -sy * cz + cy * sx * sz, r21 = sy * sz + cy * sx * cz, r22 = cy * cx;
-    const Vector3 s = localScale_;
-    Matrix mat{};
     mat.m[0] = r00 * s.x; mat.m[1] = r10 * s.x; mat.m[2] = r20 * s.x;
     mat.m[4] = r01 * s.y; mat.m[5] = r11 * s.y; mat.m[6] = r21 * s.y;
     mat.m[8] = r02 * s.z; mat.m[9] = r12 * s.z; mat.m[10] = r22 * s.z;
