@@ -68,6 +68,7 @@ std::shared_ptr<RoutineTask> Scheduler::adopt(Routine::Handle h, Behaviour* owne
     task->frameMark = frame_;
     h.promise().task = task.get();
     tasks_.push_back(task);
+    ++liveByOwner_[owner];
     return task;
 }
 
@@ -93,8 +94,14 @@ void Scheduler::Resume(RoutineTask* task) {
     if (task->handle.done()) finish(task);
 }
 
+void Scheduler::ended(const RoutineTask& task) {
+    auto it = liveByOwner_.find(task.owner);
+    if (it != liveByOwner_.end() && --it->second <= 0) liveByOwner_.erase(it);
+}
+
 void Scheduler::finish(RoutineTask* task) {
     task->done = true;
+    ended(*task);
     destroyFrame(*task);
     auto parent = task->parent.lock();
     if (parent && !parent->stopped && !parent->running && parent->wait == WaitKind::Child &&
@@ -115,11 +122,14 @@ void Scheduler::destroyFrame(RoutineTask& task) {
 void Scheduler::Stop(const std::shared_ptr<RoutineTask>& task) {
     if (!task || task->stopped || task->done) return;
     task->stopped = true;
+    ended(*task);
     if (task->child) Stop(task->child);
     destroyFrame(*task);
 }
 
 void Scheduler::StopAll(Behaviour* owner) {
+    // Most behaviours own no routine: skip the scan (it matters when a scene with many objects unloads).
+    if (!liveByOwner_.count(owner)) return;
     // Index loop: stopping never adds tasks, but a copy keeps the shared pointers alive.
     for (size_t i = 0; i < tasks_.size(); ++i) {
         auto t = tasks_[i];

@@ -12,6 +12,8 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -152,7 +154,9 @@ private:
     void finish(RoutineTask* task);
     void destroyFrame(RoutineTask& task);
 
+    void ended(const RoutineTask& task);
     std::vector<std::shared_ptr<RoutineTask>> tasks_;
+    std::unordered_map<const Behaviour*, int> liveByOwner_;  // routines not yet ended, per owner
     long long frame_ = 0;
     double clock_ = 0;
     long long endOfFrameCount_ = 0;
