@@ -183,6 +183,7 @@ void Engine::Step(float dt) {
     time_.time += time_.deltaTime;
     time_.unscaledTime += time_.unscaledDeltaTime;
     ++time_.frameCount;
+    scheduler_.BeginFrame(time_.frameCount, time_.time);
 
     UpdatePhase();                                                   // 2
     scheduler_.ResumeUpdatePhase(time_.frameCount, time_.time);      // 3

@@ -134,6 +134,12 @@ public:
     void StopAll(Behaviour* owner);
     int RunningCount(const Behaviour* owner = nullptr) const;
 
+    // Called when a frame's time is known, before any behaviour runs, so a routine that waits
+    // from inside Update measures its wait from this frame.
+    void BeginFrame(long long frame, double clock) {
+        frame_ = frame;
+        clock_ = clock;
+    }
     void ResumeUpdatePhase(long long frame, double clock);
     void ResumeEndOfFrame();
     void ResumePhysicsStep();

@@ -164,3 +164,28 @@ TEST_F(RoutineTest, DelayedCallByName) {
     EXPECT_EQ(c->calls, 1);
     EXPECT_TRUE(capture.contains("NoSuchThing"));
 }
+
+namespace {
+// Starts its routine from inside Update, the way game code usually does.
+struct StartsInUpdate : Behaviour {
+    long long startFrame = 0, nextFrameAt = 0, waitedAt = 0;
+    void Update() override {
+        if (startFrame) return;
+        startFrame = Time::frameCount();
+        StartRoutine(Run());
+    }
+    Routine Run() {
+        co_await NextFrame();
+        nextFrameAt = Time::frameCount();
+        co_await Wait(0.05f);  // three 1/60 s frames from here
+        waitedAt = Time::frameCount();
+    }
+};
+}  // namespace
+
+TEST_F(RoutineTest, WaitsStartedInsideUpdateCountFromThatFrame) {
+    auto* s = GameObject::Create("s")->AddComponent<StartsInUpdate>();
+    engine.RunFrames(8);
+    EXPECT_EQ(s->nextFrameAt, s->startFrame + 1);
+    EXPECT_EQ(s->waitedAt, s->nextFrameAt + 3);
+}
