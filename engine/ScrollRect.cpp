@@ -1,0 +1,129 @@
+#include "engine/ScrollRect.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+
+Rect BoundsIn(const Transform* space, const RectTransform& rt) {
+    Vector2 c[4];
+    rt.GetWorldCorners(c);
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    for (int i = 0; i < 4; ++i) {
+        Vector2 p = space ? space->InverseTransformPoint({c[i].x, c[i].y, 0}).xy() : c[i];
+        if (i == 0 || p.x < x0) x0 = p.x;
+        if (i == 0 || p.x > x1) x1 = p.x;
+        if (i == 0 || p.y < y0) y0 = p.y;
+        if (i == 0 || p.y > y1) y1 = p.y;
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// How far content [c0, c1] must move to stay inside view [v0, v1]; short content sits at the top/left.
+float Correction(float c0, float c1, float v0, float v1, bool alignHigh) {
+    if (c1 - c0 <= v1 - v0) return alignHigh ? v1 - c1 : v0 - c0;
+    if (c1 < v1) return v1 - c1;
+    if (c0 > v0) return v0 - c0;
+    return 0;
+}
+
+}  // namespace
+
+RectTransform* ScrollRect::view() const { return viewport ? viewport.get() : GetComponent<RectTransform>(); }
+
+Rect ScrollRect::ContentBounds() const { return BoundsIn(content->transform()->parent(), *content); }
+
+Rect ScrollRect::ViewBounds() const {
+    RectTransform* v = view();
+    return v ? BoundsIn(content->transform()->parent(), *v) : Rect{};
+}
+
+Vector2 ScrollRect::ToContentSpace(Vector2 canvasPoint) const {
+    const Transform* space = content->transform()->parent();
+    return space ? space->InverseTransformPoint({canvasPoint.x, canvasPoint.y, 0}).xy() : canvasPoint;
+}
+
+Vector2 ScrollRect::MoveContentTo(Vector2 p) {
+    Vector2 now = content->anchoredPosition();
+    if (!horizontal) p.x = now.x;
+    if (!vertical) p.y = now.y;
+    content->SetAnchoredPosition(p);
+    Rect c = ContentBounds(), v = ViewBounds();
+    Vector2 fix{horizontal ? Correction(c.xMin(), c.xMax(), v.xMin(), v.xMax(), false) : 0,
+                vertical ? Correction(c.yMin(), c.yMax(), v.yMin(), v.yMax(), true) : 0};
+    if (fix.x != 0 || fix.y != 0) content->SetAnchoredPosition(p + fix);
+    return fix;
+}
+
+void ScrollRect::OnInitializeDrag(const PointerEventData&) { velocity_ = {}; }
+
+void ScrollRect::OnBeginDrag(const PointerEventData& e) {
+    if (!content) return;
+    dragging_ = true;
+    // Measured from the press, so the content stays under the finger from the first move.
+    pointerStart_ = ToContentSpace(e.pressPosition);
+    contentStart_ = content->anchoredPosition();
+    previousPosition_ = contentStart_;
+    velocity_ = {};
+}
+
+void ScrollRect::OnDrag(const PointerEventData& e) {
+    if (!dragging_ || !content) return;
+    Vector2 offset = ToContentSpace(e.position) - pointerStart_;
+    MoveContentTo(contentStart_ + offset);
+}
+
+void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+
+void ScrollRect::OnDisable() {
+    dragging_ = false;
+    velocity_ = {};
+}
+
+void ScrollRect::LateUpdate() {
+    if (!content) return;
+    // The interface keeps moving while the game is paused, so it runs on unscaled time.
+    float dt = Time::unscaledDeltaTime();
+    if (dt <= 0) return;
+    Vector2 pos = content->anchoredPosition();
+    if (dragging_) {
+        // A smoothed speed of the finger, which the glide starts from on release.
+        Vector2 now = (pos - previousPosition_) / dt;
+        velocity_ = velocity_ + (now - velocity_) * std::min(1.0f, dt * 10.0f);
+    } else if (velocity_.x != 0 || velocity_.y != 0) {
+        if (!inertia) {
+            velocity_ = {};
+        } else {
+            velocity_ = velocity_ * std::pow(decelerationRate, dt);
+            if (std::fabs(velocity_.x) < 1) velocity_.x = 0;
+            if (std::fabs(velocity_.y) < 1) velocity_.y = 0;
+            Vector2 fix = MoveContentTo(pos + velocity_ * dt);
+            // Against an edge the glide ends there: no bounce.
+            if (fix.x != 0) velocity_.x = 0;
+            if (fix.y != 0) velocity_.y = 0;
+        }
+    }
+    previousPosition_ = content->anchoredPosition();
+}
+
+float ScrollRect::verticalNormalizedPosition() {
+    if (!content) return 0;
+    Rect c = ContentBounds(), v = ViewBounds();
+    float range = c.height - v.height;
+    if (range <= 0) return v.yMin() > c.yMin() ? 1.0f : 0.0f;
+    return Mathf::Clamp01((v.yMin() - c.yMin()) / range);
+}
+
+void ScrollRect::SetVerticalNormalizedPosition(float n) {
+    if (!content) return;
+    Rect c = ContentBounds(), v = ViewBounds();
+    float range = std::max(0.0f, c.height - v.height);
+    float wantedMin = v.yMin() - Mathf::Clamp01(n) * range;
+    Vector2 p = content->anchoredPosition();
+    MoveContentTo({p.x, p.y + (wantedMin - c.yMin())});
+}
+
+}  // namespace engine
