@@ -1,11 +1,139 @@
-// bubble-rescue: parses the command line, picks the window or the headless platform and runs frames.
+// bubble-rescue: parses the command line, picks the window or the offscreen platform, registers
+// the scenes and runs the frame loop.
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "app/CommandLine.h"
+#include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/FramePacer.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Storage.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "game/core/GlobalData.h"
 
-int main(int, char**) {
-    engine::Engine e;
-    e.RunFrames(10);
-    std::printf("ok\n");
-    return 0;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where the picture of a run without a display goes when no --screenshot was given: beside the
+// program (the build folder), or /tmp when that is not writable.
+std::string DefaultScreenshotPath() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path dir = exe.parent_path();
+        auto perms = fs::status(dir, ec).permissions();
+        if (!ec && (perms & fs::perms::owner_write) != fs::perms::none)
+            return (dir / "no-display-screenshot.png").string();
+    }
+    return "/tmp/bubble-rescue-screenshot.png";
+}
+
+// Logic at a fixed 1/60 s step however fast the display refreshes; one draw per displayed frame.
+void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, long long frames) {
+    engine::FramePacer pacer;
+    double last = sdl.Now();
+    long long done = 0;
+    auto more = [&] { return !engine.quitRequested() && (frames < 0 || done < frames); };
+    while (more()) {
+        double now = sdl.Now();
+        int steps = pacer.Advance(now - last);
+        last = now;
+        for (int i = 0; i < steps && more(); ++i, ++done) engine.Step(static_cast<float>(pacer.step()));
+        sdl.Present(engine.lastFrame());
+        // Without vsync (or while a hidden window presents at once) nothing else holds the loop
+        // back; sleep until the next step is due.
+        if (!sdl.vsync() || sdl.Now() - now < 0.001)
+            std::this_thread::sleep_for(std::chrono::duration<double>(pacer.TimeUntilNextStep()));
+    }
+}
+
+void RunHeadless(engine::Engine& engine, long long frames) {
+    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl;
+    std::string error;
+    if (!cl.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
+        std::fprintf(stderr, "bubble-rescue: %s\n%s", error.c_str(), CommandLine::Usage().c_str());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    std::string sceneName = cl.scene.empty() ? FirstSceneName() : cl.scene;
+    {
+        engine::SceneManager known;
+        RegisterScenes(known);
+        if (!known.Has(sceneName)) {
+            std::fprintf(stderr, "bubble-rescue: --scene: no scene named '%s'\n%s", sceneName.c_str(),
+                         CommandLine::Usage().c_str());
+            return 2;
+        }
+    }
+    if (cl.quiet) engine::Debug::SetQuiet(true);
+
+    engine::SdlOptions options;
+    options.width = cl.width;
+    options.height = cl.height;
+    std::unique_ptr<engine::SdlPlatform> platform;
+    bool headless = cl.headless;
+    long long frames = cl.frames;
+    std::string screenshot = cl.screenshot;
+    bool announceScreenshot = false;
+    if (!headless) {
+        std::string why;
+        platform = engine::SdlPlatform::OpenWindow(options, &why);
+        if (!platform) {
+            headless = true;
+            if (frames < 0) frames = CommandLine::kDefaultHeadlessFrames;
+            if (screenshot.empty()) screenshot = DefaultScreenshotPath();
+            announceScreenshot = true;
+            std::printf("bubble-rescue: %s; running headless for %lld frames instead\n", why.c_str(), frames);
+            std::fflush(stdout);
+        }
+    }
+    if (!platform) {
+        options.openAddresses = false;
+        platform = engine::SdlPlatform::Offscreen(options);
+    }
+    if (headless && frames < 0) frames = CommandLine::kDefaultHeadlessFrames;
+    engine::SdlPlatform& sdl = *platform;
+
+    // The data folder is chosen before anything can read or write it (the platform set its default).
+    if (!cl.dataDir.empty()) engine::Storage::SetPersistentDataPath(cl.dataDir);
+    engine::Engine engine(std::move(platform));
+    if (cl.seed) engine::Random::InitState(*cl.seed);
+    if (cl.level > 0) {
+        GlobalData::gameMode = PUZZLE_MODE;
+        GlobalData::SetCurrentLevel(cl.level);
+    }
+    RegisterScenes(engine.scenes());
+    engine.scenes().LoadNow(sceneName);
+
+    if (headless)
+        RunHeadless(engine, frames);
+    else
+        RunWindow(engine, sdl, frames);
+
+    int status = 0;
+    if (!screenshot.empty()) {
+        if (sdl.SaveScreenshot(engine.lastFrame(), screenshot)) {
+            if (announceScreenshot) std::printf("bubble-rescue: screenshot written to %s\n", screenshot.c_str());
+        } else {
+            status = 1;
+        }
+    }
+    return status;
 }

@@ -1,0 +1,111 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out, T lo, T hi) {
+    T v{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), w, 64, 8192) && ParseNumber(text.substr(x + 1), h, 64, 8192);
+}
+
+}  // namespace
+
+bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string opt = args[i], value;
+        bool inlineValue = false;
+        if (auto eq = opt.find('='); opt.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = opt.substr(eq + 1);
+            opt = opt.substr(0, eq);
+            inlineValue = true;
+        }
+        auto flag = [&]() {
+            if (inlineValue) error = opt + " takes no value";
+            return !inlineValue;
+        };
+        auto needValue = [&]() {
+            if (inlineValue) return true;
+            if (i + 1 >= args.size()) {
+                error = opt + " needs a value";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        auto bad = [&](const char* what) {
+            error = opt + ": '" + value + "' is not " + what;
+            return false;
+        };
+
+        if (opt == "--help" || opt == "-h") {
+            if (!flag()) return false;
+            help = true;
+        } else if (opt == "--headless") {
+            if (!flag()) return false;
+            headless = true;
+        } else if (opt == "--quiet") {
+            if (!flag()) return false;
+            quiet = true;
+        } else if (opt == "--frames") {
+            if (!needValue()) return false;
+            if (!ParseNumber(value, frames, 0LL, std::numeric_limits<long long>::max())) return bad("a frame count");
+        } else if (opt == "--seed") {
+            if (!needValue()) return false;
+            uint32_t s = 0;
+            if (!ParseNumber(value, s, 0u, std::numeric_limits<uint32_t>::max()))
+                return bad("a seed (0 to 4294967295)");
+            seed = s;
+        } else if (opt == "--data-dir") {
+            if (!needValue()) return false;
+            if (value.empty()) return bad("a folder");
+            dataDir = value;
+        } else if (opt == "--screenshot") {
+            if (!needValue()) return false;
+            if (value.empty()) return bad("a file name");
+            screenshot = value;
+        } else if (opt == "--window-size") {
+            if (!needValue()) return false;
+            if (!ParseSize(value, width, height)) return bad("a size like 480x800 (64 to 8192 each)");
+        } else if (opt == "--scene") {
+            if (!needValue()) return false;
+            if (value.empty()) return bad("a scene name");
+            scene = value;
+        } else if (opt == "--level") {
+            if (!needValue()) return false;
+            if (!ParseNumber(value, level, 1, std::numeric_limits<int>::max())) return bad("a level number");
+        } else {
+            error = "unknown option '" + args[i] + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string CommandLine::Usage() {
+    return "usage: bubble-rescue [options]\n"
+           "  --headless           run without a window (the picture is drawn offscreen)\n"
+           "  --frames N           stop after N frames (headless default: 120; window: until closed)\n"
+           "  --seed S             seed the random source (0 to 4294967295)\n"
+           "  --data-dir DIR       keep save files and settings in DIR\n"
+           "                       (else $BUBBLE_RESCUE_DATA_DIR, else the per-user folder)\n"
+           "  --screenshot FILE    write the last frame as a PNG picture when the run ends\n"
+           "  --window-size WxH    window (or offscreen picture) size, default 480x800\n"
+           "  --scene NAME         first scene to open (default: the first scene)\n"
+           "  --level N            play level N in level mode\n"
+           "  --quiet              leave out information lines of the log\n"
+           "  --help               show this text\n"
+           "In the window: F11 toggles full screen, Escape or Backspace is the back key.\n"
+           "Without a display the game runs headless for 120 frames and writes a screenshot.\n";
+}

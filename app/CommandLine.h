@@ -1,0 +1,25 @@
+// The program's command line: what the options mean, how they are read, and the usage text.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    bool quiet = false;
+    long long frames = -1;  // -1: until the window closes (headless: kDefaultHeadlessFrames)
+    std::optional<uint32_t> seed;
+    std::string dataDir;
+    std::string screenshot;
+    std::string scene;
+    int level = 0;  // --level N: play level N in level mode (0: leave the game state alone)
+    int width = 480, height = 800;
+
+    static constexpr long long kDefaultHeadlessFrames = 120;
+
+    // False with error set on an unknown option or a bad value.
+    bool Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage();
+};

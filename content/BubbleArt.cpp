@@ -1,0 +1,555 @@
+// BubbleArt: a small anti-aliased painter (shapes by signed distance, "over" blending) and the
+// pictures of the game scene painted with it.
+#include "content/BubbleArt.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+using engine::Color;
+using engine::SpriteRef;
+using engine::Vector2;
+
+namespace {
+
+float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+float Smooth(float e0, float e1, float x) {
+    float t = Clamp01((x - e0) / (e1 - e0));
+    return t * t * (3 - 2 * t);
+}
+Color Mix(Color a, Color b, float t) {
+    return Color::Lerp(a, b, t);
+}
+Color Scale(Color c, float k) {
+    return {Clamp01(c.r * k), Clamp01(c.g * k), Clamp01(c.b * k), c.a};
+}
+Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
+
+Vector2 Rotate(Vector2 p, float degrees) {
+    float a = degrees * engine::kDeg2Rad, c = std::cos(a), s = std::sin(a);
+    return {p.x * c - p.y * s, p.x * s + p.y * c};
+}
+
+float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
+    Vector2 ab = b - a, ap = p - a;
+    float len2 = Vector2::Dot(ab, ab);
+    float t = len2 > 0 ? Clamp01(Vector2::Dot(ap, ab) / len2) : 0;
+    return (p - (a + ab * t)).magnitude();
+}
+
+// Pixels addressed in units from -1 to 1 up the height (y up); x spans the same units across.
+class Canvas {
+public:
+    explicit Canvas(int size) : Canvas(size, size) {}
+    Canvas(int w, int h) : w_(w), h_(h), px_(size_t(w) * h, Color(0, 0, 0, 0)) {}
+
+    // Fills where sdf < 0 with colour(p), the edge anti-aliased over about one pixel.
+    void Fill(const std::function<float(Vector2)>& sdf, const std::function<Color(Vector2)>& colour) {
+        float pixel = 2.0f / float(h_);
+        float aspect = float(w_) / float(h_);
+        for (int y = 0; y < h_; ++y) {
+            for (int x = 0; x < w_; ++x) {
+                Vector2 p{((x + 0.5f) / w_ * 2 - 1) * aspect, 1 - (y + 0.5f) / h_ * 2};
+                float d = sdf(p);
+                if (d > pixel) continue;
+                float cover = Clamp01(0.5f - d / pixel);
+                Over(px_[size_t(y) * w_ + x], colour(p), cover);
+            }
+        }
+    }
+    void Fill(const std::function<float(Vector2)>& sdf, Color c) {
+        Fill(sdf, [c](Vector2) { return c; });
+    }
+
+    std::vector<uint32_t> Pack() const {
+        std::vector<uint32_t> out(px_.size());
+        for (size_t i = 0; i < px_.size(); ++i) {
+            const Color& c = px_[i];
+            auto b = [](float v) { return uint32_t(std::lround(Clamp01(v) * 255.0f)); };
+            out[i] = (b(c.a) << 24) | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
+        }
+        return out;
+    }
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+private:
+    static void Over(Color& dst, Color src, float cover) {
+        float sa = Clamp01(src.a * cover);
+        if (sa <= 0) return;
+        float oa = sa + dst.a * (1 - sa);
+        auto ch = [&](float s, float d) { return (s * sa + d * dst.a * (1 - sa)) / oa; };
+        dst = {ch(src.r, dst.r), ch(src.g, dst.g), ch(src.b, dst.b), oa};
+    }
+    int w_, h_;
+    std::vector<Color> px_;
+};
+
+// Shapes as signed distances.
+auto Circle(Vector2 c, float r) {
+    return [c, r](Vector2 p) { return (p - c).magnitude() - r; };
+}
+auto RingShape(Vector2 c, float r, float half) {
+    return [c, r, half](Vector2 p) { return std::fabs((p - c).magnitude() - r) - half; };
+}
+auto Capsule(Vector2 a, Vector2 b, float r) {
+    return [a, b, r](Vector2 p) { return SegmentDistance(p, a, b) - r; };
+}
+auto Ellipse(Vector2 c, float rx, float ry, float degrees) {
+    return [=](Vector2 p) {
+        Vector2 q = Rotate(p - c, -degrees);
+        float k = std::sqrt((q.x * q.x) / (rx * rx) + (q.y * q.y) / (ry * ry));
+        return (k - 1) * std::min(rx, ry);
+    };
+}
+auto Box(Vector2 c, Vector2 half, float round) {
+    return [=](Vector2 p) {
+        Vector2 q{std::fabs(p.x - c.x) - half.x + round, std::fabs(p.y - c.y) - half.y + round};
+        Vector2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+        return outside.magnitude() + std::min(std::max(q.x, q.y), 0.0f) - round;
+    };
+}
+auto Polygon(std::vector<Vector2> pts) {
+    return [pts](Vector2 p) {
+        float d = 1e9f;
+        bool inside = false;
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+            d = std::min(d, SegmentDistance(p, pts[j], pts[i]));
+            if ((pts[i].y > p.y) != (pts[j].y > p.y) &&
+                p.x < (pts[j].x - pts[i].x) * (p.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+                inside = !inside;
+        }
+        return inside ? -d : d;
+    };
+}
+
+constexpr float kBallRadius = 0.92f;
+
+// A glossy ball lit from the upper left, with a darker rim and a soft bounce light below.
+Color BallShade(Color base, Vector2 p, float r) {
+    float x = p.x / r, y = p.y / r;
+    float rr = std::min(1.0f, x * x + y * y);
+    float z = std::sqrt(1 - rr);
+    const float lx = -0.48f, ly = 0.62f, lz = 0.62f;
+    float diffuse = std::max(0.0f, x * lx + y * ly + z * lz);
+    Color c = Scale(base, 0.42f + 0.72f * diffuse);
+    float bounce = Smooth(0.2f, 0.9f, (x * 0.55f - y * 0.8f)) * Smooth(0.55f, 0.95f, std::sqrt(rr));
+    c = Mix(c, Scale(base, 1.25f), bounce * 0.35f);
+    c = Mix(c, Scale(base, 0.42f), Smooth(0.82f, 1.0f, std::sqrt(rr)) * 0.55f);
+    float hx = lx, hy = ly, hz = lz + 1;
+    float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
+    float shine = std::pow(std::max(0.0f, (x * hx + y * hy + z * hz) / hl), 60.0f);
+    c = Mix(c, Color::white(), shine * 0.85f);
+    c.a = base.a;
+    return c;
+}
+
+void Ball(Canvas& cv, Color base, float r = kBallRadius) {
+    // A dark edge keeps bubbles apart from each other and from the backdrop.
+    cv.Fill(Circle({0, 0}, r), WithAlpha(Scale(base, 0.35f), base.a));
+    cv.Fill(Circle({0, 0}, r - 0.045f), [base, r](Vector2 p) { return BallShade(base, p, r); });
+}
+
+void Gloss(Canvas& cv, float r = kBallRadius, float strength = 0.6f) {
+    cv.Fill(Ellipse({-0.36f * r, 0.46f * r}, 0.34f * r, 0.17f * r, 38), [=](Vector2 p) {
+        Vector2 q = Rotate(p - Vector2{-0.36f * r, 0.46f * r}, -38);
+        float k = (q.x * q.x) / (0.34f * 0.34f * r * r) + (q.y * q.y) / (0.17f * 0.17f * r * r);
+        return WithAlpha(Color::white(), strength * (1 - Smooth(0.2f, 1.0f, k)));
+    });
+    cv.Fill(Circle({0.42f * r, -0.5f * r}, 0.07f * r), WithAlpha(Color::white(), 0.25f * strength));
+}
+
+std::map<std::string, SpriteRef>& Cache() {
+    static std::map<std::string, SpriteRef> cache;
+    return cache;
+}
+
+SpriteRef Make(const std::string& name, int w, int h, float pixelsPerUnit, const std::function<void(Canvas&)>& paint,
+               Vector2 pivot = {0.5f, 0.5f}) {
+    auto& cache = Cache();
+    // The texture table may have been cleared since (a new engine): then paint again.
+    if (auto it = cache.find(name); it != cache.end()) {
+        const engine::TextureData* tex = engine::Textures::Get(it->second->texture);
+        if (tex && tex->name == name) return it->second;
+    }
+    Canvas cv(w, h);
+    paint(cv);
+    engine::TextureId tex = engine::Textures::Create(name, w, h, cv.Pack());
+    auto sprite = engine::Sprite::FromTexture(tex, pixelsPerUnit, pivot);
+    sprite->name = name;
+    cache[name] = sprite;
+    return sprite;
+}
+
+SpriteRef MakeBubble(const std::string& name, const std::function<void(Canvas&)>& paint) {
+    return Make(name, BubbleArt::BUBBLE_PIXELS, BubbleArt::BUBBLE_PIXELS,
+                BubbleArt::BUBBLE_PIXELS / BubbleArt::BUBBLE_UNITS, paint);
+}
+
+const Color kSlots[6] = {
+    {0.93f, 0.18f, 0.22f, 1},  // red
+    {1.00f, 0.78f, 0.10f, 1},  // yellow
+    {0.30f, 0.80f, 0.22f, 1},  // green
+    {0.15f, 0.80f, 0.92f, 1},  // cyan
+    {0.16f, 0.36f, 0.95f, 1},  // blue
+    {0.70f, 0.30f, 0.92f, 1},  // purple
+};
+
+void Star(Canvas& cv, Vector2 c, float outer, float inner, Color col, float turn = 90) {
+    std::vector<Vector2> pts;
+    for (int i = 0; i < 10; ++i) {
+        float a = (turn + i * 36.0f) * engine::kDeg2Rad;
+        float r = i % 2 == 0 ? outer : inner;
+        pts.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
+    }
+    cv.Fill(Polygon(pts), col);
+}
+
+std::vector<Vector2> BoltPoints(float s, Vector2 c) {
+    std::vector<Vector2> pts = {{0.18f, 0.78f}, {-0.34f, 0.02f}, {-0.02f, 0.02f}, {-0.20f, -0.78f},
+                                {0.36f, 0.08f}, {0.04f, 0.08f},  {0.22f, 0.78f}};
+    for (auto& p : pts) p = {c.x + p.x * s, c.y + p.y * s};
+    return pts;
+}
+
+void Padlock(Canvas& cv, Color body, Color dark) {
+    cv.Fill(RingShape({0, 0.12f}, 0.26f, 0.07f),
+            [&](Vector2 p) { return p.y > 0.05f ? Scale(dark, 1.3f) : Color::clear(); });
+    cv.Fill(Box({0, -0.18f}, {0.38f, 0.3f}, 0.08f), dark);
+    cv.Fill(Box({0, -0.18f}, {0.33f, 0.25f}, 0.06f),
+            [&](Vector2 p) { return Mix(Scale(body, 1.2f), Scale(body, 0.8f), Clamp01((0.1f - p.y) * 1.4f)); });
+    cv.Fill(Circle({0, -0.12f}, 0.07f), dark);
+    cv.Fill(Capsule({0, -0.14f}, {0, -0.3f}, 0.035f), dark);
+}
+
+}  // namespace
+
+Color BubbleArt::SlotColor(int slot) {
+    return kSlots[((slot % 6) + 6) % 6];
+}
+
+SpriteRef BubbleArt::ColourBubble(int slot) {
+    Color base = SlotColor(slot);
+    return MakeBubble("bubble-colour-" + std::to_string(slot), [base](Canvas& cv) {
+        Ball(cv, base);
+        Gloss(cv);
+    });
+}
+
+SpriteRef BubbleArt::SpreadingBubble(int slot) {
+    Color base = SlotColor(slot);
+    return MakeBubble("bubble-spreading-" + std::to_string(slot), [base](Canvas& cv) {
+        Ball(cv, base);
+        // Paint drops around a white swirl: it splashes its colour on its neighbours.
+        for (int i = 0; i < 8; ++i) {
+            float a = i * 45.0f * engine::kDeg2Rad;
+            cv.Fill(Circle({std::cos(a) * 0.6f, std::sin(a) * 0.6f}, i % 2 ? 0.06f : 0.09f),
+                    WithAlpha(Color::white(), 0.9f));
+        }
+        cv.Fill(
+            [](Vector2 p) {
+                float r = p.magnitude();
+                float a = std::atan2(p.y, p.x);
+                float arm = std::fabs(std::sin(a * 1.5f + r * 9.0f));
+                return r > 0.42f ? 1.0f : (arm - 0.35f) * 0.12f;
+            },
+            WithAlpha(Color::white(), 0.85f));
+        cv.Fill(Circle({0, 0}, 0.14f), Scale(base, 1.15f));
+        Gloss(cv, kBallRadius, 0.5f);
+    });
+}
+
+SpriteRef BubbleArt::Locker(int kind) {
+    return MakeBubble("bubble-locker-" + std::to_string(kind), [kind](Canvas& cv) {
+        Color steel = kind == 0 ? Color(0.62f, 0.66f, 0.72f) : Color(0.42f, 0.36f, 0.34f);
+        Ball(cv, steel);
+        if (kind == 1) {
+            // Crossed bands: the heavier locker that even a bomb leaves standing.
+            Color band(0.25f, 0.2f, 0.2f);
+            cv.Fill(Capsule({-0.62f, -0.62f}, {0.62f, 0.62f}, 0.09f), band);
+            cv.Fill(Capsule({-0.62f, 0.62f}, {0.62f, -0.62f}, 0.09f), band);
+            for (Vector2 c : {Vector2{-0.45f, 0.45f}, {0.45f, 0.45f}, {-0.45f, -0.45f}, {0.45f, -0.45f}})
+                cv.Fill(Circle(c, 0.05f), Color(0.75f, 0.7f, 0.6f));
+        }
+        Padlock(cv, kind == 0 ? Color(1.0f, 0.78f, 0.2f) : Color(0.85f, 0.55f, 0.25f), Color(0.28f, 0.2f, 0.1f));
+        Gloss(cv, kBallRadius, 0.45f);
+    });
+}
+
+SpriteRef BubbleArt::Monster(int kind) {
+    return MakeBubble("bubble-monster-" + std::to_string(kind), [kind](Canvas& cv) {
+        Color skin = kind == 0 ? Color(0.45f, 0.78f, 0.2f) : Color(0.85f, 0.35f, 0.55f);
+        if (kind == 1) {  // horns
+            cv.Fill(Polygon({{-0.62f, 0.45f}, {-0.8f, 0.98f}, {-0.3f, 0.66f}}), Color(0.95f, 0.9f, 0.75f));
+            cv.Fill(Polygon({{0.62f, 0.45f}, {0.8f, 0.98f}, {0.3f, 0.66f}}), Color(0.95f, 0.9f, 0.75f));
+        }
+        Ball(cv, skin);
+        // Mouth with teeth.
+        cv.Fill(Ellipse({0, -0.38f}, 0.46f, 0.2f, 0), Color(0.3f, 0.05f, 0.08f));
+        for (int i = -2; i <= 2; ++i)
+            cv.Fill(Polygon({{i * 0.16f - 0.07f, -0.22f}, {i * 0.16f + 0.07f, -0.22f}, {i * 0.16f, -0.34f}}),
+                    Color::white());
+        cv.Fill(Ellipse({0, -0.5f}, 0.2f, 0.07f, 0), Color(0.9f, 0.35f, 0.4f));
+        Gloss(cv, kBallRadius, 0.4f);
+    });
+}
+
+SpriteRef BubbleArt::MonsterEyes(int kind) {
+    return MakeBubble("bubble-monster-eyes-" + std::to_string(kind), [kind](Canvas& cv) {
+        auto eye = [&](Vector2 c, float r) {
+            cv.Fill(Circle(c, r + 0.03f), Color(0.1f, 0.1f, 0.1f));
+            cv.Fill(Circle(c, r), Color::white());
+            cv.Fill(Circle({c.x + r * 0.2f, c.y - r * 0.15f}, r * 0.5f), Color(0.08f, 0.08f, 0.12f));
+            cv.Fill(Circle({c.x + r * 0.05f, c.y + r * 0.1f}, r * 0.17f), Color::white());
+        };
+        if (kind == 0) {
+            eye({-0.3f, 0.2f}, 0.2f);
+            eye({0.3f, 0.2f}, 0.2f);
+        } else {
+            eye({0, 0.18f}, 0.3f);
+        }
+    });
+}
+
+SpriteRef BubbleArt::BlackHole() {
+    return MakeBubble("bubble-blackhole", [](Canvas& cv) {
+        cv.Fill(Circle({0, 0}, 0.96f), [](Vector2 p) {
+            float r = p.magnitude() / 0.96f;
+            float a = std::atan2(p.y, p.x);
+            float swirl = 0.5f + 0.5f * std::sin(a * 3.0f + r * 12.0f);
+            Color glow = Mix(Color(0.55f, 0.2f, 0.95f), Color(0.25f, 0.75f, 1.0f), swirl);
+            float k = Smooth(0.15f, 0.9f, r) * (1 - Smooth(0.85f, 1.0f, r) * 0.6f);
+            Color c = Mix(Color(0.02f, 0.0f, 0.05f), glow, k * (0.4f + 0.6f * swirl));
+            c.a = 1 - Smooth(0.9f, 1.0f, r) * 0.7f;
+            return c;
+        });
+        cv.Fill(Circle({0, 0}, 0.2f), Color(0, 0, 0, 1));
+    });
+}
+
+SpriteRef BubbleArt::Transparent() {
+    return MakeBubble("bubble-transparent", [](Canvas& cv) {
+        cv.Fill(Circle({0, 0}, kBallRadius), [](Vector2 p) {
+            float r = p.magnitude() / kBallRadius;
+            return Color(0.85f, 0.95f, 1.0f, 0.12f + 0.55f * Smooth(0.65f, 1.0f, r));
+        });
+        cv.Fill(RingShape({0, 0}, kBallRadius - 0.02f, 0.02f), Color(1, 1, 1, 0.8f));
+        Gloss(cv, kBallRadius, 0.8f);
+    });
+}
+
+SpriteRef BubbleArt::Coin() {
+    return MakeBubble("bubble-coin", [](Canvas& cv) {
+        cv.Fill(Circle({0, 0}, kBallRadius), [](Vector2 p) {
+            float r = p.magnitude() / kBallRadius;
+            return Color(0.95f, 0.95f, 0.8f, 0.15f + 0.5f * Smooth(0.7f, 1.0f, r));
+        });
+        cv.Fill(Circle({0, 0}, 0.56f), Color(0.6f, 0.38f, 0.05f));
+        cv.Fill(Circle({0, 0}, 0.5f),
+                [](Vector2 p) { return Mix(Color(1.0f, 0.9f, 0.35f), Color(0.9f, 0.6f, 0.08f), Clamp01(0.5f - p.y)); });
+        cv.Fill(RingShape({0, 0}, 0.4f, 0.025f), Color(0.75f, 0.5f, 0.05f));
+        Star(cv, {0, 0}, 0.28f, 0.12f, Color(1.0f, 0.97f, 0.7f));
+        cv.Fill(RingShape({0, 0}, kBallRadius - 0.02f, 0.02f), Color(1, 1, 1, 0.7f));
+        Gloss(cv, kBallRadius, 0.7f);
+    });
+}
+
+namespace {
+const Color kDragonTints[5] = {{0.45f, 0.85f, 0.4f, 1},
+                               {1.0f, 0.55f, 0.7f, 1},
+                               {0.45f, 0.7f, 1.0f, 1},
+                               {1.0f, 0.75f, 0.3f, 1},
+                               {0.75f, 0.5f, 1.0f, 1}};
+}
+
+SpriteRef BubbleArt::DragonGlass(int kind) {
+    Color tint = kDragonTints[((kind % 5) + 5) % 5];
+    return MakeBubble("bubble-dragon-" + std::to_string(kind), [tint](Canvas& cv) {
+        cv.Fill(Circle({0, 0}, kBallRadius), Scale(tint, 0.45f));
+        cv.Fill(Circle({0, 0}, kBallRadius - 0.05f), [tint](Vector2 p) {
+            float r = p.magnitude() / kBallRadius;
+            Color c = Mix(Scale(tint, 1.25f), tint, r);
+            c.a = 0.55f + 0.35f * Smooth(0.6f, 1.0f, r);
+            return c;
+        });
+        // A ring of leaves: the nest the bird is kept in.
+        for (int i = 0; i < 10; ++i) {
+            float a = (i * 36.0f + 18.0f) * engine::kDeg2Rad;
+            Vector2 c{std::cos(a) * 0.74f, std::sin(a) * 0.74f};
+            cv.Fill(Ellipse(c, 0.13f, 0.06f, i * 36.0f + 108.0f), Scale(tint, 0.6f));
+        }
+    });
+}
+
+SpriteRef BubbleArt::DragonShine() {
+    return MakeBubble("bubble-dragon-shine", [](Canvas& cv) {
+        Gloss(cv, kBallRadius, 0.75f);
+        cv.Fill(RingShape({0, 0}, kBallRadius - 0.03f, 0.018f), Color(1, 1, 1, 0.55f));
+    });
+}
+
+SpriteRef BubbleArt::Bird(int kind) {
+    Color feather = Mix(Color(1.0f, 0.74f, 0.12f), kDragonTints[((kind % 5) + 5) % 5], 0.15f);
+    return MakeBubble("bird-" + std::to_string(kind), [feather](Canvas& cv) {
+        Color outline(0.25f, 0.12f, 0.05f);
+        cv.Fill(Polygon({{-0.5f, 0.05f}, {-0.78f, 0.22f}, {-0.72f, -0.12f}}), Scale(feather, 0.7f));  // tail
+        cv.Fill(Circle({0, -0.02f}, 0.5f), outline);
+        cv.Fill(Circle({0, -0.02f}, 0.46f), [feather](Vector2 p) { return BallShade(feather, p, 0.5f); });
+        cv.Fill(Ellipse({0.05f, -0.2f}, 0.26f, 0.18f, 0), Mix(feather, Color::white(), 0.55f));   // belly
+        cv.Fill(Ellipse({-0.18f, -0.04f}, 0.24f, 0.14f, -25), Scale(feather, 0.72f));             // wing
+        cv.Fill(Polygon({{0.0f, 0.42f}, {0.08f, 0.62f}, {0.14f, 0.42f}}), Scale(feather, 0.8f));  // tuft
+        cv.Fill(Circle({0.2f, 0.14f}, 0.12f), Color::white());
+        cv.Fill(Circle({0.24f, 0.13f}, 0.065f), Color(0.05f, 0.05f, 0.08f));
+        cv.Fill(Circle({0.22f, 0.16f}, 0.022f), Color::white());
+        cv.Fill(Polygon({{0.38f, 0.06f}, {0.62f, -0.02f}, {0.38f, -0.1f}}), Color(1.0f, 0.45f, 0.1f));  // beak
+    });
+}
+
+SpriteRef BubbleArt::Bomb() {
+    return MakeBubble("bubble-bomb", [](Canvas& cv) {
+        cv.Fill(Capsule({0.3f, 0.62f}, {0.52f, 0.84f}, 0.05f), Color(0.55f, 0.4f, 0.25f));  // fuse
+        Ball(cv, Color(0.2f, 0.2f, 0.24f), 0.8f);
+        cv.Fill(Box({0.36f, 0.58f}, {0.12f, 0.08f}, 0.02f), Color(0.55f, 0.55f, 0.6f));
+        Star(cv, {0.6f, 0.86f}, 0.2f, 0.08f, Color(1.0f, 0.6f, 0.1f), 20);
+        Star(cv, {0.6f, 0.86f}, 0.1f, 0.04f, Color(1.0f, 0.95f, 0.5f), 20);
+        cv.Fill(Circle({0, -0.05f}, 0.28f), Color(0.85f, 0.15f, 0.1f, 0.9f));
+        Star(cv, {0, -0.05f}, 0.2f, 0.08f, Color(1.0f, 0.9f, 0.3f));
+        Gloss(cv, 0.8f, 0.55f);
+    });
+}
+
+SpriteRef BubbleArt::Rainbow() {
+    return MakeBubble("bubble-rainbow", [](Canvas& cv) {
+        cv.Fill(Circle({0, 0}, kBallRadius), Color(0.25f, 0.2f, 0.3f));
+        cv.Fill(Circle({0, 0}, kBallRadius - 0.045f), [](Vector2 p) {
+            float a = std::atan2(p.y, p.x) * engine::kRad2Deg + 180.0f;
+            float f = a / 60.0f;
+            int i = int(f) % 6;
+            Color c = Mix(kSlots[i], kSlots[(i + 1) % 6], Smooth(0.7f, 1.0f, f - std::floor(f)));
+            return BallShade(c, p, kBallRadius);
+        });
+        cv.Fill(Circle({0, 0}, 0.3f), Color(1, 1, 1, 0.95f));
+        Star(cv, {0, 0}, 0.24f, 0.1f, Color(1.0f, 0.8f, 0.2f));
+        Gloss(cv);
+    });
+}
+
+SpriteRef BubbleArt::Frost(int level) {
+    return MakeBubble("overlay-frost-" + std::to_string(level), [level](Canvas& cv) {
+        float body = level == 1 ? 0.38f : 0.66f;
+        cv.Fill(Circle({0, 0}, 0.97f), [body](Vector2 p) {
+            float r = p.magnitude();
+            return Color(0.8f, 0.93f, 1.0f, body + 0.25f * Smooth(0.6f, 1.0f, r));
+        });
+        // Crystal edges and cracks; the thicker coat has more of them.
+        int spokes = level == 1 ? 6 : 10;
+        for (int i = 0; i < spokes; ++i) {
+            float a = (i * 360.0f / spokes + 15.0f) * engine::kDeg2Rad;
+            Vector2 tip{std::cos(a) * 0.9f, std::sin(a) * 0.9f};
+            cv.Fill(Capsule(tip * 0.45f, tip, 0.025f), Color(1, 1, 1, 0.85f));
+            cv.Fill(Capsule(tip * 0.72f, tip * 0.72f + Rotate(tip * 0.2f, 40), 0.018f), Color(1, 1, 1, 0.75f));
+        }
+        cv.Fill(RingShape({0, 0}, 0.93f, level == 1 ? 0.03f : 0.05f), Color(0.95f, 1.0f, 1.0f, 0.95f));
+        if (level == 2) cv.Fill(RingShape({0, 0}, 0.45f, 0.025f), Color(1, 1, 1, 0.7f));
+        Gloss(cv, 0.97f, 0.7f);
+    });
+}
+
+SpriteRef BubbleArt::Thunder() {
+    return MakeBubble("overlay-thunder", [](Canvas& cv) {
+        cv.Fill(RingShape({0, 0}, 0.9f, 0.05f), Color(1.0f, 0.95f, 0.3f, 0.9f));
+        cv.Fill(Polygon(BoltPoints(1.0f, {0, 0})), Color(0.35f, 0.2f, 0.0f));
+        cv.Fill(Polygon(BoltPoints(0.82f, {0.01f, 0})), Color(1.0f, 0.92f, 0.25f));
+    });
+}
+
+SpriteRef BubbleArt::Trail() {
+    return Make("fx-trail", 32, 128, 200,
+                [](Canvas& cv) {
+                    // Points down from the bubble's centre; the trail is turned to follow the flight.
+                    cv.Fill([](Vector2 p) { return std::fabs(p.x) - 0.22f * Clamp01((p.y + 1) * 0.5f); },
+                            [](Vector2 p) {
+                                float t = Clamp01((p.y + 1) * 0.5f);
+                                Color c = Mix(Color(1.0f, 0.3f, 0.05f), Color(1.0f, 0.95f, 0.6f), t);
+                                c.a = t * t * 0.85f;
+                                return c;
+                            });
+                },
+                {0.5f, 1.0f});
+}
+
+SpriteRef BubbleArt::Burst(Color tint) {
+    char name[64];
+    std::snprintf(name, sizeof name, "fx-burst-%02x%02x%02x", int(tint.r * 255), int(tint.g * 255), int(tint.b * 255));
+    return Make(name, 128, 128, 128 / 0.9f, [tint](Canvas& cv) {
+        cv.Fill(RingShape({0, 0}, 0.7f, 0.08f), WithAlpha(tint, 0.8f));
+        for (int i = 0; i < 8; ++i) {
+            float a = i * 45.0f * engine::kDeg2Rad;
+            Vector2 d{std::cos(a), std::sin(a)};
+            cv.Fill(Capsule(d * 0.35f, d * 0.9f, 0.05f), WithAlpha(Mix(tint, Color::white(), 0.5f), 0.9f));
+        }
+    });
+}
+
+SpriteRef BubbleArt::IceShards() {
+    return Make("fx-ice", 128, 128, 128 / 0.8f, [](Canvas& cv) {
+        for (int i = 0; i < 6; ++i) {
+            float a = (i * 60.0f + 20.0f) * engine::kDeg2Rad;
+            Vector2 c{std::cos(a) * 0.55f, std::sin(a) * 0.55f};
+            cv.Fill(Polygon({c + Rotate({0.0f, 0.22f}, i * 60.0f), c + Rotate({0.12f, -0.1f}, i * 60.0f),
+                             c + Rotate({-0.12f, -0.1f}, i * 60.0f)}),
+                    Color(0.85f, 0.96f, 1.0f, 0.95f));
+        }
+    });
+}
+
+SpriteRef BubbleArt::LightningBar() {
+    return Make("fx-lightning", 256, 32, 256 / 5.0f, [](Canvas& cv) {
+        std::vector<Vector2> pts;
+        for (int i = 0; i <= 16; ++i) pts.push_back({-8 + float(i), (i % 2 ? 0.45f : -0.45f)});
+        for (size_t i = 1; i < pts.size(); ++i) {
+            cv.Fill(Capsule(pts[i - 1], pts[i], 0.22f), Color(1.0f, 0.95f, 0.4f, 0.45f));
+            cv.Fill(Capsule(pts[i - 1], pts[i], 0.08f), Color(1.0f, 1.0f, 0.9f, 1.0f));
+        }
+    });
+}
+
+SpriteRef BubbleArt::Launcher() {
+    return Make("launcher-base", 128, 128, 128 / 0.8f, [](Canvas& cv) {
+        cv.Fill(Circle({0, 0}, 0.98f), [](Vector2 p) {
+            float r = p.magnitude();
+            return Color(0.1f, 0.12f, 0.25f, 0.55f * (1 - Smooth(0.75f, 0.98f, r)));
+        });
+        cv.Fill(RingShape({0, 0}, 0.86f, 0.06f), Color(0.95f, 0.85f, 0.5f, 0.9f));
+        cv.Fill(RingShape({0, 0}, 0.74f, 0.02f), Color(1, 1, 1, 0.45f));
+    });
+}
+
+SpriteRef BubbleArt::Backdrop() {
+    return Make("backdrop", 240, 400, 400 / 7.5f, [](Canvas& cv) {
+        cv.Fill([](Vector2) { return -1.0f; },
+                [](Vector2 p) {
+                    float t = (p.y + 1) * 0.5f;
+                    Color c = Mix(Color(0.07f, 0.33f, 0.42f), Color(0.13f, 0.13f, 0.34f), t);
+                    // A soft glow behind the launcher and faint rays from the top.
+                    float glow = std::exp(-((p.x * p.x) * 3.0f + (p.y + 0.8f) * (p.y + 0.8f) * 4.0f));
+                    c = Mix(c, Color(0.25f, 0.55f, 0.62f), 0.45f * glow);
+                    float ray = 0.5f + 0.5f * std::sin(std::atan2(p.x, 1.6f - p.y) * 14.0f);
+                    return Mix(c, Color(0.3f, 0.45f, 0.7f), 0.05f * ray * t);
+                });
+        // Small rising bubbles, placed by a fixed pattern so the backdrop is the same every run.
+        for (int i = 0; i < 22; ++i) {
+            float x = (std::fmod(i * 0.618034f * 7.0f, 2.0f) - 1.0f) * 0.56f;
+            float y = std::fmod(i * 0.414214f * 5.0f, 2.0f) - 1.0f;
+            float r = 0.012f + 0.01f * float(i % 4);
+            cv.Fill(RingShape({x, y}, r, 0.0035f), Color(1, 1, 1, 0.18f));
+            cv.Fill(Circle({x - r * 0.35f, y + r * 0.35f}, r * 0.25f), Color(1, 1, 1, 0.22f));
+        }
+    });
+}

@@ -1,0 +1,51 @@
+// Copies of sprite pictures resampled to the exact pixel size they are drawn at. SDL's software
+// renderer blends an unscaled copy many times faster than it scales and blends a texture, and a
+// box-filtered copy also looks better than its nearest-pixel scaling.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace engine {
+
+struct TextureData;
+
+class SdlSpriteCache {
+public:
+    struct Request {
+        int texture = 0, version = 0;
+        int srcX = 0, srcY = 0, srcW = 0, srcH = 0;  // pixels of the source texture
+        int dstW = 0, dstH = 0;
+        bool flipX = false, flipY = false;
+        auto key() const { return std::tie(texture, version, srcX, srcY, srcW, srcH, dstW, dstH, flipX, flipY); }
+        bool operator<(const Request& o) const { return key() < o.key(); }
+    };
+
+    explicit SdlSpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~SdlSpriteCache();
+    SdlSpriteCache(const SdlSpriteCache&) = delete;
+    SdlSpriteCache& operator=(const SdlSpriteCache&) = delete;
+
+    SDL_Texture* Get(const Request& request, const TextureData& data);
+    // Forgets copies no frame has drawn for keepFrames frames (tweened sizes make many).
+    void EndFrame(int keepFrames = 30);
+    size_t size() const { return entries_.size(); }
+
+    // The source rectangle resampled to dstW x dstH, in 0xAARRGGBB: an area average when
+    // shrinking, linear when growing, with alpha weighting so edges keep their colour.
+    static std::vector<uint32_t> Resample(const TextureData& data, const Request& r);
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        long long lastUsed = 0;
+    };
+    SDL_Renderer* renderer_;
+    std::map<Request, Entry> entries_;
+    long long frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,351 @@
+// What the SDL renderer puts on the offscreen picture: sprites where the camera sees them, in
+// sorting order, textures the right way up, the canvas, texts and the letterbox.
+#include <gtest/gtest.h>
+
+#include "SdlTestSupport.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/Render.h"
+
+using namespace engine;
+
+namespace {
+
+const Rgb kClear{0, 0, 0};
+const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+
+// A camera at the origin that shows 8 world units over 800 pixels: 100 pixels per unit.
+void AddCamera() {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    auto* cam = go->AddComponent<Camera>();
+    cam->orthographicSize = 4;
+    cam->backgroundColor = {0, 0, 0, 1};
+}
+
+SpriteRenderer* AddQuad(Vector3 at, Vector2 size, Color color, int order = 0, SpriteRef sprite = nullptr) {
+    GameObject* go = GameObject::Create("Quad");
+    go->transform().SetLocalPosition(at);
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = sprite ? sprite : Sprite::FromTexture(0);
+    r->size = size;
+    r->color = color;
+    r->sortingOrder = order;
+    return r;
+}
+
+// Draws a rectangle straight onto the canvas (480 x 800 units, origin bottom left).
+struct CanvasQuad : Renderer {
+    Vector2 min, max;
+    Color color = Color::white();
+    bool screenSpace() const override { return true; }
+    void Emit(RenderFrame& frame) override {
+        const Vector2 c[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
+        DrawItem& item = frame.AddQuad(c, 0, {0, 0}, {1, 1}, color);
+        item.screenSpace = true;
+        item.sortingOrder = sortingOrder;
+    }
+};
+
+int CountBright(const OffscreenEngine& e, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            Rgb p = e.At(x, y);
+            if (p.r + p.g + p.b > 300) ++n;
+        }
+    return n;
+}
+
+class OffscreenRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override { Textures::Clear(); }
+    void TearDown() override { Textures::Clear(); }
+};
+
+TEST_F(OffscreenRenderTest, SpriteAppearsWhereTheCameraSeesIt) {
+    OffscreenEngine e;
+    AddCamera();
+    AddQuad({1, 2, 0}, {0.5f, 0.5f}, Color::red());
+    e.StepAndDraw();
+    ASSERT_EQ(e.width, 480);
+    ASSERT_EQ(e.height, 800);
+    // World (1, 2) is 100 px right of the centre and 200 px above it.
+    EXPECT_TRUE(e.At(340, 200).Near(kRed));
+    EXPECT_TRUE(e.At(340 + 20, 200 - 20).Near(kRed));
+    EXPECT_TRUE(e.At(340 + 30, 200).Near(kClear)) << "quad is only 50 px wide";
+    EXPECT_TRUE(e.At(240, 400).Near(kClear));
+}
+
+TEST_F(OffscreenRenderTest, CameraPositionMovesTheView) {
+    OffscreenEngine e;
+    AddCamera();
+    Camera::main()->transform()->SetLocalPosition({1, 2, -10});
+    AddQuad({1, 2, 0}, {0.5f, 0.5f}, Color::green());
+    e.StepAndDraw();
+    EXPECT_TRUE(e.At(240, 400).Near(kGreen));
+}
+
+TEST_F(OffscreenRenderTest, SortingOrderThenDepthDecideWhatIsOnTop) {
+    struct Case {
+        int orderA, orderB;
+        float zA, zB;
+        Rgb top;
+    };
+    // A is red and made first; B is blue.
+    const Case cases[] = {
+        {0, 1, 0, 0, kBlue},  // higher order wins
+        {1, 0, 0, 0, kRed},   // even when made first
+        {0, 0, 0, 0, kBlue},  // same order and depth: the later one
+        {0, 0, -1, 0, kRed},  // same order: the nearer (smaller z) one
+        {2, 1, 5, -5, kRed},  // order beats depth
+    };
+    for (const Case& c : cases) {
+        OffscreenEngine e;
+        AddCamera();
+        AddQuad({0, 0, c.zA}, {1, 1}, Color::red(), c.orderA);
+        AddQuad({0, 0, c.zB}, {1, 1}, Color(0, 0, 1), c.orderB);
+        e.StepAndDraw();
+        EXPECT_TRUE(e.At(240, 400).Near(c.top))
+            << "orders " << c.orderA << "/" << c.orderB << " z " << c.zA << "/" << c.zB;
+    }
+}
+
+TEST_F(OffscreenRenderTest, TexturesKeepTheirOrientationFlipAndUpdates) {
+    // Row 0 is the top of the picture: red green / blue white. (SDL's software renderer maps a
+    // 2 x 2 texture as one texel, so the quarters are 2 x 2 texels each.)
+    std::vector<uint32_t> quarters(16);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            quarters[y * 4 + x] = y < 2 ? (x < 2 ? 0xFFFF0000 : 0xFF00FF00) : (x < 2 ? 0xFF0000FF : 0xFFFFFFFF);
+    TextureId tex = Textures::Create("quadrants", 4, 4, quarters);
+    auto sprite = Sprite::FromTexture(tex);
+    OffscreenEngine e;
+    AddCamera();
+    SpriteRenderer* r = AddQuad({0, 0, 0}, {2, 2}, Color::white(), 0, sprite);
+    e.StepAndDraw();
+    // The quad covers x 140..340 and y 300..500; sample the middle of each quarter.
+    EXPECT_TRUE(e.At(190, 350).Near(kRed));
+    EXPECT_TRUE(e.At(290, 350).Near(kGreen));
+    EXPECT_TRUE(e.At(190, 450).Near(kBlue));
+    EXPECT_TRUE(e.At(290, 450).Near(kWhite));
+
+    r->flipX = true;
+    e.StepAndDraw();
+    EXPECT_TRUE(e.At(190, 350).Near(kGreen));
+    EXPECT_TRUE(e.At(290, 350).Near(kRed));
+
+    r->flipX = false;
+    r->color = {1, 1, 1, 0.5f};
+    e.StepAndDraw();
+    EXPECT_TRUE(e.At(190, 350).Near({128, 0, 0}, 3)) << "half transparent over black";
+
+    r->color = Color::white();
+    Textures::Update(tex, std::vector<uint32_t>(16, 0xFF0000FF));
+    e.StepAndDraw();
+    EXPECT_TRUE(e.At(190, 350).Near(kBlue)) << "a changed texture is uploaded again";
+}
+
+TEST_F(OffscreenRenderTest, RotationAndScaleComeThroughTheTransform) {
+    OffscreenEngine e;
+    AddCamera();
+    SpriteRenderer* r = AddQuad({0, 0, 0}, {3, 0.2f}, Color::red());
+    r->transform()->SetLocalEulerAngles({0, 0, 90});
+    e.StepAndDraw();
+    EXPECT_TRUE(e.At(240, 400 - 120).Near(kRed)) << "a long bar turned upright";
+    EXPECT_TRUE(e.At(240 + 120, 400).Near(kClear));
+
+    r->transform()->SetLocalEulerAngles({0, 0, 0});
+    r->transform()->SetLocalScale({0.5f, 1, 1});
+    e.StepAndDraw();
+    EXPECT_TRUE(e.At(240 + 60, 400).Near(kRed));
+    EXPECT_TRUE(e.At(240 + 90, 400).Near(kClear)) << "half of 3 units is 150 px wide";
+}
+
+TEST_F(OffscreenRenderTest, CanvasItemsScaleToTheViewportAndDrawOverTheWorld) {
+    SdlOptions options;
+    options.width = 960;
+    options.height = 1600;
+    OffscreenEngine e(options);
+    AddCamera();
+    AddQuad({0, 0, 0}, {10, 10}, Color::red(), 1000);  // fills the view
+    GameObject* go = GameObject::Create("Panel");
+    auto* q = go->AddComponent<CanvasQuad>();
+    q->min = {0, 0};
+    q->max = {48, 80};
+    q->color = Color(0, 0, 1);
+    e.StepAndDraw();
+    // Twice the canvas size: the 48 x 80 corner panel covers 96 x 160 pixels at the bottom left.
+    EXPECT_TRUE(e.At(10, 1600 - 10).Near(kBlue));
+    EXPECT_TRUE(e.At(90, 1600 - 150).Near(kBlue));
+    EXPECT_TRUE(e.At(100, 1600 - 10).Near(kRed));
+    EXPECT_TRUE(e.At(10, 1600 - 170).Near(kRed));
+}
+
+TEST_F(OffscreenRenderTest, LetterboxKeepsTheGameShape) {
+    SdlOptions options;
+    options.width = 600;
+    options.height = 800;
+    OffscreenEngine e(options);
+    AddCamera();
+    Camera::main()->backgroundColor = {0, 1, 0, 1};
+    e.StepAndDraw();
+    EXPECT_EQ(e.platform->ScreenSize(), Vector2(480, 800));
+    EXPECT_TRUE(e.At(30, 400).Near(kClear)) << "bar on the left";
+    EXPECT_TRUE(e.At(570, 400).Near(kClear)) << "bar on the right";
+    EXPECT_TRUE(e.At(61, 400).Near(kGreen));
+    EXPECT_TRUE(e.At(538, 400).Near(kGreen));
+}
+
+TEST_F(OffscreenRenderTest, TextIsDrawnAtItsAnchor) {
+    OffscreenEngine e;
+    AddCamera();
+    GameObject* go = GameObject::Create("Label");
+    auto* t = go->AddComponent<TextMesh>();
+    t->text = "Hello";
+    t->fontSize = 40;
+    t->characterSize = 0.01f;  // 0.4 world units = 40 px
+    t->anchor = TextAnchor::UpperLeft;
+    e.StepAndDraw();
+    // Anchored at its upper left corner in the centre of the picture: ink only right of and below it.
+    EXPECT_GT(CountBright(e, 240, 400, 480, 460), 100);
+    EXPECT_EQ(CountBright(e, 0, 0, 238, 800), 0);
+    EXPECT_EQ(CountBright(e, 0, 0, 480, 398), 0);
+
+    t->color = Color::red();
+    e.StepAndDraw();
+    EXPECT_EQ(CountBright(e, 0, 0, 480, 800), 0) << "tinted red the glyphs are no longer white";
+    int red = 0;
+    for (int y = 400; y < 460; ++y)
+        for (int x = 240; x < 400; ++x) red += e.At(x, y).r > 200 && e.At(x, y).g < 50;
+    EXPECT_GT(red, 100);
+}
+
+TEST_F(OffscreenRenderTest, MissingFontIsReportedOnceAndTextSkipped) {
+    LogCapture log;
+    SdlOptions options;
+    options.fonts.regular = "/nonexistent/NoSuchFont.ttf";
+    OffscreenEngine e(options);
+    AddCamera();
+    auto* t = GameObject::Create("Label")->AddComponent<TextMesh>();
+    t->text = "Hello";
+    AddQuad({0, -2, 0}, {1, 1}, Color::red());
+    e.StepAndDraw();
+    e.StepAndDraw();
+    int lines = 0;
+    for (const auto& l : log.lines()) lines += l.find("/nonexistent/NoSuchFont.ttf") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(CountBright(e, 0, 0, 480, 800), 0);
+    EXPECT_TRUE(e.At(240, 600).Near(kRed)) << "the rest of the frame is still drawn";
+}
+
+TEST_F(OffscreenRenderTest, TextCacheForgetsStringsNoLongerDrawn) {
+    OffscreenEngine e;
+    AddCamera();
+    auto* t = GameObject::Create("Counter")->AddComponent<TextMesh>();
+    for (int i = 0; i < 300; ++i) {
+        t->text = std::to_string(i);
+        e.engine->Step();
+        e.platform->Present(e.engine->lastFrame());
+    }
+    EXPECT_LE(e.platform->renderer().texts().size(), 125u);
+}
+
+TEST_F(OffscreenRenderTest, FilledImageShowsItsFillAmount) {
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        float amount;
+        int x, y;    // a pixel inside the filled part
+        int ex, ey;  // a pixel outside it
+    };
+    // The image covers the whole 480 x 800 canvas; pixels counted from the top left.
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, Image::Left, 0.25f, 110, 400, 130, 400},
+        {Image::FillMethod::Horizontal, Image::Right, 0.25f, 370, 400, 350, 400},
+        {Image::FillMethod::Vertical, Image::Bottom, 0.5f, 240, 410, 240, 390},
+        {Image::FillMethod::Vertical, Image::Top, 0.1f, 240, 70, 240, 90},
+    };
+    for (const Case& c : cases) {
+        OffscreenEngine e;
+        AddCamera();
+        Canvas* canvas = Canvas::Create("Canvas");
+        RectTransform* rt = RectTransform::Create("Bar", canvas->transform());
+        rt->Stretch();
+        auto* img = rt->gameObject()->AddComponent<Image>();
+        img->color = Color::red();
+        img->type = Image::Type::Filled;
+        img->fillMethod = c.method;
+        img->fillOrigin = c.origin;
+        img->SetFillAmount(c.amount);
+        e.StepAndDraw();
+        EXPECT_TRUE(e.At(c.x, c.y).Near(kRed)) << "fill " << c.amount << " at " << c.x << "," << c.y;
+        EXPECT_TRUE(e.At(c.ex, c.ey).Near(kClear)) << "fill " << c.amount << " at " << c.ex << "," << c.ey;
+    }
+}
+
+TEST(LetterboxFit, CentresTheLargestRectangleOfTheGameShape) {
+    struct Case {
+        int w, h;
+        Letterbox expected;
+    };
+    const Case cases[] = {
+        {480, 800, {0, 0, 480, 800}},    {960, 1600, {0, 0, 960, 1600}},
+        {1000, 800, {260, 0, 480, 800}},  // wide window: bars left and right
+        {480, 1000, {0, 100, 480, 800}},  // tall window: bars above and below
+        {0, 800, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Letterbox b = Letterbox::Fit(c.w, c.h);
+        EXPECT_EQ(b.x, c.expected.x) << c.w << "x" << c.h;
+        EXPECT_EQ(b.y, c.expected.y) << c.w << "x" << c.h;
+        EXPECT_EQ(b.w, c.expected.w) << c.w << "x" << c.h;
+        EXPECT_EQ(b.h, c.expected.h) << c.w << "x" << c.h;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpriteResample, ShrinksByAreaWithoutDarkFringesAndFlips) {
+    engine::TextureData t;
+    t.width = 4;
+    t.height = 1;
+    // Opaque red, transparent black, opaque blue, opaque blue.
+    t.pixels = {0xFFFF0000, 0x00000000, 0xFF0000FF, 0xFF0000FF};
+    engine::SdlSpriteCache::Request r;
+    r.srcW = 4;
+    r.srcH = 1;
+    r.dstW = 2;
+    r.dstH = 1;
+    auto out = engine::SdlSpriteCache::Resample(t, r);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_NEAR(int(out[0] >> 24), 128, 1) << "half covered";
+    EXPECT_EQ(out[0] & 0xFFFFFF, 0xFF0000u) << "the transparent texel does not darken the red";
+    EXPECT_EQ(out[1], 0xFF0000FFu);
+
+    r.flipX = true;
+    out = engine::SdlSpriteCache::Resample(t, r);
+    EXPECT_EQ(out[0], 0xFF0000FFu);
+
+    // Growing a two-texel strip: the ends keep their colours, the middle blends.
+    t.pixels = {0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    r = {};
+    r.srcW = 2;
+    r.srcH = 1;
+    r.dstW = 8;
+    r.dstH = 1;
+    out = engine::SdlSpriteCache::Resample(t, r);
+    EXPECT_EQ(out[0], 0xFF000000u);
+    EXPECT_EQ(out[7], 0xFFFFFFFFu);
+    uint32_t mid = out[4] & 255;
+    EXPECT_GT(mid, 64u);
+    EXPECT_LT(mid, 255u);
+}
+
+}  // namespace

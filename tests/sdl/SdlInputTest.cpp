@@ -1,0 +1,186 @@
+// SDL events to the engine's input: mouse buttons and pointer in game pixels (letterbox and
+// high-DPI included), fingers as small reusable ids, the back keys, and the window's own keys.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "SdlTestSupport.h"
+#include "engine/Input.h"
+#include "engine/platform/sdl/SdlInput.h"
+
+using namespace engine;
+using K = InputEvents::Kind;
+
+namespace {
+
+SDL_Event MouseButton(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+SDL_Event Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+TEST(SdlInput, MouseButtonsAndPointerInGamePixels) {
+    SdlInput input;
+    ScreenMapping m;  // 480 x 800 window, one pixel per point
+    InputEvents out;
+    input.Translate(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 700), m, out);
+    input.Translate(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 0, 0), m, out);
+    input.Translate(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 0, 0), m, out);
+    input.Translate(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 0, 0), m, out);
+    ASSERT_EQ(out.events.size(), 3u) << "extra buttons are not game buttons";
+    EXPECT_EQ(out.events[0].kind, K::MouseDown);
+    EXPECT_EQ(out.events[0].id, 0);
+    EXPECT_EQ(out.events[0].position, Vector2(100, 100)) << "origin at the bottom left";
+    EXPECT_EQ(out.events[1].kind, K::MouseUp);
+    EXPECT_EQ(out.events[1].id, 1);
+    EXPECT_EQ(out.events[1].position, Vector2(0, 800));
+    EXPECT_EQ(out.events[2].id, 2);
+}
+
+TEST(SdlInput, PositionsFollowTheLetterboxAndHighDpi) {
+    // A 600 x 800 point window on a screen of two pixels per point: the game is 960 x 1600 pixels
+    // with 120-pixel bars on either side.
+    ScreenMapping m;
+    m.windowW = 600;
+    m.windowH = 800;
+    m.pixelsPerPointX = m.pixelsPerPointY = 2;
+    m.viewport = Letterbox::Fit(1200, 1600);
+    struct Case {
+        float x, y;
+        Vector2 game;
+    };
+    const Case cases[] = {
+        {60, 800, {0, 0}},       // bottom left of the game
+        {540, 0, {960, 1600}},   // top right of the game
+        {300, 400, {480, 800}},  // centre
+        {0, 400, {-120, 800}},   // over the left bar: outside the game
+    };
+    for (const Case& c : cases) EXPECT_EQ(m.FromWindowPoint(c.x, c.y), c.game) << c.x << "," << c.y;
+    EXPECT_EQ(m.FromNormalized(0.5f, 0.5f), Vector2(480, 800));
+}
+
+TEST(SdlInput, FingersBecomeTouchesWithSmallReusedIds) {
+    SdlInput input;
+    ScreenMapping m;
+    InputEvents out;
+    input.Translate(Finger(SDL_FINGERDOWN, 7001, 0.5f, 0.5f), m, out);
+    input.Translate(Finger(SDL_FINGERDOWN, 9002, 0.25f, 1.0f), m, out);
+    input.Translate(Finger(SDL_FINGERMOTION, 9002, 0.5f, 0.75f), m, out);
+    input.Translate(Finger(SDL_FINGERUP, 7001, 0.5f, 0.5f), m, out);
+    input.Translate(Finger(SDL_FINGERDOWN, 5003, 0.0f, 0.0f), m, out);
+    input.Translate(Finger(SDL_FINGERMOTION, 1234, 0.1f, 0.1f), m, out);  // never went down
+    ASSERT_EQ(out.events.size(), 5u);
+    EXPECT_EQ(out.events[0].kind, K::TouchDown);
+    EXPECT_EQ(out.events[0].id, 0);
+    EXPECT_EQ(out.events[0].position, Vector2(240, 400));
+    EXPECT_EQ(out.events[1].id, 1);
+    EXPECT_EQ(out.events[1].position, Vector2(120, 0));
+    EXPECT_EQ(out.events[2].kind, K::TouchMove);
+    EXPECT_EQ(out.events[2].id, 1);
+    EXPECT_EQ(out.events[2].position, Vector2(240, 200));
+    EXPECT_EQ(out.events[3].kind, K::TouchUp);
+    EXPECT_EQ(out.events[3].id, 0);
+    EXPECT_EQ(out.events[4].kind, K::TouchDown);
+    EXPECT_EQ(out.events[4].id, 0) << "a lifted finger's id is free again";
+    EXPECT_EQ(out.events[4].position, Vector2(0, 800));
+}
+
+TEST(SdlInput, BackKeysAndWindowKeys) {
+    SdlInput input;
+    ScreenMapping m;
+    for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK}) {
+        InputEvents out;
+        EXPECT_EQ(input.Translate(Key(SDL_KEYDOWN, k), m, out), SdlInput::Action::None);
+        input.Translate(Key(SDL_KEYDOWN, k, true), m, out);
+        input.Translate(Key(SDL_KEYUP, k), m, out);
+        ASSERT_EQ(out.events.size(), 2u) << SDL_GetKeyName(k) << ": a held key is one press";
+        EXPECT_EQ(out.events[0].kind, K::BackDown);
+        EXPECT_EQ(out.events[1].kind, K::BackUp);
+    }
+    InputEvents out;
+    input.Translate(Key(SDL_KEYDOWN, SDLK_a), m, out);
+    EXPECT_TRUE(out.events.empty());
+    EXPECT_EQ(input.Translate(Key(SDL_KEYDOWN, SDLK_F11), m, out), SdlInput::Action::ToggleFullscreen);
+    EXPECT_EQ(input.Translate(Key(SDL_KEYDOWN, SDLK_F11, true), m, out), SdlInput::Action::None);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(input.Translate(quit, m, out), SdlInput::Action::Quit);
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    EXPECT_EQ(input.Translate(close, m, out), SdlInput::Action::Quit);
+    EXPECT_TRUE(out.events.empty());
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            setenv(name_.c_str(), old_.c_str(), 1);
+        else
+            unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_, old_;
+    bool had_ = false;
+};
+
+// Events pushed onto SDL's queue reach the game's input through the window's event loop.
+TEST(SdlWindowInput, PushedEventsReachTheGame) {
+    ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    SdlOptions options;
+    options.audio = false;
+    std::string why;
+    auto p = SdlPlatform::OpenWindow(options, &why);
+    if (!p) GTEST_SKIP() << "no dummy video driver: " << why;
+    SdlPlatform* sdl = p.get();
+    Engine engine(std::move(p));
+    ASSERT_FALSE(sdl->headless());
+
+    SDL_Event down = MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 760);
+    down.button.windowID = 0;
+    SDL_PushEvent(&down);
+    SDL_Event back = Key(SDL_KEYDOWN, SDLK_ESCAPE);
+    SDL_PushEvent(&back);
+    engine.Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), Vector2(40, 40));
+    EXPECT_TRUE(Input::GetBackKeyDown());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    engine.Step();
+    EXPECT_TRUE(engine.quitRequested()) << "closing the window quits";
+}
+
+}  // namespace

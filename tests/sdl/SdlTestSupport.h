@@ -1,0 +1,47 @@
+// Helpers for the SDL tests: an engine on the offscreen platform and pixel access to its picture.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SdlSpriteCache.h"
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+    bool Near(Rgb o, int tolerance = 12) const {
+        return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance && std::abs(b - o.b) <= tolerance;
+    }
+};
+
+inline Rgb ToRgb(uint32_t argb) {
+    return {int(argb >> 16 & 255), int(argb >> 8 & 255), int(argb & 255)};
+}
+
+// An engine whose platform draws into an offscreen surface.
+struct OffscreenEngine {
+    engine::SdlPlatform* platform = nullptr;
+    std::unique_ptr<engine::Engine> engine;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+
+    explicit OffscreenEngine(engine::SdlOptions options = {}) {
+        auto p = engine::SdlPlatform::Offscreen(options);
+        platform = p.get();
+        engine = std::make_unique<engine::Engine>(std::move(p));
+    }
+    // One frame of the engine, drawn and read back.
+    void StepAndDraw() {
+        engine->Step();
+        Draw();
+    }
+    void Draw() {
+        platform->Present(engine->lastFrame());
+        platform->renderer().ReadPixels(pixels, width, height);
+    }
+    // Pixel of the picture, x from the left and y from the top.
+    Rgb At(int x, int y) const { return ToRgb(pixels.at(static_cast<size_t>(y) * width + x)); }
+};
