@@ -1,0 +1,194 @@
+// Bubble: kind and look, unlinking from the board, thawing, retirement and the flight step.
+#include "game/board/Bubble.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Animator.h"
+#include "engine/Pool.h"
+#include "game/board/BubbleTemplateManager.h"
+#include "game/gameplay/GameplayController.h"
+#include "game/motion/EffectController.h"
+#include "game/motion/MovingQueue.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+void Bubble::Awake() {
+    isThundered = false;
+    markedToKill = false;
+    movingQueue = GetComponent<MovingQueue>();
+}
+
+void Bubble::Start() {
+    isMoving = false;
+    gameplayController = GameplayController::Instance;
+}
+
+void Bubble::ReleaseShowingPart() {
+    GameObject* part = ShowingPart.get();
+    if (!part) return;
+    engine::SpawnPool& pool = engine::EffectsPool();
+    if (pool.IsSpawned(part)) {
+        pool.Despawn(part);  // also takes it from under this bubble
+        std::vector<engine::Transform*> under = part->transform().children();
+        for (engine::Transform* c : under) GameObject::Destroy(c->gameObject());
+        ShowingPart.reset();
+    } else {
+        GameObject::Destroy(part);
+    }
+}
+
+GameObject* Bubble::MakeOverlay(int code, Vector3 offset, engine::Transform* parent) {
+    engine::PrefabRef t = BubbleTemplateManager::GetTemplate(code, 0);
+    if (!t) return nullptr;
+    GameObject* overlay = t->Instantiate(transform()->position() + offset);
+    overlay->transform().SetParent(parent, true);
+    overlay->transform().SetLocalScale(Vector3::one());
+    return overlay;
+}
+
+void Bubble::SetBubbleColor(int id, int specialDigit, int animateTouch) {
+    ReleaseShowingPart();
+    ID = id;
+    special = specialDigit;
+
+    engine::PrefabRef t = BubbleTemplateManager::GetTemplate(id, 0);
+    GameObject* part = nullptr;
+    if (t) {
+        Vector3 at = transform()->position();
+        part = id >= 1 && id <= 6 ? engine::EffectsPool().Spawn(t, at)->gameObject() : t->Instantiate(at);
+        part->transform().SetPosition(at);
+        part->transform().SetParent(transform(), true);
+    }
+    ShowingPart = part;
+
+    engine::Transform* overlayParent = part ? &part->transform() : transform();
+    switch (specialDigit) {
+        case 1:
+        case 2:
+            FrostedState = specialDigit;
+            AccessoryPart = MakeOverlay(27 + specialDigit, {0, 0, -0.1f}, overlayParent);
+            break;
+        case 3:
+            isThundered = true;
+            AccessoryPart = MakeOverlay(30, {0, 0, -0.1f}, overlayParent);
+            break;
+        case 4:
+            FrostedState = 1;
+            isThundered = true;
+            MakeOverlay(30, {0, 0, -0.1f}, overlayParent);
+            AccessoryPart = MakeOverlay(28, {0, 0, -0.2f}, overlayParent);
+            break;
+        default: break;
+    }
+
+    if (animateTouch == 1 && part) {
+        if (auto* animator = part->GetComponent<engine::Animator>()) {
+            animator->SetEnabled(true);
+            animator->Play("Touched");
+        }
+    }
+    SetPartVisible();
+}
+
+void Bubble::SetPartVisible() {
+    if (ShowingPart) ShowingPart->transform().SetLocalScale(Vector3::one());
+}
+
+void Bubble::ResetBubbleProperties() {
+    counterID = 0;
+    special = 0;
+    _positionX = -1;
+    _positionY = -1;
+    rootDelay.reset();
+    dieDelayCount = 0;
+    touchedBubble.reset();
+    KillID = 0;
+    FrostedState = 0;
+    isThundered = false;
+    markedToKill = false;
+    isMoving = false;
+    falling = false;
+    animStarted = false;
+    ShowingPart.reset();
+    AccessoryPart.reset();
+    MovingEffect.reset();
+    ID = 0;
+    linkedBubbles.clear();
+}
+
+void Bubble::DisconnectBubble(bool isKilled) {
+    for (auto& n : linkedBubbles) {
+        if (!n) continue;
+        std::erase_if(n->linkedBubbles, [this](const engine::Ref<Bubble>& r) { return r.get() == this; });
+    }
+    if (ID == 19 || ID == 20) return;
+    if (!isKilled) return;
+    // Copy: a thaw may recolour a neighbour, which never touches this list, but stay safe.
+    std::vector<engine::Ref<Bubble>> around = linkedBubbles;
+    for (auto& n : around)
+        if (n && n->FrostedState > 0) n->Defrost(ID);
+}
+
+void Bubble::Defrost(int newID) {
+    if (FrostedState <= 0) return;
+    engine::Ref<GameObject> remembered = AccessoryPart;
+    --FrostedState;
+    if (FrostedState > 0) AccessoryPart = MakeOverlay(27 + FrostedState, {0, 0, -0.1f}, transform());
+    if (!remembered) return;
+
+    if (EffectController::Instance && EffectController::Instance->iceBreak) {
+        engine::SpawnPool& pool = engine::EffectsPool();
+        engine::Transform* fx = pool.Spawn(EffectController::Instance->iceBreak, transform()->position());
+        if (fx) pool.Despawn(fx->gameObject(), 1.0f);
+    }
+    GameObject::Destroy(remembered.get());
+    if (newID >= 1 && newID <= 6 && !isThundered) {
+        ID = newID;
+        SetBubbleColor(newID, 0, 0);
+    }
+}
+
+void Bubble::Deactive() {
+    ReleaseShowingPart();
+    if (AccessoryPart) GameObject::Destroy(AccessoryPart.get());
+    engine::EffectsPool().Despawn(gameObject());
+    ResetBubbleProperties();
+}
+
+void Bubble::UpdateMove() {
+    if (!isMoving) return;
+    Vector3 p = transform()->position() + Vector3(velocity.x, velocity.y, 0);
+    transform()->SetPosition(p);
+    if (!motionDelegate) return;
+    int code = motionDelegate(p, this);
+    if (code == 1) {
+        velocity.x = -velocity.x;
+        p.x = GameplayController::LeftWall + BUBBLE_RADIUS * 0.5f;
+        transform()->SetPosition(p);
+        UpdateFireRotation();
+    } else if (code == 2) {
+        velocity.x = -velocity.x;
+        p.x = GameplayController::RightWall - BUBBLE_RADIUS * 0.5f;
+        transform()->SetPosition(p);
+        UpdateFireRotation();
+    }
+}
+
+void Bubble::AttachFire() {
+    engine::PrefabRef fire =
+        BubbleTemplateManager::_instance ? BubbleTemplateManager::_instance->RocketFireTemplate : nullptr;
+    if (!fire) return;
+    engine::Transform* t = engine::EffectsPool().Spawn(fire, transform()->position());
+    if (!t) return;
+    MovingEffect = t->gameObject();
+    t->SetParent(transform(), false);
+    t->SetLocalPosition(Vector3::zero());
+    UpdateFireRotation();
+}
+
+void Bubble::UpdateFireRotation() {
+    if (!MovingEffect) return;
+    MovingEffect->transform().SetEulerZ(std::atan2(velocity.y, velocity.x) * 57.29578f - 90.0f);
+}

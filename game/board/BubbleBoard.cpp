@@ -1,0 +1,194 @@
+// BubbleBoard: placement, loading, the grid, links, searches, the launcher's colour choice and the
+// board's frame step.
+#include "game/board/BubbleBoard.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Pool.h"
+#include "engine/Random.h"
+#include "game/board/Bubble.h"
+#include "game/core/GlobalData.h"
+#include "game/gameplay/GameplayController.h"
+
+using engine::Vector3;
+
+namespace {
+bool Holds(const IBubbleBoard::BubbleList& list, const Bubble* b) {
+    return std::any_of(list.begin(), list.end(), [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
+}
+}  // namespace
+
+void BubbleBoard::Start() {
+    needUpdateBoard = true;
+    needUpdateMoving = true;
+    _gameplayController = GameplayController::Instance;
+}
+
+void BubbleBoard::Update() {
+    GameplayController* gc = _gameplayController.get();
+    if (gc && gc->gameStarted && !gc->gameEnded) {
+        if (needUpdateBoard) {
+            needUpdateBoard = false;
+            needUpdateMoving = true;
+            UpdateProcessList();
+            UpdateWinLose();
+        }
+        if (!gc->_flyingBubbles.empty() || needUpdateMoving) {
+            UpdateBoardedBubbles();
+            if (needUpdateMoving) {
+                UpdateMoving();
+                gc->needUpdateArrowPosition = true;
+            }
+        }
+        if (!gc->_flyingBubbles.empty()) UpdateFlyingBubble();
+    }
+    if (!didFinishLoading) UpdateLoadingMap();
+}
+
+void BubbleBoard::InitBubbleBoard() {
+    didFinishLoading = false;
+    int level = GlobalData::GetCurrentLevel();
+    if (const MapData* record = GlobalData::FindMapData(level)) {
+        mapData = *record;
+    } else {
+        engine::Debug::LogError(MapData::ResourceName(level) + ": level is not in the catalogue; the board stays empty");
+        mapData = MapData{};
+    }
+
+    float r = Bubble::BUBBLE_RADIUS;
+    engine::Transform* t = transform();
+    Vector3 p = t->position();
+    p.x = GameplayController::LeftWall - 0.05f - r / 2.0f;
+    p.y = std::max(r * float(mapData->MapSizeY - 1) + GameplayController::BotLimit, GameplayController::TopLimit);
+    t->SetPosition(p);
+
+    if (engine::Camera* cam = engine::Camera::main()) {
+        Vector3 c = cam->transform()->position();
+        c.y = std::max(p.y + GameplayController::TopLimit + 2.0f, 0.0f);
+        cam->transform()->SetPosition(c);
+    }
+    currentLoadState = 0;
+}
+
+void BubbleBoard::UpdateLoadingMap() {
+    if (bubbleCreatePerFrame <= 0) return;
+    const auto& cells = mapData ? mapData->BubbleData : std::vector<std::array<int, 3>>{};
+    if (cells.empty()) {
+        // Nothing to build: an empty board counts as loaded (and is won at the first check).
+        engine::Debug::LogWarning("board: level record has no bubbles");
+        didFinishLoading = true;
+        return;
+    }
+    for (int i = 0; i < bubbleCreatePerFrame; ++i) {
+        int k = currentLoadState;
+        const auto& cell = cells[k];
+        Bubble* b = CreateBubbleAt(cell[0], cell[1], cell[2] / 10, cell[2] % 10);
+        if (b) b->counterID = k;
+        currentLoadState = k + 1;
+        if (currentLoadState > static_cast<int>(cells.size()) - 1) {
+            didFinishLoading = true;
+            break;
+        }
+    }
+}
+
+bool BubbleBoard::IsShiftedRow(int y) const {
+    bool startLeft = mapData ? mapData->isStartWithLeft : true;
+    bool even = (y & 1) == 0;  // two's complement: -1 is odd, -2 even
+    bool unshifted = (even && startLeft) || (!even && !startLeft);
+    return !unshifted;
+}
+
+Vector3 BubbleBoard::GridToLocal(int x, int y) const {
+    float r = Bubble::BUBBLE_RADIUS;
+    return {r * float(x) + (IsShiftedRow(y) ? r / 2.0f : 0.0f), (r + reduceY) * float(y), -0.5f};
+}
+
+Bubble* BubbleBoard::CreateBubbleAt(int x, int y, int color, int special) {
+    if (!BubbleTemplate) return nullptr;
+    engine::Transform* t = engine::EffectsPool().Spawn(BubbleTemplate, transform()->position(), 0, transform());
+    Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr;
+    if (!b) {
+        engine::Debug::LogError("board: bubble template " + BubbleTemplate->name() + " carries no Bubble");
+        return nullptr;
+    }
+    t->SetLocalEulerAngles(Vector3::zero());
+    t->SetLocalScale({Bubble::BUBBLE_SCALE, Bubble::BUBBLE_SCALE, 1});
+    t->SetLocalPosition(GridToLocal(x, y));
+    b->SetBubbleColor(color, special, 0);
+    b->_positionX = x;
+    b->_positionY = y;
+    _bubbleList.push_back(b);
+    SetBubbleLinks(b);
+    return b;
+}
+
+void BubbleBoard::SetBubbleLinks(Bubble* bubble) {
+    int c = bubble->_positionX, y = bubble->_positionY;
+    int s = IsShiftedRow(y) ? 0 : 1;
+    const int cells[6][2] = {{c - 1, y},     {c - s, y + 1},     {c + 1 - s, y + 1},
+                             {c + 1, y},     {c - s, y - 1},     {c + 1 - s, y - 1}};
+    for (const auto& cell : cells) {
+        Bubble* n = GetBubbleAtGrid(cell[0], cell[1], false);
+        if (!n) continue;
+        bubble->linkedBubbles.push_back(n);
+        if (!Holds(n->linkedBubbles, bubble)) n->linkedBubbles.push_back(bubble);
+    }
+}
+
+Bubble* BubbleBoard::GetBubbleAtGrid(int x, int y, bool transparentSkip) {
+    for (auto& r : _bubbleList) {
+        Bubble* b = r.get();
+        if (!b || b->_positionX != x || b->_positionY != y) continue;
+        if (transparentSkip && (b->ID == 19 || b->ID == 20)) continue;
+        return b;
+    }
+    return nullptr;
+}
+
+void BubbleBoard::GetConnectedBubble(Bubble* bubble, BubbleList& container, int times, bool condition) {
+    if (times == 0 || !bubble) return;
+    for (size_t i = 0; i < bubble->linkedBubbles.size(); ++i) {
+        Bubble* n = bubble->linkedBubbles[i].get();
+        if (!n) continue;
+        if (condition) {
+            if (Holds(container, n)) continue;
+        } else if (n->ID != bubble->ID || n->FrostedState != 0 || Holds(container, n)) {
+            continue;
+        }
+        if (Bubble* r = bubble->rootDelay.get()) {
+            n->dieDelayCount = std::abs(r->_positionX - n->_positionX) + std::abs(r->_positionY - n->_positionY);
+            n->rootDelay = r;
+        } else {
+            n->dieDelayCount = 0;
+            n->rootDelay = n;
+        }
+        container.push_back(n);
+        GetConnectedBubble(n, container, times - 1, condition);
+    }
+}
+
+int BubbleBoard::GetRandomColor() {
+    std::vector<int> candidates;
+    int looked = 0;
+    for (auto it = _bubbleList.rbegin(); it != _bubbleList.rend() && looked < 91; ++it, ++looked) {
+        Bubble* b = it->get();
+        if (b && b->ID >= 1 && b->ID <= 6 && b->special == 0) candidates.push_back(b->ID);
+    }
+    if (candidates.empty()) return 1;
+    int n = static_cast<int>(candidates.size());
+    return candidates[engine::Random::Range(n / 2, n)];
+}
+
+void BubbleBoard::UpdateWinLose() {
+    GameplayController* gc = _gameplayController.get();
+    if (!gc) return;
+    if (_bubbleList.empty())
+        gc->AnnounceVictory();
+    else if (!gc->HasAnyChance())
+        gc->ShowOutOfBubble();
+}

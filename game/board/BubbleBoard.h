@@ -1,0 +1,66 @@
+// BubbleBoard: the bubbles hanging on the board, their hexagonal grid of offset rows, loading a
+// level a few bubbles per frame, neighbour links and searches, and the board's frame step.
+#pragma once
+#include <optional>
+
+#include "engine/Prefab.h"
+#include "game/board/IBubbleBoard.h"
+
+class GameplayController;
+
+class BubbleBoard : public IBubbleBoard {
+public:
+    // Runs after the gameplay controller in every frame: the controller makes the launcher's bubbles
+    // before the board's end-of-game test asks whether any are left.
+    static constexpr int EXECUTION_ORDER = 100;
+
+    bool needUpdateBoard = true;
+    bool needUpdateMoving = true;
+    bool needUpdateDrop = false;
+    engine::PrefabRef BubbleTemplate;
+    engine::Ref<GameplayController> _gameplayController;
+    std::optional<MapData> mapData;
+    bool didFinishLoading = false;
+    int bubbleCreatePerFrame = 5;
+    int currentLoadState = 0;
+    BubbleList _bubbleList;
+    float lowestBubblePos = 0;
+    float lowestBubbleY = 0;
+    BubbleList _nextProcessList;
+    BubbleList _connectedList;
+    engine::Ref<Bubble> _lastFlyingBubble;
+    float reduceY = -0.06f;
+    float movingspeed = 0.03f;
+
+    BubbleBoard() { SetExecutionOrder(EXECUTION_ORDER); }
+
+    void Start() override;
+    void Update() override;
+
+    bool isDoneLoading() override { return didFinishLoading; }
+    const MapData* getMapData() override { return mapData ? &*mapData : nullptr; }
+    BubbleList* getBubbleList() override { return &_bubbleList; }
+    void InitBubbleBoard() override;
+    int GetRandomColor() override;
+
+    // Landing of shots, resolution and scrolling.
+    void AddFlyingBubble(Bubble* root) override;
+    bool MeetAnyBubble(engine::Vector3 pos, bool transparentCheck, Bubble* root) override;
+    void DropEveryThing() override;
+    void ResetBoardPosition() override;
+    void UpdateFlyingBubble();
+    void UpdateProcessList();
+    void UpdateWinLose();
+    void UpdateBoardedBubbles();
+    void UpdateMoving();
+
+    void UpdateLoadingMap();
+    Bubble* CreateBubbleAt(int x, int y, int color, int special);
+    void SetBubbleLinks(Bubble* bubble);
+    Bubble* GetBubbleAtGrid(int x, int y, bool transparentSkip);
+    void GetConnectedBubble(Bubble* bubble, BubbleList& container, int times, bool condition);
+
+    // Grid geometry, from the board's own origin (the line of row 0).
+    bool IsShiftedRow(int y) const;
+    engine::Vector3 GridToLocal(int x, int y) const;
+};

@@ -1,0 +1,26 @@
+// IBubbleBoard: the board as the gameplay controller sees it. The base versions do nothing.
+#pragma once
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "game/core/MapData.h"
+
+class Bubble;
+
+class IBubbleBoard : public engine::Behaviour {
+public:
+    using BubbleList = std::vector<engine::Ref<Bubble>>;
+
+    virtual bool isDoneLoading() { return false; }
+    virtual const MapData* getMapData() { return nullptr; }
+    virtual BubbleList* getBubbleList() { return nullptr; }
+    virtual void InitBubbleBoard() {}
+    virtual void increaseBubbleType() {}
+    virtual void AddFlyingBubble(Bubble*) {}
+    virtual void ResetBoardPosition() {}
+    virtual int GetRandomColor() { return 0; }
+    virtual void DropEveryThing() {}
+    virtual bool MeetAnyBubble(engine::Vector3, bool, Bubble*) { return false; }
+};

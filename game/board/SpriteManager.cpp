@@ -1,0 +1,25 @@
+// SpriteManager: sprite lookup by kind code.
+#include "game/board/SpriteManager.h"
+
+void SpriteManager::OnEnable() { _instance = this; }
+
+void SpriteManager::OnDestroy() {
+    if (_instance.get() == this) _instance.reset();
+}
+
+engine::SpriteRef SpriteManager::GetSprite(int id, int unused) {
+    return _instance ? _instance->GetSpriteWithID(id, unused) : nullptr;
+}
+
+engine::SpriteRef SpriteManager::GetSpriteWithID(int id, int) const {
+    int index = -1;
+    if (id >= 1 && id <= 14)
+        index = id - 1;
+    else if (id == 19)
+        index = 14;
+    else if (id == 20)
+        index = 15;
+    else if (id == 26)
+        index = 16;
+    return index >= 0 && index < static_cast<int>(BubbleSprites.size()) ? BubbleSprites[index] : nullptr;
+}

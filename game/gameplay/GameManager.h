@@ -1,0 +1,27 @@
+// GameManager: the score record of one game (score, targets, shot budget, rescue count).
+#pragma once
+#include <array>
+
+class GameManager {
+public:
+    // The record of the game in progress.
+    static inline GameManager* currentInstance = nullptr;
+
+    int CurrentScore = 0;
+    int CurrentHighScore = 0;
+    int EndlessLastScore = 0;
+    int EndlessTargetScore = 0;
+    int ComboCount = 0;
+    int CurrentResource = 0;
+    int RequiredResource = 1;
+    int RemainBubbleShoot = 69;
+    std::array<int, 3> StarTargets{0, 0, 0};
+    bool isComplete = false;
+
+    GameManager() { currentInstance = this; }
+    ~GameManager() {
+        if (currentInstance == this) currentInstance = nullptr;
+    }
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+};

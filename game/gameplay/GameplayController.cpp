@@ -1,0 +1,189 @@
+// GameplayController: start-up, the introduction's camera pan, the frame step and the back key.
+#include "game/gameplay/GameplayController.h"
+
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "game/board/Bubble.h"
+#include "game/board/IBubbleBoard.h"
+#include "game/core/GlobalData.h"
+#include "game/core/ProgressStore.h"
+#include "game/gameplay/IGameSceneController.h"
+#include "game/gameplay/IShopController.h"
+#include "game/motion/MovingQueue.h"
+
+using engine::Vector3;
+
+void GameplayController::Awake() {
+    Instance = this;
+    callStarted = false;
+}
+
+void GameplayController::OnDestroy() {
+    if (Instance.get() == this) Instance.reset();
+}
+
+MovingQueue* GameplayController::CameraQueue() const {
+    engine::Camera* cam = engine::Camera::main();
+    return cam ? cam->gameObject()->GetComponent<MovingQueue>() : nullptr;
+}
+
+namespace {
+IBubbleBoard* CloneBoard(const engine::PrefabRef& boardTemplate, engine::Transform* parent) {
+    if (!boardTemplate) {
+        engine::Debug::LogError("game scene: no board template for this mode");
+        return nullptr;
+    }
+    engine::GameObject* obj = boardTemplate->Instantiate({}, 0, parent);
+    IBubbleBoard* board = obj->GetComponent<IBubbleBoard>();
+    if (!board) engine::Debug::LogError("game scene: board template " + boardTemplate->name() + " carries no board");
+    return board;
+}
+}  // namespace
+
+void GameplayController::StartGame() {
+    engine::Camera* cam = engine::Camera::main();
+    float a = cam ? cam->aspect() * cam->orthographicSize : 2.25f;
+    LeftWall = 0.05f - a;
+    RightWall = a - 0.05f;
+
+    float r = (2.0f * a - 0.1f) / 9.5f;
+    Bubble::BUBBLE_RADIUS = r;
+    Bubble::BUBBLE_SCALE = r / 0.67f;
+    Bubble::BUBBLE_COLLIDE_RADIUS = r - 0.14f;
+
+    gameManager = std::make_unique<GameManager>();
+    GlobalData::LoadLevelData();
+    GameManager& gm = *gameManager;
+    int level = GlobalData::GetCurrentLevel();
+
+    if (GlobalData::gameMode == PUZZLE_MODE) {
+        if (txtRemain) txtRemain->sortingOrder = 1;
+        gm.CurrentScore = 0;
+        gm.CurrentHighScore = ProgressStore::ReadInt(ProgressStore::LevelHighScoreKey(level), 0);
+        gm.RequiredResource = 1;
+        _bubbleBoard = CloneBoard(ModePuzzleTemplate, BoardAttachPoint.get());
+        if (_bubbleBoard) _bubbleBoard->InitBubbleBoard();
+        const MapData* data = _bubbleBoard ? _bubbleBoard->getMapData() : nullptr;
+        if (data) {
+            gm.RemainBubbleShoot = data->Moves;
+            for (int i = 0; i < 3; ++i) gm.StarTargets[i] = data->Targets[i];
+        }
+    } else {
+        _bubbleBoard = CloneBoard(ModeEndlessTemplate, nullptr);
+        if (_bubbleBoard) _bubbleBoard->InitBubbleBoard();
+        gm.RequiredResource = -1;
+        gm.RemainBubbleShoot = -1;
+        if (BubbleRemainBoard) BubbleRemainBoard->SetActive(false);
+        if (SplitBar) SplitBar->SetActive(true);
+        for (auto& flag : StarTargetFlags)
+            if (flag) flag->SetActive(false);
+        gm.EndlessLastScore = 0;
+        gm.EndlessTargetScore = GlobalData::ENDLESS_TARGET_EACHLEVEL;
+    }
+
+    UpdateHUD();
+
+    _usingArrow = false;
+    _arrowUpgraded = false;
+    gameStarted = false;
+    gameEnded = false;
+    gamePaused = false;
+    allLoadingDone = false;
+    shootDelay = 0;
+
+    if (_shootArrow) _shootArrow->CreateDots();
+    callStarted = true;
+}
+
+engine::Routine GameplayController::StartTheGamePhase1() {
+    allLoadingDone = true;
+    co_await engine::Wait(0.5f);
+
+    const MapData* data = _bubbleBoard ? _bubbleBoard->getMapData() : nullptr;
+    camMoveTime = float(data ? data->MapSizeY : 0) * 0.15f;
+    if (engine::Camera* cam = engine::Camera::main()) {
+        Vector3 c = cam->transform()->position();
+        if (MovingQueue* q = CameraQueue())
+            q->moveTo({c.x, 0, c.z}, camMoveTime, Vector3::zero(), nullptr, 0);
+        else
+            cam->transform()->SetPosition({c.x, 0, c.z});
+    }
+    co_await engine::Wait(camMoveTime);
+
+    startGamePhase1Ended = true;
+    StartRoutine(StartTheGamePhase2());
+}
+
+engine::Routine GameplayController::StartTheGamePhase2() {
+    float duration = 0;
+    if (engine::Camera* cam = engine::Camera::main()) {
+        Vector3 c = cam->transform()->position();
+        if (MovingQueue* q = CameraQueue()) {
+            q->StopAllRoutines();
+            duration = (camMoveTime - q->TimeMoved) / 5.0f;
+            q->moveTo({c.x, 0, c.z}, duration, Vector3::zero(), nullptr, 0);
+        } else {
+            cam->transform()->SetPosition({c.x, 0, c.z});
+        }
+    }
+    co_await engine::Wait(duration);
+
+    gameStarted = true;
+    co_await engine::Wait(1.0f);
+    if (IShopController::Registered) IShopController::Registered->ActiveShop();
+}
+
+engine::Routine GameplayController::wait() {
+    co_await engine::Wait(0.25f);
+    if (_waitingBubble && _waitingBubble->ShowingPart)
+        _waitingBubble->ShowingPart->transform().SetLocalScale(Vector3::one());
+}
+
+void GameplayController::SetState(const std::string& name, bool isLoop) {
+    if (cat) cat->SetAnimation(0, name, isLoop);
+}
+
+namespace {
+bool TapBeganThisFrame() {
+    for (int i = 0; i < engine::Input::touchCount(); ++i)
+        if (engine::Input::GetTouch(i).phase == engine::TouchPhase::Began) return true;
+    return engine::Input::GetMouseButtonDown(0);
+}
+}  // namespace
+
+void GameplayController::Update() {
+    if (!callStarted) return;
+
+    if (!gameStarted || gameEnded || gamePaused) {
+        if (_bubbleBoard && _bubbleBoard->isDoneLoading() && !allLoadingDone) {
+            if (IGameSceneController::Registered) IGameSceneController::Registered->ShowGameScene();
+            StartRoutine(StartTheGamePhase1());
+        } else if (allLoadingDone && !startGamePhase1Ended && TapBeganThisFrame()) {
+            startGamePhase1Ended = true;
+            StopAllRoutines();
+            StartRoutine(StartTheGamePhase2());
+        }
+    } else {
+        shootDelay -= engine::Time::deltaTime();
+        if (!_waitingBubble) CreateBubbleBullet(0);
+        if (!_loadedBubble && _waitingBubble && !_waitingBubble->isMoving) LoadBubbleBullet();
+        UpdateFlyingBubbles();
+        if (needUpdateBullet) UpdateBulletBubbles();
+        UpdateTouchInput();
+        UpdateArrow();
+    }
+
+    if (!KillList.empty() || !DropList.empty()) ExecuteBubbleLists();
+    UpdateHUD();
+
+    if (engine::Input::GetBackKeyDown()) {
+        if (IGameSceneController* scene = IGameSceneController::Registered) {
+            if (!gameStarted || gameEnded)
+                scene->UpdateBackClick();
+            else
+                scene->PauseGame();
+        }
+    }
+}

@@ -1,0 +1,130 @@
+// GameplayController: runs one game in the game scene: start-up, the board's loading and the camera
+// introduction, the launcher and the shots in flight, the pop and drop lists, and the frame step.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Collider2D.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Prefab.h"
+#include "engine/Ref.h"
+#include "engine/Render.h"
+#include "engine/SkeletonAnimation.h"
+#include "game/gameplay/ArrowController.h"
+#include "game/gameplay/GameManager.h"
+
+class Bubble;
+class IBubbleBoard;
+class MovingQueue;
+
+class GameplayController : public engine::Behaviour {
+public:
+    // Runs before the board in every frame (see BubbleBoard::EXECUTION_ORDER).
+    static constexpr int EXECUTION_ORDER = -100;
+
+    static inline float LeftWall = -2.15f;
+    static inline float RightWall = 2.2f;
+    static inline float TopWall = 4.0f;
+    static inline float BotWall = -4.0f;
+    static inline float BotLimit = -0.2f;
+    static inline float TopLimit = 3.0f;
+    static inline int WinStreak = 0;
+    static inline engine::Ref<GameplayController> Instance;
+    static constexpr float SHOOT_DELAY_TIME = 0.5f;
+    static constexpr float ENDLESS_CONTINUE_BOARD_BOOST = 3.0f;
+
+    // Set on the controller in the scene.
+    int _FlyingSpeedDiv = 7;
+    engine::PrefabRef BubbleTemplate;
+    engine::Ref<engine::Transform> LoadedPosition;
+    engine::Ref<engine::Transform> WaitingPosition;
+    engine::PrefabRef ModePuzzleTemplate;
+    engine::PrefabRef ModeEndlessTemplate;
+    engine::Ref<engine::Transform> BoardAttachPoint;
+    engine::Ref<engine::Collider2D> touchableArea;
+    engine::Ref<engine::Collider2D> swapBubbleArea;
+    engine::Ref<ArrowController> _shootArrow;
+    std::vector<engine::Ref<engine::GameObject>> StarTargetFlags;
+    std::vector<engine::Ref<engine::GameObject>> StarDisplay;
+    engine::Ref<engine::GameObject> SplitBar;
+    engine::Ref<engine::GameObject> BubbleRemainBoard;
+    engine::Ref<engine::TextMesh> txtRemain;
+    engine::Ref<engine::SkeletonAnimation> cat;
+
+    // Run-time state.
+    std::unique_ptr<GameManager> gameManager;
+    engine::Ref<IBubbleBoard> _bubbleBoard;
+    engine::Ref<Bubble> _loadedBubble;
+    engine::Ref<Bubble> _waitingBubble;
+    float shootDelay = 0;
+    std::vector<engine::Ref<Bubble>> _flyingBubbles;
+    std::vector<engine::Ref<Bubble>> KillList;
+    std::vector<engine::Ref<Bubble>> DropList;
+    bool _usingArrow = false;
+    bool _displayingArrow = false;
+    bool _arrowUpgraded = false;
+    bool needUpdateArrowPosition = true;
+    engine::Vector3 MouseLastPosition{};
+    bool callStarted = false;
+    bool allLoadingDone = false;
+    bool startGamePhase1Ended = false;
+    bool gameStarted = false;
+    bool gameEnded = false;
+    bool gamePaused = false;
+    bool bubbleSwapping = false;
+    bool needUpdateBullet = false;
+    bool needUpdateStar = true;
+    bool needUpdateHUD = true;
+    float camMoveTime = 0;
+    bool isRated = false;
+
+    GameplayController() { SetExecutionOrder(EXECUTION_ORDER); }
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    // Start-up and introduction.
+    void StartGame();
+    engine::Routine StartTheGamePhase1();
+    engine::Routine StartTheGamePhase2();
+    engine::Routine wait();
+    void SetState(const std::string& name, bool isLoop);
+
+    // Launcher and flight.
+    void CreateBubbleBullet(int id);
+    void LoadBubbleBullet();
+    void UpdateBulletBubbles();
+    void UpdateFlyingBubbles();
+    void ShootBubble(engine::Vector3 pos);
+    engine::Routine ThrowBubble(engine::Vector3 touch);
+    engine::Routine SwappingBubble();
+    int onBubbleMove(engine::Vector3 position, Bubble* b);
+
+    // Touch and aiming.
+    void UpdateTouchInput();
+    void UpdateArrow();
+
+    // Scoring and the pop and drop lists.
+    void GiveBubblePoint(int p);
+    void ReduceShootTrigger();
+    void SetComboCount(int inc);
+    void IncreaseResource();
+    void AddBubbleToKillList(Bubble* b);
+    void AddBubbleToDropList(Bubble* b);
+    void ExecuteBubbleLists();
+    void UpdateHUD();
+
+    // End of the game.
+    bool HasAnyChance();
+    void AnnounceVictory();
+    void ShowOutOfBubble();
+    void AnnounceDefeated();
+    void CheckLose();
+
+private:
+    MovingQueue* CameraQueue() const;
+};

@@ -1,0 +1,124 @@
+// GameplayController: the launcher's two bubbles, the shot and the flight of shots between the walls.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Pool.h"
+#include "game/board/Bubble.h"
+#include "game/board/IBubbleBoard.h"
+#include "game/core/GlobalData.h"
+#include "game/gameplay/GameplayController.h"
+
+using engine::Vector3;
+
+void GameplayController::CreateBubbleBullet(int id) {
+    if (gameManager && gameManager->RemainBubbleShoot == 0) return;
+    if (!BubbleTemplate || !WaitingPosition) return;
+    int code = id != 0 ? id : (_bubbleBoard ? _bubbleBoard->GetRandomColor() : 1);
+
+    Vector3 place = WaitingPosition->position();
+    engine::Transform* t = engine::EffectsPool().Spawn(BubbleTemplate, place + Vector3(0, -0.2f, 0));
+    Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr;
+    if (!b) return;
+    float s = Bubble::BUBBLE_SCALE - 0.06f;
+    t->SetLocalScale({s, s, 1});
+
+    _waitingBubble = b;
+    engine::Ref<GameplayController> self(this);
+    b->MotionDelegate([self](Vector3 position, Bubble* bubble) {
+        return self ? self->onBubbleMove(position, bubble) : 0;
+    });
+    b->SetBubbleColor(code, 0, 0);
+    b->gameObject()->SetTag("flyingbubble");
+    b->isMoving = true;
+    b->moveTo(place, 0.25f, Vector3::zero());
+    StartRoutine(wait());
+    if (gameManager) gameManager->RemainBubbleShoot -= 1;
+}
+
+void GameplayController::LoadBubbleBullet() {
+    if (!_waitingBubble) return;
+    _loadedBubble = _waitingBubble;
+    if (LoadedPosition) _loadedBubble->moveTo(LoadedPosition->position(), 0.3f, {0, 2.5f, 0});
+    _loadedBubble->ScaleTo({Bubble::BUBBLE_SCALE, Bubble::BUBBLE_SCALE, 1}, 0.3f);
+    _waitingBubble.reset();
+    CreateBubbleBullet(0);
+    if (_shootArrow) _shootArrow->UpdateDotColor(_loadedBubble->ID);
+}
+
+namespace {
+bool BoardHasCode(const IBubbleBoard::BubbleList& list, int id) {
+    return std::any_of(list.begin(), list.end(), [id](const engine::Ref<Bubble>& b) { return b && b->ID == id; });
+}
+
+// Bombs and rainbow bubbles keep their kind; a colour that has left the board is replaced.
+void Recolour(Bubble* b, IBubbleBoard& board, const IBubbleBoard::BubbleList& list) {
+    if (b->ID == 26 || b->ID == 27 || BoardHasCode(list, b->ID)) return;
+    b->SetBubbleColor(board.GetRandomColor(), 0, 0);
+}
+}  // namespace
+
+void GameplayController::UpdateBulletBubbles() {
+    IBubbleBoard* board = _bubbleBoard.get();
+    const IBubbleBoard::BubbleList* list = board ? board->getBubbleList() : nullptr;
+    if (!list || list->empty()) return;
+    if (_waitingBubble) Recolour(_waitingBubble.get(), *board, *list);
+    if (!_loadedBubble) return;
+    Recolour(_loadedBubble.get(), *board, *list);
+    needUpdateBullet = false;
+    if (_shootArrow) _shootArrow->UpdateDotColor(_loadedBubble->ID);
+}
+
+void GameplayController::UpdateFlyingBubbles() {
+    // A copy: a shot that leaves below the bottom takes itself off the list during the walk.
+    std::vector<engine::Ref<Bubble>> walk = _flyingBubbles;
+    for (auto& b : walk)
+        if (b) b->UpdateMove();
+}
+
+void GameplayController::ShootBubble(Vector3 pos) {
+    Bubble* b = _loadedBubble.get();
+    if (!b || b->isMoving || shootDelay > 0) return;
+
+    Vector3 l = LoadedPosition ? LoadedPosition->position() : b->transform()->position();
+    float theta = std::atan2(pos.y - l.y, pos.x - l.x) * 57.29578f;
+    if (_shootArrow) _shootArrow->transform()->SetEulerZ(theta);
+    float a = (90.0f - theta) * 3.1415927f / 180.0f;
+    float div = float(_FlyingSpeedDiv);
+    b->velocity = {std::sin(a) / div, std::cos(a) / div};
+
+    b->isMoving = true;
+    b->AttachFire();
+    _flyingBubbles.push_back(b);
+    shootDelay = SHOOT_DELAY_TIME;
+    _loadedBubble.reset();
+}
+
+engine::Routine GameplayController::ThrowBubble(Vector3 touch) {
+    SetState(GlobalData::STATE_CAT_THROW, false);
+    ShootBubble(touch);
+    if (_shootArrow) _shootArrow->transform()->SetEulerZ(90.0f);
+    UpdateArrow();
+    co_await engine::Wait(0.37f);
+    if (!gameEnded) SetState(GlobalData::STATE_CAT_STAND, true);
+}
+
+engine::Routine GameplayController::SwappingBubble() {
+    std::swap(_loadedBubble, _waitingBubble);
+    if (_waitingBubble && WaitingPosition) _waitingBubble->moveTo(WaitingPosition->position(), 0.2f, {0, 2, 0});
+    if (_loadedBubble && LoadedPosition) _loadedBubble->moveTo(LoadedPosition->position(), 0.2f, {0, -2, 0});
+    if (_shootArrow && _loadedBubble) _shootArrow->UpdateDotColor(_loadedBubble->ID);
+    co_await engine::Wait(0.2f);
+    bubbleSwapping = false;
+}
+
+int GameplayController::onBubbleMove(Vector3 position, Bubble* b) {
+    float h = Bubble::BUBBLE_RADIUS * 0.5f;
+    if (position.x < LeftWall + h) return 1;
+    if (position.x > RightWall - h) return 2;
+    if (position.y > TopWall - h) return 3;
+    if (position.y < BotWall + h) {
+        std::erase_if(_flyingBubbles, [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
+        return 4;
+    }
+    return 0;
+}

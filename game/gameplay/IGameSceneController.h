@@ -1,0 +1,20 @@
+// IGameSceneController: what the gameplay controller asks of the game scene's menu controller.
+// That controller registers itself; while none is registered the calls are skipped.
+#pragma once
+
+class IGameSceneController {
+public:
+    static inline IGameSceneController* Registered = nullptr;
+
+    virtual ~IGameSceneController() {
+        if (Registered == this) Registered = nullptr;
+    }
+    // The scene's fade-in.
+    virtual void ShowGameScene() = 0;
+    // Opens the pause menu, or closes it while play is paused.
+    virtual void PauseGame() = 0;
+    // The back key outside play.
+    virtual void UpdateBackClick() = 0;
+    // Runs one of the controller's operations by name after a delay ("OpenOutOfBubble").
+    virtual void InvokeByName(const char* name, float delay) = 0;
+};

@@ -1,0 +1,178 @@
+// Game start: the play field and bubble size from the screen, the score record, the introduction
+// with and without a tap, the frame order of controller and board, and the back key.
+#include <gtest/gtest.h>
+
+#include "board/BoardTestSupport.h"
+#include "game/gameplay/IGameSceneController.h"
+#include "game/motion/MovingQueue.h"
+
+using boardtest::GameSceneTest;
+
+namespace {
+
+class WideScreenTest : public GameSceneTest {
+protected:
+    WideScreenTest() : GameSceneTest({600, 800}) {}
+};
+
+struct SceneHooks : IGameSceneController {
+    int shown = 0, paused = 0, back = 0;
+    void ShowGameScene() override { ++shown; }
+    void PauseGame() override { ++paused; }
+    void UpdateBackClick() override { ++back; }
+    void InvokeByName(const char*, float) override {}
+};
+
+}  // namespace
+
+TEST_F(GameSceneTest, StartUpSetsThePlayFieldFromTheScreen) {
+    Open("TwoColours.xml");
+    EXPECT_FALSE(gc->callStarted) << "the game starts a frame after the scene opened";
+    engine.Step();
+    engine.Step();
+    ASSERT_TRUE(gc->callStarted);
+    // 480 x 800 with a half height of 3.75: half the visible width is 2.25.
+    EXPECT_FLOAT_EQ(GameplayController::LeftWall, 0.05f - 2.25f);
+    EXPECT_FLOAT_EQ(GameplayController::RightWall, 2.25f - 0.05f);
+    const float r = (4.5f - 0.1f) / 9.5f;
+    EXPECT_FLOAT_EQ(Bubble::BUBBLE_RADIUS, r);
+    EXPECT_FLOAT_EQ(Bubble::BUBBLE_SCALE, r / 0.67f);
+    EXPECT_FLOAT_EQ(Bubble::BUBBLE_COLLIDE_RADIUS, r - 0.14f);
+
+    ASSERT_NE(GameManager::currentInstance, nullptr);
+    EXPECT_EQ(GameManager::currentInstance, gc->gameManager.get());
+    EXPECT_EQ(gc->gameManager->RemainBubbleShoot, 10);
+    EXPECT_EQ(gc->gameManager->RequiredResource, 1);
+    EXPECT_EQ(gc->gameManager->StarTargets, (std::array<int, 3>{100, 200, 300}));
+    ASSERT_NE(board(), nullptr);
+    EXPECT_EQ(board()->transform()->parent(), gc->BoardAttachPoint.get());
+}
+
+TEST_F(WideScreenTest, AWiderScreenWidensTheFieldAndTheBubbles) {
+    Open("TwoColours.xml");
+    engine.Step();
+    engine.Step();
+    const float a = 600.0f / 800.0f * 3.75f;
+    EXPECT_FLOAT_EQ(GameplayController::LeftWall, 0.05f - a);
+    EXPECT_FLOAT_EQ(GameplayController::RightWall, a - 0.05f);
+    EXPECT_FLOAT_EQ(Bubble::BUBBLE_RADIUS, (2 * a - 0.1f) / 9.5f);
+}
+
+TEST_F(GameSceneTest, EndlessStartHasNoBudget) {
+    Open("TwoColours.xml", ENDLESS_MODE);
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(gc->gameManager->RemainBubbleShoot, -1);
+    EXPECT_EQ(gc->gameManager->RequiredResource, -1);
+    EXPECT_EQ(gc->gameManager->EndlessTargetScore, 10000);
+    EXPECT_EQ(board()->transform()->parent(), nullptr);
+    EXPECT_FALSE(gc->BubbleRemainBoard->activeSelf());
+    PlayReady();
+    EXPECT_EQ(gc->gameManager->RemainBubbleShoot, -3) << "each launcher bubble lowers it further";
+}
+
+TEST_F(GameSceneTest, IntroductionPansTheCameraDownThenPlayStarts) {
+    Open("TwoColours.xml");
+    ASSERT_TRUE(StepUntil([&] { return gc->allLoadingDone; }));
+    EXPECT_GT(CameraPosition().y, 7.0f) << "the camera starts above the board";
+    EXPECT_FALSE(gc->gameStarted);
+
+    // Half a second of waiting, then a pan of 3 rows x 0.15 s, then a near-empty second phase.
+    int frames = FramesUntil([&] { return gc->gameStarted; });
+    EXPECT_NEAR(frames, (0.5f + 0.45f) * 60, 3);
+    EXPECT_FLOAT_EQ(CameraPosition().y, 0.0f);
+    EXPECT_TRUE(gc->startGamePhase1Ended);
+    EXPECT_FLOAT_EQ(gc->camMoveTime, 0.45f);
+}
+
+TEST_F(GameSceneTest, ATapDuringThePanFinishesItFiveTimesFaster) {
+    Open("TwoColours.xml");
+    ASSERT_TRUE(StepUntil([&] { return gc->allLoadingDone; }));
+    for (int i = 0; i < 30 + 6; ++i) engine.Step();  // the wait and 0.1 s of the pan
+    float before = CameraPosition().y;
+    ASSERT_GT(before, 0.5f);
+    MovingQueue* queue = engine::Camera::main()->gameObject()->GetComponent<MovingQueue>();
+    float moved = queue->TimeMoved;
+    ASSERT_GT(moved, 0.0f);
+
+    platform().MouseDown({240, 400});
+    engine.Step();
+    EXPECT_TRUE(gc->startGamePhase1Ended);
+    int frames = FramesUntil([&] { return gc->gameStarted; });
+    EXPECT_NEAR(frames, (0.45f - moved) / 5 * 60, 2);
+    EXPECT_FLOAT_EQ(CameraPosition().y, 0.0f);
+}
+
+TEST_F(GameSceneTest, ATapBeforeThePanPlacesTheCameraAtOnce) {
+    Open("TwoColours.xml");
+    ASSERT_TRUE(StepUntil([&] { return gc->allLoadingDone; }));
+    engine.Step();
+    platform().MouseDown({240, 400});
+    engine.Step();
+    EXPECT_EQ(gc->camMoveTime, 0.0f);
+    EXPECT_FLOAT_EQ(CameraPosition().y, 0.0f) << "a pan of no time is over at once";
+    if (!gc->gameStarted) engine.Step();
+    EXPECT_TRUE(gc->gameStarted) << "play starts right after";
+    // The first phase was stopped: it never pans again.
+    for (int i = 0; i < 60; ++i) engine.Step();
+    EXPECT_FLOAT_EQ(CameraPosition().y, 0.0f);
+}
+
+TEST_F(GameSceneTest, ATouchBeganCountsAsATap) {
+    Open("TwoColours.xml");
+    ASSERT_TRUE(StepUntil([&] { return gc->allLoadingDone; }));
+    platform().TouchDown(3, {100, 300});
+    engine.Step();
+    EXPECT_TRUE(gc->startGamePhase1Ended);
+}
+
+TEST_F(GameSceneTest, TheControllerStepsBeforeTheBoardInEveryFrame) {
+    // The board's first check of the game asks whether the launcher holds a bubble; had the board
+    // stepped first, the player would be out of shots before the first one.
+    Open("TwoColours.xml");
+    ASSERT_TRUE(StepUntil([&] { return gc->gameStarted; }));
+    ASSERT_TRUE(board()->needUpdateBoard);
+    engine.Step();
+    EXPECT_FALSE(board()->needUpdateBoard) << "the board ran its first check";
+    EXPECT_TRUE(gc->_waitingBubble);
+    EXPECT_FALSE(gc->gameEnded);
+    EXPECT_FALSE(gc->gamePaused);
+    EXPECT_LT(gc->executionOrder(), board()->executionOrder());
+}
+
+TEST_F(GameSceneTest, TheBackKeyGoesToTheMenusOutsidePlayAndPausesDuringIt) {
+    SceneHooks hooks;
+    IGameSceneController::Registered = &hooks;
+    Open("TwoColours.xml");
+    engine.Step();
+    engine.Step();
+    platform().BackDown();
+    engine.Step();
+    EXPECT_EQ(hooks.back, 1) << "during loading";
+    EXPECT_EQ(hooks.paused, 0);
+    platform().BackUp();
+    ASSERT_TRUE(StepUntil([&] { return gc->gameStarted; }));
+    EXPECT_EQ(hooks.shown, 1) << "the fade-in when loading is done";
+
+    platform().BackDown();
+    engine.Step();
+    EXPECT_EQ(hooks.paused, 1);
+    platform().BackUp();
+    engine.Step();
+    gc->gamePaused = true;
+    platform().BackDown();
+    engine.Step();
+    EXPECT_EQ(hooks.paused, 2) << "pressed again while paused, to close the menu";
+    EXPECT_EQ(hooks.back, 1);
+    IGameSceneController::Registered = nullptr;
+}
+
+TEST_F(GameSceneTest, WithoutASceneControllerTheBackKeyIsSkipped) {
+    IGameSceneController::Registered = nullptr;
+    Open("TwoColours.xml");
+    ASSERT_TRUE(StepUntil([&] { return gc->gameStarted; }));
+    platform().BackDown();
+    engine.Step();
+    EXPECT_FALSE(gc->gamePaused);
+    EXPECT_FALSE(gc->gameEnded);
+}
