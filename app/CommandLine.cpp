@@ -85,6 +85,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         } else if (opt == "--level") {
             if (!needValue()) return false;
             if (!ParseNumber(value, level, 1, std::numeric_limits<int>::max())) return bad("a level number");
+        } else if (opt == "--levels") {
+            if (!needValue()) return false;
+            if (value.empty()) return bad("a folder");
+            levels = value;
         } else {
             error = "unknown option '" + args[i] + "'";
             return false;
@@ -104,6 +108,7 @@ std::string CommandLine::Usage() {
            "  --window-size WxH    window (or offscreen picture) size, default 480x800\n"
            "  --scene NAME         first scene to open (default: the first scene)\n"
            "  --level N            play level N in level mode\n"
+           "  --levels DIR         read the level files (LevelN.xml) from DIR instead of the built-in set\n"
            "  --quiet              leave out information lines of the log\n"
            "  --help               show this text\n"
            "In the window: F11 toggles full screen, Escape or Backspace is the back key.\n"

@@ -15,6 +15,7 @@ struct CommandLine {
     std::string screenshot;
     std::string scene;
     int level = 0;  // --level N: play level N in level mode (0: leave the game state alone)
+    std::string levels;  // --levels DIR: a custom level set
     int width = 480, height = 800;
 
     static constexpr long long kDefaultHeadlessFrames = 120;

@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     if (!cl.dataDir.empty()) engine::Storage::SetPersistentDataPath(cl.dataDir);
     engine::Engine engine(std::move(platform));
     if (cl.seed) engine::Random::InitState(*cl.seed);
+    if (!cl.levels.empty()) GlobalData::SetLevelFolder(cl.levels);
     if (cl.level > 0) {
         GlobalData::gameMode = PUZZLE_MODE;
         GlobalData::SetCurrentLevel(cl.level);
