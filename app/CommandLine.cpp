@@ -85,6 +85,19 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         } else if (opt == "--level") {
             if (!needValue()) return false;
             if (!ParseNumber(value, level, 1, std::numeric_limits<int>::max())) return bad("a level number");
+        } else if (opt == "--mode") {
+            if (!needValue()) return false;
+            if (value == "endless") endless = true;
+            else if (value == "puzzle" || value == "level") endless = false;
+            else return bad("a mode (endless or puzzle)");
+        } else if (opt == "--input") {
+            if (!needValue()) return false;
+            if (value.empty()) return bad("a file name");
+            input = value;
+        } else if (opt == "--report") {
+            if (!needValue()) return false;
+            if (value.empty()) return bad("a file name");
+            report = value;
         } else if (opt == "--levels") {
             if (!needValue()) return false;
             if (value.empty()) return bad("a folder");
@@ -108,6 +121,10 @@ std::string CommandLine::Usage() {
            "  --window-size WxH    window (or offscreen picture) size, default 480x800\n"
            "  --scene NAME         first scene to open (default: the first scene)\n"
            "  --level N            play level N in level mode\n"
+           "  --mode endless       play endless mode (starts the game scene)\n"
+           "  --input FILE         play an input script: lines 'FRAME down|move|up X Y' or 'FRAME back'\n"
+           "                       (X, Y on the 480x800 screen, origin top left; '#' starts a comment)\n"
+           "  --report FILE        write a JSON summary of the game when the program ends\n"
            "  --levels DIR         read the level files (LevelN.xml) from DIR instead of the built-in set\n"
            "  --quiet              leave out information lines of the log\n"
            "  --help               show this text\n"

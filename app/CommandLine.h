@@ -16,6 +16,9 @@ struct CommandLine {
     std::string scene;
     int level = 0;  // --level N: play level N in level mode (0: leave the game state alone)
     std::string levels;  // --levels DIR: a custom level set
+    bool endless = false;  // --mode endless
+    std::string input;     // --input FILE: an input script
+    std::string report;    // --report FILE: a JSON summary written at exit
     int width = 480, height = 800;
 
     static constexpr long long kDefaultHeadlessFrames = 120;

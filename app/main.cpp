@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/InputScript.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
@@ -37,7 +38,7 @@ std::string DefaultScreenshotPath() {
 }
 
 // Logic at a fixed 1/60 s step however fast the display refreshes; one draw per displayed frame.
-void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, long long frames) {
+void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, long long frames, InputScript* script) {
     engine::FramePacer pacer;
     double last = sdl.Now();
     long long done = 0;
@@ -46,7 +47,10 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, long long frame
         double now = sdl.Now();
         int steps = pacer.Advance(now - last);
         last = now;
-        for (int i = 0; i < steps && more(); ++i, ++done) engine.Step(static_cast<float>(pacer.step()));
+        for (int i = 0; i < steps && more(); ++i, ++done) {
+            if (script) script->Feed(engine);
+            engine.Step(static_cast<float>(pacer.step()));
+        }
         sdl.Present(engine.lastFrame());
         // Without vsync (or while a hidden window presents at once) nothing else holds the loop
         // back; sleep until the next step is due.
@@ -55,8 +59,11 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, long long frame
     }
 }
 
-void RunHeadless(engine::Engine& engine, long long frames) {
-    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step();
+void RunHeadless(engine::Engine& engine, long long frames, InputScript* script) {
+    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
+        if (script) script->Feed(engine);
+        engine.Step();
+    }
 }
 
 }  // namespace
@@ -72,7 +79,15 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
-    std::string sceneName = cl.scene.empty() ? FirstSceneName() : cl.scene;
+    InputScript script;
+    if (!cl.input.empty() && !script.Load(cl.input, error)) {
+        std::fprintf(stderr, "bubble-rescue: %s\n", error.c_str());
+        return 2;
+    }
+    // A mode or a level on its own means: start the game scene.
+    std::string sceneName = !cl.scene.empty()                 ? cl.scene
+                            : (cl.endless || cl.level > 0)    ? std::string("GameSceneHybrid")
+                                                              : FirstSceneName();
     {
         engine::SceneManager known;
         RegisterScenes(known);
@@ -116,17 +131,21 @@ int main(int argc, char** argv) {
     engine::Engine engine(std::move(platform));
     if (cl.seed) engine::Random::InitState(*cl.seed);
     if (!cl.levels.empty()) GlobalData::SetLevelFolder(cl.levels);
-    if (cl.level > 0) {
+    if (cl.endless) {
+        GlobalData::gameMode = ENDLESS_MODE;
+        GlobalData::SetCurrentLevel(1);
+    } else if (cl.level > 0) {
         GlobalData::gameMode = PUZZLE_MODE;
         GlobalData::SetCurrentLevel(cl.level);
     }
     RegisterScenes(engine.scenes());
     engine.scenes().LoadNow(sceneName);
 
+    InputScript* feed = cl.input.empty() ? nullptr : &script;
     if (headless)
-        RunHeadless(engine, frames);
+        RunHeadless(engine, frames, feed);
     else
-        RunWindow(engine, sdl, frames);
+        RunWindow(engine, sdl, frames, feed);
 
     int status = 0;
     if (!screenshot.empty()) {

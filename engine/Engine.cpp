@@ -175,6 +175,8 @@ void Engine::Step(float dt) {
     // 1. input
     events_.clear();
     if (!platform_->PollEvents(events_)) quitRequested_ = true;
+    events_.events.insert(events_.events.end(), injected_.begin(), injected_.end());
+    injected_.clear();
     input_.BeginFrame(events_);
 
     // time

@@ -71,6 +71,9 @@ public:
     TimeState& time() { return time_; }
     const RenderFrame& lastFrame() const { return frame_; }
 
+    // Input delivered with the next frame, after what the platform reports (input scripts, tests).
+    void Inject(const InputEvents::Event& e) { injected_.push_back(e); }
+
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     bool OpenURL(const std::string& url);
@@ -118,6 +121,7 @@ private:
     Engine* previous_ = nullptr;
     InputState input_;
     InputEvents events_;
+    std::vector<InputEvents::Event> injected_;
     TimeState time_;
     Scheduler scheduler_;
     SceneManager scenes_;

@@ -1,0 +1,39 @@
+// Input scripts for --input FILE: one event a line, "FRAME down X Y", "FRAME move X Y",
+// "FRAME up X Y" (the primary button; X and Y on the 480 x 800 screen, origin top left) or
+// "FRAME back". Lines starting with '#' and blank lines are ignored.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Input.h"
+
+namespace engine {
+class Engine;
+}
+
+class InputScript {
+public:
+    struct Entry {
+        long long frame = 0;
+        enum class Kind { Down, Move, Up, Back } kind = Kind::Down;
+        float x = 0, y = 0;
+        int line = 0;
+    };
+
+    // False with error "FILE:LINE: what is wrong" on the first malformed line or an unreadable file.
+    bool Load(const std::string& path, std::string& error);
+    bool Parse(const std::string& text, const std::string& source, std::string& error);
+
+    // Hands the engine the events of the frame it is about to run.
+    void Feed(engine::Engine& engine);
+    bool finished() const { return next_ >= entries_.size(); }
+    const std::vector<Entry>& entries() const { return entries_; }
+
+    // A point of the 480 x 800 script screen (origin top left) in the platform's screen pixels
+    // (origin bottom left).
+    static engine::Vector2 ToScreen(float x, float y, engine::Vector2 screenSize);
+
+private:
+    std::vector<Entry> entries_;
+    size_t next_ = 0;
+};

@@ -1,0 +1,106 @@
+// Input scripts: what a line means, which lines are refused (and how the error names them), and
+// when each event reaches the game.
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/InputScript.h"
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+
+using Kind = InputScript::Entry::Kind;
+
+TEST(InputScript, ReadsEventsAndSkipsCommentsAndBlankLines) {
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("# aim and shoot\n\n10 down 240 700\r\n11 move 200.5 650\n  # indented comment\n12 up 200 650\n40 back\n",
+                        "shots.txt", error))
+        << error;
+    ASSERT_EQ(s.entries().size(), 4u);
+    EXPECT_EQ(s.entries()[0].frame, 10);
+    EXPECT_EQ(s.entries()[0].kind, Kind::Down);
+    EXPECT_FLOAT_EQ(s.entries()[1].x, 200.5f);
+    EXPECT_EQ(s.entries()[2].kind, Kind::Up);
+    EXPECT_EQ(s.entries()[3].kind, Kind::Back);
+    EXPECT_EQ(s.entries()[3].line, 7);
+}
+
+TEST(InputScript, MalformedLinesAreRefusedWithTheirLineNumber) {
+    struct Case {
+        const char* text;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"5 down 10\n", "shots.txt:1:"},
+        {"5 jump 10 10\n", "unknown event 'jump'"},
+        {"five down 1 2\n", "frame"},
+        {"0 down 1 2\n", "frame"},
+        {"5 down 1 2 3\n", "unexpected '3'"},
+        {"5 down x 2\n", "expected X and Y"},
+        {"1 down 1 1\n2 up 1 1\n1 back\n", "shots.txt:3:"},
+        {"7\n", "expected FRAME and an event"},
+    };
+    for (const Case& c : cases) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(s.Parse(c.text, "shots.txt", error)) << c.text;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << c.text << " gave: " << error;
+    }
+}
+
+TEST(InputScript, ScreenPointsFlipToTheBottomLeftOriginAndScale) {
+    engine::Vector2 p = InputScript::ToScreen(0, 0, {480, 800});
+    EXPECT_FLOAT_EQ(p.x, 0);
+    EXPECT_FLOAT_EQ(p.y, 800);
+    p = InputScript::ToScreen(240, 600, {960, 1600});  // a window drawn at twice the size
+    EXPECT_FLOAT_EQ(p.x, 480);
+    EXPECT_FLOAT_EQ(p.y, 400);
+}
+
+namespace {
+struct Watcher : engine::Behaviour {
+    long long downAt = 0, upAt = 0, backAt = 0;
+    engine::Vector2 downPos;
+    void Update() override {
+        using engine::Input;
+        if (Input::GetMouseButtonDown(0)) {
+            downAt = engine::Time::frameCount();
+            downPos = Input::mousePosition();
+        }
+        if (Input::GetMouseButtonUp(0)) upAt = engine::Time::frameCount();
+        if (Input::GetBackKeyDown() && Input::GetBackKeyUp()) backAt = engine::Time::frameCount();
+    }
+};
+}  // namespace
+
+TEST(InputScript, EachEventArrivesInItsFrame) {
+    engine::Engine engine;
+    auto* w = engine::GameObject::Create("w")->AddComponent<Watcher>();
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("3 down 240 700\n5 up 240 700\n6 back\n", "t", error));
+    for (int i = 0; i < 8; ++i) {
+        s.Feed(engine);
+        engine.Step();
+    }
+    EXPECT_EQ(w->downAt, 3);
+    EXPECT_FLOAT_EQ(w->downPos.y, 100);
+    EXPECT_EQ(w->upAt, 5);
+    EXPECT_EQ(w->backAt, 6);
+    EXPECT_TRUE(s.finished());
+}
+
+TEST(CommandLineOptions, ModeInputAndReport) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(cl.Parse({"--mode", "endless", "--input", "a.txt", "--report=r.json", "--levels", "lv"}, error)) << error;
+    EXPECT_TRUE(cl.endless);
+    EXPECT_EQ(cl.input, "a.txt");
+    EXPECT_EQ(cl.report, "r.json");
+    EXPECT_EQ(cl.levels, "lv");
+    CommandLine bad;
+    EXPECT_FALSE(bad.Parse({"--mode", "arcade"}, error));
+    EXPECT_NE(error.find("arcade"), std::string::npos);
+}
