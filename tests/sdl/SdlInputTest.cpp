@@ -132,27 +132,6 @@ TEST(SdlInput, BackKeysAndWindowKeys) {
     EXPECT_TRUE(out.events.empty());
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            setenv(name_.c_str(), old_.c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_, old_;
-    bool had_ = false;
-};
 
 // Events pushed onto SDL's queue reach the game's input through the window's event loop.
 TEST(SdlWindowInput, PushedEventsReachTheGame) {
