@@ -75,10 +75,6 @@ void GameObject::SetActive(bool active) {
     propagateActive(was);
 }
 
-void GameObject::OnParentChanged() {
-    // Re-parenting under an inactive (or active) parent changes the hierarchy's activity.
-}
-
 void GameObject::propagateActive(bool wasActive) {
     bool now = activeInHierarchy();
     if (now == wasActive) return;

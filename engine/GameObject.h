@@ -90,7 +90,6 @@ private:
     friend class Transform;
     friend class Engine;
     void attach(std::unique_ptr<Component> c);
-    void OnParentChanged();
     void propagateActive(bool wasActive);
     void markDestroyedTree();
 

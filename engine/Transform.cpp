@@ -119,6 +119,7 @@ Vector3 Transform::TransformVector(Vector3 local) const { return localToWorld().
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
+    const bool wasActive = gameObject_ && gameObject_->activeInHierarchy();
     Vector3 worldPos = position();
     float worldZ = eulerZ();
     Vector3 worldScale = lossyScale();
@@ -135,7 +136,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto safe = [](float a, float b) { return std::fabs(b) > 1e-6f ? a / b : a; };
         localScale_ = {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)};
     }
-    if (gameObject_) gameObject_->OnParentChanged();
+    // Moving under an inactive (or an active) parent can change whether the object is active.
+    if (gameObject_) gameObject_->propagateActive(wasActive);
 }
 
 Transform* Transform::Find(const std::string& childName) const {

@@ -180,3 +180,27 @@ TEST_F(BehaviourTest, ErrorInOneUpdateIsLoggedAndOthersGoOn) {
     EXPECT_TRUE(log.contains("Thrower"));
     EXPECT_EQ(only(".Late").size(), 4u);  // the rest of the frame ran too
 }
+
+namespace {
+struct EnableCounter : Behaviour {
+    int enables = 0, disables = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+};
+}  // namespace
+
+TEST_F(BehaviourTest, MovingUnderAnInactiveParentDisablesAndBackEnables) {
+    GameObject* hidden = GameObject::Create("hidden");
+    hidden->SetActive(false);
+    GameObject* child = GameObject::Create("child");
+    auto* c = child->AddComponent<EnableCounter>();
+    EXPECT_EQ(c->enables, 1);
+
+    child->transform().SetParent(&hidden->transform());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_EQ(c->disables, 1);
+
+    child->transform().SetParent(nullptr);
+    EXPECT_TRUE(child->activeInHierarchy());
+    EXPECT_EQ(c->enables, 2);
+}
