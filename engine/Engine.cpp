@@ -282,9 +282,7 @@ void Engine::LateUpdatePhase() {
 
 void Engine::RenderPhase() {
     frame_.clear();
-    Vector2 screen = platform_->ScreenSize();
     frame_.canvasSize = {480, 800};
-    (void)screen;
     if (Camera* cam = Camera::main()) {
         frame_.cameraPosition = cam->transform()->position();
         frame_.orthographicSize = cam->orthographicSize;
