@@ -18,6 +18,7 @@
 #include "engine/Storage.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/core/GlobalData.h"
+#include "game/scenes/GameReport.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +65,33 @@ void RunHeadless(engine::Engine& engine, long long frames, InputScript* script) 
         if (script) script->Feed(engine);
         engine.Step();
     }
+}
+
+// The JSON summary of --report, written whole or not at all.
+bool WriteReport(const std::string& path) {
+    std::string tmp = path + ".tmp";
+    {
+        std::FILE* f = std::fopen(tmp.c_str(), "wb");
+        if (!f) {
+            engine::Debug::LogError(path + ": cannot write the report");
+            return false;
+        }
+        std::string json = CollectGameReport().ToJson() + "\n";
+        bool ok = std::fwrite(json.data(), 1, json.size(), f) == json.size();
+        ok = std::fclose(f) == 0 && ok;
+        if (!ok) {
+            engine::Debug::LogError(path + ": cannot write the report");
+            std::remove(tmp.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        engine::Debug::LogError(path + ": cannot write the report: " + ec.message());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -148,6 +176,7 @@ int main(int argc, char** argv) {
         RunWindow(engine, sdl, frames, feed);
 
     int status = 0;
+    if (!cl.report.empty() && !WriteReport(cl.report)) status = 1;
     if (!screenshot.empty()) {
         if (sdl.SaveScreenshot(engine.lastFrame(), screenshot)) {
             if (announceScreenshot) std::printf("bubble-rescue: screenshot written to %s\n", screenshot.c_str());

@@ -1,5 +1,6 @@
 // Benchmarks of the board and the launcher: the controller's and the board's frame steps on the
-// largest shipped level with shots in flight.
+// largest shipped level with shots in flight, the resolution pass after a bomb on a full board,
+// and one sweep of the contact test along an aiming line.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "content/GameScene.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
 #include "game/board/Bubble.h"
@@ -19,7 +21,8 @@ namespace {
 
 constexpr int kLargestLevel = 120;  // the most bubbles of the shipped levels
 
-void BM_FrameStepsWithThreeShots(benchmark::State& state) {
+// The game scene on the largest level, played up to the moment the first shot can leave.
+GameplayController* StartLargestLevel(engine::Engine& engine) {
     engine::Debug::SetQuiet(true);
     auto dir = std::filesystem::temp_directory_path() / "br-board-bench";
     std::filesystem::create_directories(dir);
@@ -29,12 +32,17 @@ void BM_FrameStepsWithThreeShots(benchmark::State& state) {
     GlobalData::gameMode = PUZZLE_MODE;
     GlobalData::SetCurrentLevel(kLargestLevel);
 
-    engine::Engine engine;
     engine.scenes().Register(GameScene::NAME, GameScene::Build);
     engine.scenes().LoadNow(GameScene::NAME);
     GameplayController* gc = GameplayController::Instance.get();
     for (int i = 0; i < 1200 && !(gc && gc->gameStarted && gc->_loadedBubble); ++i) engine.Step();
-    if (!gc || !gc->gameStarted) {
+    return gc && gc->gameStarted ? gc : nullptr;
+}
+
+void BM_FrameStepsWithThreeShots(benchmark::State& state) {
+    engine::Engine engine;
+    GameplayController* gc = StartLargestLevel(engine);
+    if (!gc) {
         state.SkipWithError("the game did not start");
         return;
     }
@@ -58,6 +66,81 @@ void BM_FrameStepsWithThreeShots(benchmark::State& state) {
     state.counters["inFlight"] = double(gc->_flyingBubbles.size());
 }
 BENCHMARK(BM_FrameStepsWithThreeShots)->Unit(benchmark::kMicrosecond);
+
+// Retires every bubble the board holds or has handed over, so the next round starts empty.
+void ClearBoard(GameplayController* gc, BubbleBoard* board) {
+    for (auto* list : {&board->_bubbleList, &gc->KillList, &gc->DropList})
+        for (auto& b : *list)
+            if (b && !b->markedToKill) {
+                b->markedToKill = true;  // listed twice (popped and on the board) is retired once
+                b->Deactive();
+            }
+    board->_bubbleList.clear();
+    board->_nextProcessList.clear();
+    gc->KillList.clear();
+    gc->DropList.clear();
+}
+
+// A full board of 22 rows (197 bubbles) with a bomb landed in its middle; only the pass is timed.
+void BM_ResolutionAfterBombOnFullBoard(benchmark::State& state) {
+    engine::Engine engine;
+    GameplayController* gc = StartLargestLevel(engine);
+    auto* board = gc ? dynamic_cast<BubbleBoard*>(gc->_bubbleBoard.get()) : nullptr;
+    if (!board) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    engine::Random::InitState(3);
+    size_t popped = 0, dropped = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearBoard(gc, board);
+        for (int y = 0; y > -22; --y)
+            for (int x = 1; x <= 9; ++x)
+                if (!(x == 5 && y == -10)) board->CreateBubbleAt(x, y, engine::Random::Range(1, 7), 0);
+        Bubble* bomb = board->CreateBubbleAt(5, -10, 26, 0);
+        board->_lastFlyingBubble = bomb;
+        board->needUpdateDrop = false;
+        state.ResumeTiming();
+
+        board->UpdateProcessList();
+
+        state.PauseTiming();
+        popped = gc->KillList.size();
+        dropped = gc->DropList.size();
+        state.ResumeTiming();
+    }
+    state.PauseTiming();
+    ClearBoard(gc, board);
+    state.ResumeTiming();
+    state.counters["popped"] = double(popped);
+    state.counters["dropped"] = double(dropped);
+}
+BENCHMARK(BM_ResolutionAfterBombOnFullBoard)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The aiming line's cost: 60 dots from the launcher straight up, 0.1 apart, each tested against
+// the largest level's board without popping anything.
+void BM_MeetAnyBubbleSweep60(benchmark::State& state) {
+    engine::Engine engine;
+    GameplayController* gc = StartLargestLevel(engine);
+    auto* board = gc ? dynamic_cast<BubbleBoard*>(gc->_bubbleBoard.get()) : nullptr;
+    if (!board) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    board->UpdateBoardedBubbles();
+    const engine::Vector3 from = gc->LoadedPosition->position();
+    int met = 0;
+    for (auto _ : state) {
+        met = 0;
+        for (int i = 0; i < 60; ++i)
+            met += board->MeetAnyBubble(from + engine::Vector3(0.02f * i, 0.1f * i, 0), false, nullptr);
+        benchmark::DoNotOptimize(met);
+    }
+    state.counters["bubbles"] = double(board->_bubbleList.size());
+    state.counters["dotsMeeting"] = double(met);
+}
+BENCHMARK(BM_MeetAnyBubbleSweep60)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 #include "content/GameScene.h"
 
 #include "content/BubbleArt.h"
-#include "content/GameSceneStarter.h"
+#include "content/GameSceneAiming.h"
+#include "content/GameSceneDialogs.h"
+#include "content/GameSceneHud.h"
 #include "content/GameSceneTemplates.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -107,10 +109,12 @@ void BuildGameplay(const GameSceneTemplates& t) {
     gc->ModeEndlessTemplate = t.endlessBoard;
     gc->BoardAttachPoint = &attach->transform();
     gc->_shootArrow = arrow;
+    GameSceneAiming::Build(*gc, *arrow, &loaded->transform(), &root->transform());
     gc->BubbleRemainBoard = remainBoard;
     gc->txtRemain = remain;
+    GameSceneHud::Build(*gc);
 
-    Node("GameSceneStarter", {})->AddComponent<GameSceneStarter>();
+    GameSceneDialogs::Build(*gc);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/BubbleArt.h"
+#include "content/EffectsArt.h"
 #include "engine/AnimationClip.h"
 #include "engine/CircleCollider2D.h"
 #include "engine/GameObject.h"
@@ -90,19 +91,10 @@ PrefabRef DragonLook(int kind) {
         Draw(obj, BubbleArt::DragonGlass(kind));
         // The bird is the first child: it is let out of the bubble when the bubble pops.
         GameObject* bird = Child(obj, "Bird", {0, 0, -0.01f}, 0.85f);
-        Draw(*bird, BubbleArt::Bird(kind));
-        auto* anim = bird->AddComponent<engine::SkeletonAnimation>();
-        anim->AddClip(Bob("state1", 1.2f, 0.02f, 0.04f));
-        anim->AddClip(Bob("state2", 0.3f, 0.03f, 0.12f));
-        anim->startingAnimation = "state1";
-        anim->startingLoop = true;
+        EffectsArt::DressBird(*bird, BubbleArt::Bird(kind));
         GameObject* shine = Child(obj, "Shine", {0, 0, -0.02f});
         Draw(*shine, BubbleArt::DragonShine());
     });
-}
-
-PrefabRef Effect(const std::string& name, SpriteRef (*paint)(), int order = 5) {
-    return engine::MakePrefab(name, [paint, order](GameObject& obj) { Draw(obj, paint(), order); });
 }
 
 PrefabRef BurstEffect(const std::string& name, engine::Color tint, float scale) {
@@ -126,8 +118,14 @@ GameSceneTemplates Make() {
         obj.layer = kBubbleLayer;
         auto* body = obj.AddComponent<engine::Rigidbody2D>();
         body->SetKinematic(true);
+        // Falling and thrown bubbles: a light body that a one-off push sends well up.
+        body->SetMass(0.7f);
+        body->SetGravityScale(1.2f);
+        body->SetFreezeRotation(true);
         auto* collider = obj.AddComponent<engine::CircleCollider2D>();
         collider->radius = BubbleArt::BUBBLE_UNITS / 2.0f;
+        // Bubbles never push one another: falling ones pass through the board and each other.
+        collider->isTrigger = true;
         obj.AddComponent<MovingQueue>();
         obj.AddComponent<Bubble>();
     });
@@ -158,17 +156,13 @@ GameSceneTemplates Make() {
     t.rainbow = Look("Rainbow", &BubbleArt::Rainbow);
 
     t.starEffect = BurstEffect("StarEffect", {1.0f, 0.9f, 0.3f}, 1.4f);
-    for (int kind = 0; kind < 5; ++kind)
-        t.fallingLeaves.push_back(BurstEffect("FallingLeaves" + std::to_string(kind + 1), {0.4f, 0.85f, 0.3f}, 1.2f));
-    t.cure = BurstEffect("Cure", {0.8f, 1.0f, 0.8f}, 1.2f);
-    t.thunderEffect = Effect("ThunderEffect", &BubbleArt::LightningBar);
-    t.rocketFire = engine::MakePrefab("RocketFire", [](GameObject& obj) {
-        Draw(obj, BubbleArt::Trail(), 0);
-        obj.transform().SetLocalPosition({0, 0, 0.05f});
-    });
-    t.bubbleExplosion = BurstEffect("BubbleExplosion", {1, 1, 1}, 1.0f);
-    t.bubbleBoom = BurstEffect("BubbleBoom", {1.0f, 0.55f, 0.15f}, 1.8f);
-    t.iceBreak = Effect("IceBreak", &BubbleArt::IceShards);
+    for (int kind = 0; kind < 5; ++kind) t.fallingLeaves.push_back(EffectsArt::FallingLeaves(kind));
+    t.cure = EffectsArt::Cure();
+    t.thunderEffect = EffectsArt::Lightning();
+    t.rocketFire = EffectsArt::Trail();
+    t.bubbleExplosion = EffectsArt::PopBurst();
+    t.bubbleBoom = EffectsArt::BombBlast();
+    t.iceBreak = EffectsArt::IceBreak();
     return t;
 }
 

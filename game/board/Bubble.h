@@ -2,6 +2,7 @@
 // grid place, neighbour links, pop-wave bookkeeping, flags and flight velocity.
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -74,6 +75,16 @@ public:
     void ScaleTo(engine::Vector3 destination, float duration);
     engine::Routine ScaleTweenTo(engine::Vector3 destination, float duration);
 
+    // The pop effect, the traps that swallow a shot, and the recoil wave through the board.
+    using AnimTable = std::vector<engine::Ref<Bubble>>;
+    static constexpr int HIT_ANIM_LIMIT = 30;  // bubbles one recoil wave animates at most
+    void EffectBubble(engine::GameObject* obj);
+    void SuckIntoSpiral();
+    void SuckIntoBlackHole(engine::Vector3 destination);
+    void PlayHitAnim(engine::Vector3 newBallPos);
+    void PlayHitAnimCorStart(engine::Vector3 newBallPos, float force, const std::shared_ptr<AnimTable>& animTable);
+    engine::Routine PlayHitAnimCor(engine::Vector3 newBallPos, float force, std::shared_ptr<AnimTable> animTable);
+
     // Flight.
     void UpdateMove();
     void AttachFire();
@@ -81,6 +92,8 @@ public:
     void RemoveFire() {}
 
 private:
+    // Lets the bird of a dragon bubble out; it flies off and marks the rescue complete.
+    void ActiveBird();
     // Takes away the shown part with every overlay under it: pooled parts go back to the pool.
     void ReleaseShowingPart();
     engine::GameObject* MakeOverlay(int code, engine::Vector3 offset, engine::Transform* parent);

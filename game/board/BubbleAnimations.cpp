@@ -1,43 +1,174 @@
-// Bubble: the pop, the fall and the throw-up at the end of a game. For now each retires the bubble
-// at once and awards its points; the animations themselves come with the effects.
+// Bubble: the pop, the fall and the throw-up at the end of a game, the pop effect, and the bird a
+// dragon bubble lets out. Each retirement ends by returning the bubble to the pool and giving points.
+#include <vector>
+
+#include "engine/Animator.h"
 #include "engine/Pool.h"
+#include "engine/Random.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/Tween.h"
 #include "game/board/Bubble.h"
+#include "game/board/BubbleTemplateManager.h"
+#include "game/core/GlobalData.h"
+#include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/motion/EffectController.h"
+
+using engine::GameObject;
+using engine::Vector3;
 
 namespace {
+
+constexpr float kPopStep = 0.05f;     // seconds between the rings of a popping group
+constexpr float kDragonPause = 3.5f;  // a dragon bubble stays until its bird is well away
+constexpr float kEffectLife = 1.0f;
+
 void TakeTrail(Bubble& b) {
     if (!b.MovingEffect) return;
     engine::EffectsPool().Despawn(b.MovingEffect.get());
     b.MovingEffect.reset();
 }
+
+// A coin bubble's coin is not part of its pooled look: it goes with the bubble.
+void ClearUnder(const engine::Ref<GameObject>& part) {
+    if (!part) return;
+    std::vector<engine::Transform*> under = part->transform().children();
+    for (engine::Transform* c : under) GameObject::Destroy(c->gameObject());
+}
+
+bool IsDragon(int id) { return id >= 21 && id <= 25; }
+
+BubbleTemplateManager* Templates() { return BubbleTemplateManager::_instance.get(); }
+
+void SetDynamic(Bubble& b, bool dynamic) {
+    if (auto* body = b.GetComponent<engine::Rigidbody2D>()) body->SetKinematic(!dynamic);
+}
+
+void Push(Bubble& b, engine::Vector2 force) {
+    if (auto* body = b.GetComponent<engine::Rigidbody2D>()) body->AddForce(force);
+}
+
+// The bubble that ends a routine may be gone with its scene; nothing is left to retire then.
+void Retire(engine::Ref<Bubble>& self, int points) {
+    if (!self) return;
+    engine::Ref<GameplayController> gc = self->gameplayController;
+    self->Deactive();
+    if (gc) gc->GiveBubblePoint(points);
+}
+
 }  // namespace
 
 engine::Routine Bubble::kill() {
+    engine::Ref<Bubble> self(this);
+    float pause = POP_WAIT;
     markedToKill = true;
     isMoving = false;
     TakeTrail(*this);
-    engine::Ref<GameplayController> gc = gameplayController;
-    Deactive();
-    if (gc) gc->GiveBubblePoint(20);
-    co_return;
+
+    if (ID != 19 && ID != 20) {
+        co_await engine::Wait(float(dieDelayCount) * kPopStep);
+        if (!self) co_return;
+    }
+
+    if (ID == 15 || ID == 16) {
+        if (gameplayController) gameplayController->ReduceShootTrigger();
+    } else if (ID == 20) {
+        ClearUnder(ShowingPart);
+    } else if (isThundered) {
+        BubbleTemplateManager* m = Templates();
+        if (m && m->ThunderEffectTemplate) {
+            Vector3 at = transform()->position();
+            GameObject* fx = m->ThunderEffectTemplate->Instantiate({0, at.y, at.z});
+            if (auto* animator = fx->GetComponent<engine::Animator>()) animator->Play("Thunder");
+        }
+    } else if (IsDragon(ID)) {
+        pause = kDragonPause;
+        ActiveBird();
+    }
+
+    EffectBubble(ShowingPart.get());
+    co_await engine::Wait(pause);
+    Retire(self, 20);
 }
 
 engine::Routine Bubble::drop() {
+    engine::Ref<Bubble> self(this);
     StopAllRoutines();
     markedToKill = true;
     isMoving = false;
     TakeTrail(*this);
-    engine::Ref<GameplayController> gc = gameplayController;
-    Deactive();
-    if (gc) gc->GiveBubblePoint(20);
-    co_return;
+
+    transform()->SetParent(nullptr, true);
+    SetDynamic(*this, true);
+    Push(*this, {engine::Random::Range(-50.0f, 50.0f), 100.0f});
+    if (ID == 20) ClearUnder(ShowingPart);
+
+    co_await engine::Wait(1.0f);
+    if (!self) co_return;
+    SetDynamic(*this, false);
+    EffectBubble(ShowingPart.get());
+
+    co_await engine::Wait(1.0f);
+    Retire(self, 20);
 }
 
 engine::Routine Bubble::shootUp(int point) {
+    engine::Ref<Bubble> self(this);
     isMoving = false;
     TakeTrail(*this);
-    engine::Ref<GameplayController> gc = gameplayController;
-    Deactive();
-    if (gc) gc->GiveBubblePoint(point);
-    co_return;
+    transform()->SetParent(nullptr, true);
+    SetDynamic(*this, true);
+
+    if (GlobalData::gameMode == PUZZLE_MODE)
+        Push(*this, {engine::Random::Range(-50.0f, 150.0f), engine::Random::Range(330.0f, 400.0f)});
+    else if (GlobalData::gameMode == ENDLESS_MODE)
+        Push(*this, {engine::Random::Range(-50.0f, 150.0f), engine::Random::Range(300.0f, 400.0f)});
+
+    co_await engine::Wait(1.0f);
+    if (!self) co_return;
+    SetDynamic(*this, false);
+    EffectBubble(ShowingPart.get());
+
+    co_await engine::Wait(1.0f);
+    Retire(self, point);
+}
+
+void Bubble::EffectBubble(GameObject* obj) {
+    EffectController* effects = EffectController::Instance.get();
+    if (effects) {
+        // The digit decides, not the frost left: a bubble placed frozen always breaks as ice.
+        const engine::PrefabRef& t = ID == 26                      ? effects->bubbleBoom
+                                     : special == 1 || special == 2 ? effects->iceBreak
+                                                                    : effects->bubbleExplosion;
+        if (engine::Transform* fx = engine::EffectsPool().Spawn(t, transform()->position()))
+            engine::EffectsPool().Despawn(fx->gameObject(), kEffectLife);
+    }
+    if (obj) obj->SetActive(false);
+}
+
+void Bubble::ActiveBird() {
+    if (!ShowingPart || ShowingPart->transform().childCount() == 0) return;
+    engine::Transform* birdT = ShowingPart->transform().GetChild(0);
+    engine::Ref<GameObject> bird = birdT->gameObject();
+    birdT->SetParent(nullptr, true);
+
+    BubbleTemplateManager* m = Templates();
+    if (m && m->cure) m->cure->Instantiate(birdT->position());
+
+    int leaves = ID - 21;
+    engine::Tween::Scale(birdT, Vector3::one(), 1.0f).OnComplete([bird, leaves]() {
+        if (!bird) return;
+        engine::Transform* t = &bird->transform();
+        Vector3 at = t->position();
+        BubbleTemplateManager* m = Templates();
+        if (m && leaves >= 0 && leaves < int(m->fallingLeaves.size()) && m->fallingLeaves[leaves])
+            m->fallingLeaves[leaves]->Instantiate(at);
+        if (auto* anim = bird->GetComponent<engine::SkeletonAnimation>()) anim->SetAnimation(0, "state2", true);
+        // The path starts where the bird is; the tween puts that point in front itself.
+        std::vector<Vector3> path{{0, at.y - 2.0f, 0}, {4, at.y, 0}};
+        engine::Tween::MovePath(t, path, 2.5f).SetEase(engine::Ease::OutSine).OnComplete([]() {
+            if (GameManager::currentInstance) GameManager::currentInstance->isComplete = true;
+        });
+    });
 }

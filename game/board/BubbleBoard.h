@@ -53,6 +53,13 @@ public:
     void UpdateWinLose();
     void UpdateBoardedBubbles();
     void UpdateMoving();
+    void OnAttachmentCheck(Bubble* root);
+    void CollideKill(Bubble* b);
+
+    // What thunder, spreading and dragon bubbles do when set off.
+    void ActiveThunderEffect(Bubble* root);
+    void ActiveSpreadingEffect(Bubble* bb);
+    void ActiveDragon(Bubble* dBubble);
 
     void UpdateLoadingMap();
     Bubble* CreateBubbleAt(int x, int y, int color, int special);
@@ -63,4 +70,6 @@ public:
     // Grid geometry, from the board's own origin (the line of row 0).
     bool IsShiftedRow(int y) const;
     engine::Vector3 GridToLocal(int x, int y) const;
+    // The cell nearest to a point in the board's own space (column kept within 1..9, row at most 0).
+    void LocalToCell(engine::Vector3 local, int& column, int& row) const;
 };

@@ -1,4 +1,7 @@
-// Bubble: scripted moves and scaling, run on the bubble through its movement queue.
+// Bubble: scripted moves and scaling through its movement queue, and being drawn into a black hole
+// or swallowed by a monster.
+#include "engine/Collider2D.h"
+#include "engine/Tween.h"
 #include "game/board/Bubble.h"
 #include "game/motion/MovingQueue.h"
 
@@ -25,4 +28,27 @@ engine::Routine Bubble::ScaleTweenTo(Vector3 destination, float duration) {
         co_await movingQueue->scaleTo(destination, duration);
     else
         transform()->SetLocalScale(destination);
+}
+
+namespace {
+void RemoveCollider(Bubble& b) {
+    if (auto* c = b.GetComponent<engine::Collider2D>()) b.gameObject()->RemoveComponent(c);
+}
+}  // namespace
+
+void Bubble::SuckIntoSpiral() {
+    RemoveCollider(*this);
+    // In front of the black hole while it turns into its centre.
+    transform()->Translate({0, 0, -2});
+    engine::Tween::MoveLocal(transform(), Vector3::zero(), 1.0f);
+    engine::Tween::Scale(transform(), Vector3::zero(), 1.5f);
+    engine::GameObject::Destroy(gameObject(), 1.5f);
+}
+
+void Bubble::SuckIntoBlackHole(Vector3 destination) {
+    RemoveCollider(*this);
+    if (movingQueue)
+        movingQueue->SuckInto(destination, 2.0f, Vector3::zero());
+    else
+        engine::GameObject::Destroy(gameObject());
 }

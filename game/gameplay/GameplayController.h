@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animation.h"
 #include "engine/Behaviour.h"
 #include "engine/Collider2D.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/Prefab.h"
 #include "engine/Ref.h"
 #include "engine/Render.h"
 #include "engine/SkeletonAnimation.h"
+#include "engine/Text.h"
 #include "game/gameplay/ArrowController.h"
 #include "game/gameplay/GameManager.h"
 
@@ -53,6 +56,22 @@ public:
     engine::Ref<engine::GameObject> BubbleRemainBoard;
     engine::Ref<engine::TextMesh> txtRemain;
     engine::Ref<engine::SkeletonAnimation> cat;
+    // The score display, the star bar and the pop-up that marks a shot taken from the budget.
+    engine::Ref<engine::Text> txtScore;
+    engine::Ref<engine::Image> Starbar;
+    engine::Ref<engine::Transform> subTextRoot;
+    engine::PrefabRef subBubbleTextTemplate;
+    // Level labels and the texts of the win and lose menus.
+    std::vector<engine::Ref<engine::Text>> txtLevelLabels;
+    engine::Ref<engine::Text> txtWinScore;
+    engine::Ref<engine::Text> txtWinHighScore;
+    engine::Ref<engine::Text> txtWinCoin;
+    engine::Ref<engine::Text> txtLoseScore;
+    engine::Ref<engine::Transform> CoinAttacher;
+    engine::Ref<engine::Animation> HighScoreStamp;
+    engine::Ref<engine::GameObject> mainGameplayObject;
+    engine::Ref<engine::GameObject> hudContainObjects1;
+    engine::Ref<engine::GameObject> hudContainObjects2;
 
     // Run-time state.
     std::unique_ptr<GameManager> gameManager;
@@ -80,6 +99,10 @@ public:
     bool needUpdateHUD = true;
     float camMoveTime = 0;
     bool isRated = false;
+    // How the game stands, for reports: 1 won (endless: the stage), -1 lost, 0 playing; and the
+    // stars the last level victory earned.
+    int gameResult = 0;
+    int earnedStars = 0;
 
     GameplayController() { SetExecutionOrder(EXECUTION_ORDER); }
 
@@ -106,7 +129,13 @@ public:
 
     // Touch and aiming.
     void UpdateTouchInput();
+    void TouchBegan(engine::Vector3 touch);
+    void TouchMoved(engine::Vector3 touch);
+    void TouchEnded(engine::Vector3 touch);
+    void TouchCanceled(engine::Vector3) {}
     void UpdateArrow();
+    // Pointers (-1 the mouse, else a finger) that went down on the interface: never aiming input.
+    std::vector<int> _pointersOnUI;
 
     // Scoring and the pop and drop lists.
     void GiveBubblePoint(int p);
@@ -117,6 +146,7 @@ public:
     void AddBubbleToDropList(Bubble* b);
     void ExecuteBubbleLists();
     void UpdateHUD();
+    void StarBarProcess();
 
     // End of the game.
     bool HasAnyChance();
@@ -124,6 +154,17 @@ public:
     void ShowOutOfBubble();
     void AnnounceDefeated();
     void CheckLose();
+    void ContinuePlayEndless(float boardBoost);
+    engine::Routine StartVictorySequence();
+    engine::Routine StartEndlessVictorySequence();
+    engine::Routine StartDefeatSequence();
+    engine::Routine ShowWinMenuSequence(int star, int bonusCoin);
+    engine::Routine ShowStarAndCoin(int star, int bonusCoin);
+    // Writes the current level number into every level label.
+    void UpdateLevelLabels();
+
+    // Power-ups bought in the shop or chosen on the power-up panel.
+    void PowerUp(int id);
 
 private:
     MovingQueue* CameraQueue() const;

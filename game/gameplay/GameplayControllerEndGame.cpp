@@ -1,29 +1,285 @@
-// GameplayController: the end of a game: chances left, victory, the out-of-shots offer, defeat.
+// GameplayController: the end of a game: chances left, the out-of-shots offer, the defeat with its
+// score count-up, and the level and endless victories with their bonus bubbles, stars, coins and the
+// stored results; continuing endless play into its next stage.
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Pool.h"
+#include "engine/Random.h"
+#include "engine/Tween.h"
 #include "game/board/Bubble.h"
+#include "game/board/IBubbleBoard.h"
+#include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/IGameSceneController.h"
+
+using engine::Vector3;
+
+namespace {
+
+constexpr int EXTRA_SHOTS_PRICE = 20;
+constexpr int COINS_PER_STAR = 5;
+constexpr int LEVEL_BONUS_POINTS = 50;
+constexpr int RATE_OFFER_EVERY = 14;  // the offer comes when the streak passes this
+
+IGameSceneController* Scene() {
+    return IGameSceneController::Registered;
+}
+
+// The sounds of the end of a game wait for the audio player; until it exists they are skipped.
+void PlaySound(const char* name) {
+    static bool told = false;
+    if (told) return;
+    told = true;
+    engine::Debug::Log(std::string("game scene: no audio player, sounds such as ") + name + " are skipped");
+}
+
+// The level map takes its unlock request from statics of its own; it is not built yet.
+void RequestMapUnlock(int level) {
+    engine::Debug::Log("game scene: no level map to move the squirrel to level " + std::to_string(level));
+}
+
+// Takes a launcher or flying bubble out of play; its shot goes back to the budget.
+void PayBack(engine::Ref<Bubble>& b, GameManager& gm) {
+    if (!b) return;
+    b->isMoving = false;
+    b->Deactive();
+    b.reset();
+    gm.RemainBubbleShoot += 1;
+}
+
+void OpenWithMotion(engine::GameObject* dialog) {
+    if (!dialog) return;
+    dialog->transform().SetLocalScale(Vector3::zero());
+    dialog->SetActive(true);
+    engine::Tween::Scale(&dialog->transform(), Vector3::one(), 0.5f).SetEase(engine::Ease::OutBack).SetUnscaled();
+}
+
+}  // namespace
 
 bool GameplayController::HasAnyChance() {
     return !_flyingBubbles.empty() || _loadedBubble || _waitingBubble;
 }
 
-void GameplayController::AnnounceVictory() { gameEnded = true; }
+void GameplayController::AnnounceVictory() {
+    gameEnded = true;
+    gameResult = 1;
+    if (Scene()) Scene()->SetPauseButtonUsable(false);
+    if (GlobalData::gameMode == PUZZLE_MODE)
+        StartRoutine(StartVictorySequence());
+    else
+        StartRoutine(StartEndlessVictorySequence());
+}
 
 void GameplayController::ShowOutOfBubble() {
-    if (ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0) >= 20) {
+    // No adverts controller exists in this build, so only the coins can open the offer.
+    if (ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0) >= EXTRA_SHOTS_PRICE) {
         gamePaused = true;
-        if (IGameSceneController::Registered) IGameSceneController::Registered->InvokeByName("OpenOutOfBubble", 0.5f);
+        if (Scene()) Scene()->InvokeByName("OpenOutOfBubble", 0.5f);
     } else {
         AnnounceDefeated();
     }
 }
-
-void GameplayController::AnnounceDefeated() { gameEnded = true; }
 
 void GameplayController::CheckLose() {
     if (gameManager && gameManager->RemainBubbleShoot <= 0)
         AnnounceDefeated();
     else
         gamePaused = false;
+}
+
+void GameplayController::AnnounceDefeated() {
+    gameEnded = true;
+    gameResult = -1;
+    if (Scene()) Scene()->SetPauseButtonUsable(false);
+    StartRoutine(StartDefeatSequence());
+}
+
+engine::Routine GameplayController::StartVictorySequence() {
+    GameManager& gm = *gameManager;
+    for (auto& b : _flyingBubbles) PayBack(b, gm);
+    _flyingBubbles.clear();
+
+    while (!gm.isComplete) co_await engine::NextFrame();
+
+    PayBack(_loadedBubble, gm);
+    PayBack(_waitingBubble, gm);
+    if (needUpdateHUD) {
+        UpdateHUD();
+        needUpdateHUD = false;
+    }
+
+    PlaySound("sfxCatWin");
+    SetState(GlobalData::STATE_CAT_WIN, true);
+
+    while (gm.RemainBubbleShoot > 0) {
+        Vector3 at = WaitingPosition ? WaitingPosition->position() : Vector3::zero();
+        engine::Transform* t = BubbleTemplate ? engine::EffectsPool().Spawn(BubbleTemplate, at) : nullptr;
+        if (Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr) {
+            b->gameplayController = this;
+            b->SetBubbleColor(engine::Random::Range(1, 7), 0, 0);
+            StartRoutine(b->shootUp(LEVEL_BONUS_POINTS));
+        }
+        gm.RemainBubbleShoot -= 1;
+        co_await engine::Wait(0.1f);
+    }
+
+    PlaySound("sfxVictory2");
+    co_await engine::Wait(1.5f);
+
+    if (gm.CurrentHighScore < gm.CurrentScore) {
+        gm.CurrentHighScore = gm.CurrentScore;
+        if (HighScoreStamp) {
+            HighScoreStamp->gameObject()->SetActive(true);
+            HighScoreStamp->Play("ShrinkToOne");
+        }
+    }
+
+    int stars = 1;
+    if (gm.CurrentScore >= gm.StarTargets[2])
+        stars = 3;
+    else if (gm.CurrentScore >= gm.StarTargets[1])
+        stars = 2;
+    earnedStars = stars;
+
+    int level = GlobalData::GetCurrentLevel();
+    int stored = ProgressStore::ReadInt(ProgressStore::LevelStarKey(level), 0);
+    ProgressStore::WriteInt(ProgressStore::LevelHighScoreKey(level), gm.CurrentHighScore);
+    ProgressStore::WriteInt(ProgressStore::LevelStarKey(level), std::max(stored, stars));
+    if (level + 1 <= GlobalData::LEVEL_COUNT) {
+        ProgressStore::WriteBool(ProgressStore::LevelUnlockedKey(level + 1), true);
+        RequestMapUnlock(level + 1);
+    }
+    int bonus = stars * COINS_PER_STAR;
+    ProgressStore::WriteInt(ProgressStore::COIN_KEY, ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0) + bonus);
+    ProgressStore::Commit();
+
+    if (txtWinScore) txtWinScore->text = "Score: " + std::to_string(gm.CurrentScore);
+    if (txtWinHighScore) txtWinHighScore->text = "Highscore: " + std::to_string(gm.CurrentHighScore);
+    if (txtWinCoin) txtWinCoin->text = "Coin: " + std::to_string(ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0));
+
+    if (ProgressStore::ReadBool(ProgressStore::RATED_KEY, false)) {
+        StartRoutine(ShowWinMenuSequence(stars, bonus));
+    } else if (++WinStreak > RATE_OFFER_EVERY && Scene()) {
+        Scene()->ShowRateMenu(ShowWinMenuSequence(stars, bonus));
+        WinStreak = 0;
+    } else {
+        StartRoutine(ShowWinMenuSequence(stars, bonus));
+    }
+}
+
+engine::Routine GameplayController::StartEndlessVictorySequence() {
+    GameManager& gm = *gameManager;
+    gm.EndlessLastScore = gm.CurrentScore;
+    gm.CurrentHighScore = std::max(gm.CurrentHighScore, gm.CurrentScore);
+    ProgressStore::WriteInt(ProgressStore::ENDLESS_HIGH_SCORE_KEY, gm.CurrentHighScore);
+    if (txtWinScore) txtWinScore->text = std::to_string(gm.CurrentScore);
+    if (txtWinHighScore) txtWinHighScore->text = std::to_string(gm.CurrentHighScore);
+
+    for (int i = 0; i < 10; ++i) {
+        Vector3 at = LoadedPosition ? LoadedPosition->position() : Vector3::zero();
+        float rot = LoadedPosition ? LoadedPosition->eulerZ() : 0;
+        engine::GameObject* obj = BubbleTemplate ? BubbleTemplate->Instantiate(at, rot) : nullptr;
+        engine::Transform* t = obj ? &obj->transform() : nullptr;
+        if (Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr) {
+            b->gameplayController = this;
+            b->SetBubbleColor(engine::Random::Range(1, 10), 0, 0);
+            StartRoutine(b->shootUp(0));
+        }
+        co_await engine::Wait(0.1f);
+    }
+    StartRoutine(ShowWinMenuSequence(0, 3));
+}
+
+engine::Routine GameplayController::ShowWinMenuSequence(int star, int bonusCoin) {
+    co_await engine::Wait(0.1f);
+    if (CoinAttacher) {
+        std::vector<engine::GameObject*> tokens;
+        for (engine::Transform* child : CoinAttacher->children())
+            if (child->gameObject()->name() == "coinClone") tokens.push_back(child->gameObject());
+        for (engine::GameObject* token : tokens) engine::GameObject::Destroy(token);
+    }
+    IGameSceneController* scene = Scene();
+    engine::GameObject* menu = scene ? scene->WinMenuObject() : nullptr;
+    if (!menu) co_return;
+    if (engine::GameObject* back = scene->PopupBackgroundObject()) back->SetActive(true);
+    menu->transform().SetLocalScale(Vector3::zero());
+    menu->SetActive(true);
+    PlaySound("sfxVictory3");
+    engine::Ref<GameplayController> self(this);
+    engine::Tween::Scale(&menu->transform(), Vector3::one(), 0.5f)
+        .SetEase(engine::Ease::OutBack)
+        .SetUnscaled()
+        .OnComplete([self, star, bonusCoin] {
+            if (self) self->StartRoutine(self->ShowStarAndCoin(star, bonusCoin));
+        });
+}
+
+engine::Routine GameplayController::ShowStarAndCoin(int star, int) {
+    for (int i = 0; i < star && i < int(StarDisplay.size()); ++i) {
+        PlaySound("winstars");
+        if (StarDisplay[i]) {
+            StarDisplay[i]->SetActive(true);
+            // The star's own clip carries its sparkle: the world effect would sit under the menu.
+            if (auto* anim = StarDisplay[i]->GetComponent<engine::Animation>()) anim->Play("StarPop");
+        }
+        co_await engine::Wait(0.5f);
+    }
+}
+
+engine::Routine GameplayController::StartDefeatSequence() {
+    UpdateHUD();
+    co_await engine::Wait(0.2f);
+    PlaySound("sfxFailed1");
+    SetState(GlobalData::STATE_CAT_LOSE, false);
+    co_await engine::Wait(1.5f);
+
+    IGameSceneController* scene = Scene();
+    if (scene) {
+        if (engine::GameObject* back = scene->PopupBackgroundObject()) back->SetActive(true);
+        OpenWithMotion(scene->LoseMenuObject());
+    }
+    const int score = gameManager ? gameManager->CurrentScore : 0;
+    const int step = score / 30;
+    co_await engine::Wait(0.5f);
+
+    int shown = 0;
+    while (shown < score && step > 0) {
+        shown += step;
+        if (txtLoseScore) txtLoseScore->text = "Score: " + std::to_string(std::min(shown, score));
+        if (shown >= score) break;
+        co_await engine::NextFrame();
+    }
+    if (txtLoseScore) txtLoseScore->text = "Score: " + std::to_string(score);
+}
+
+void GameplayController::ContinuePlayEndless(float boardBoost) {
+    gameEnded = false;
+    gamePaused = false;
+    gameResult = 0;
+    if (Scene()) Scene()->SetPauseButtonUsable(true);
+    for (auto* obj : {mainGameplayObject.get(), hudContainObjects1.get(), hudContainObjects2.get()})
+        if (obj) obj->SetActive(true);
+
+    if (gameManager)
+        gameManager->EndlessTargetScore =
+            int(float(gameManager->EndlessLastScore + GlobalData::ENDLESS_TARGET_EACHLEVEL) * 1.1f);
+
+    GlobalData::SetCurrentLevel(GlobalData::GetCurrentLevel() + 1);
+    UpdateLevelLabels();
+    int level = GlobalData::GetCurrentLevel();
+    if (_bubbleBoard) {
+        if (level >= 2 && level % GlobalData::LEVELUP_RATE == 0) _bubbleBoard->increaseBubbleType();
+        _bubbleBoard->ResetBoardPosition();
+        _bubbleBoard->transform()->Translate({0, boardBoost, 0});
+    }
+}
+
+void GameplayController::UpdateLevelLabels() {
+    std::string number = std::to_string(GlobalData::GetCurrentLevel());
+    for (auto& label : txtLevelLabels) {
+        if (!label) continue;
+        label->text = label->gameObject()->name() == "Level Text" ? number : "Level " + number;
+    }
 }

@@ -1,8 +1,12 @@
 // GameplayController: points, the shot budget, the combo and rescue counts, the pop and drop lists
-// and the display.
+// through which the board hands bubbles to their animations, the score display and the star bar.
 #include <algorithm>
+#include <string>
 
+#include "engine/Random.h"
 #include "game/board/Bubble.h"
+#include "game/board/IBubbleBoard.h"
+#include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
 
 namespace {
@@ -19,19 +23,29 @@ void GameplayController::GiveBubblePoint(int p) {
 }
 
 void GameplayController::ReduceShootTrigger() {
-    if (!gameManager) return;
-    gameManager->RemainBubbleShoot = std::max(0, gameManager->RemainBubbleShoot - 1);
+    if (subBubbleTextTemplate && subTextRoot)
+        subBubbleTextTemplate->Instantiate(subTextRoot->position(), 0, subTextRoot.get());
+    if (gameManager) gameManager->RemainBubbleShoot = std::max(0, gameManager->RemainBubbleShoot - 1);
     UpdateHUD();
 }
 
 void GameplayController::SetComboCount(int inc) {
-    if (gameManager) gameManager->ComboCount = inc;
+    if (!gameManager) return;
+    gameManager->ComboCount = inc;
+    // Every sixth popping shot in a row turns the next shot into a bomb or a rainbow.
+    if (inc > 0 && inc % 6 == 0 && _loadedBubble) {
+        int kind = engine::Random::Range(0, 2) == 1 ? 27 : 26;
+        _loadedBubble->SetBubbleColor(kind, 0, 0);
+    }
 }
 
 void GameplayController::IncreaseResource() {
     if (!gameManager) return;
     gameManager->CurrentResource += 1;
     needUpdateHUD = true;
+    if (gameManager->CurrentResource >= gameManager->RequiredResource && GlobalData::gameMode == PUZZLE_MODE) {
+        if (_bubbleBoard) _bubbleBoard->DropEveryThing();
+    }
 }
 
 void GameplayController::AddBubbleToKillList(Bubble* b) {
@@ -43,17 +57,53 @@ void GameplayController::AddBubbleToDropList(Bubble* b) {
 }
 
 void GameplayController::ExecuteBubbleLists() {
-    for (auto& b : KillList)
+    // Copies: a routine runs to its first wait at once and may end its bubble's life there.
+    std::vector<engine::Ref<Bubble>> pops;
+    pops.swap(KillList);
+    for (auto& b : pops)
         if (b) StartRoutine(b->kill());
-    KillList.clear();
-    for (auto& b : DropList)
+    std::vector<engine::Ref<Bubble>> drops;
+    drops.swap(DropList);
+    for (auto& b : drops)
         if (b) StartRoutine(b->drop());
-    DropList.clear();
 }
 
 void GameplayController::UpdateHUD() {
-    if (txtRemain && gameManager) {
+    if (!gameManager) return;
+    if (txtScore) txtScore->text = "Score: " + std::to_string(gameManager->CurrentScore);
+    if (txtRemain) {
         int shown = gameManager->RemainBubbleShoot + (_waitingBubble ? 1 : 0) + (_loadedBubble ? 1 : 0);
         txtRemain->text = std::to_string(shown);
     }
+    if (needUpdateStar) {
+        StarBarProcess();
+        needUpdateStar = false;
+    }
+}
+
+void GameplayController::StarBarProcess() {
+    if (!gameManager) return;
+    const GameManager& gm = *gameManager;
+    float ratio = 0;
+    if (GlobalData::gameMode == PUZZLE_MODE) {
+        // Full at about 110 % of the three-star score; the divisor is whole-number arithmetic.
+        int s = gm.StarTargets[2];
+        int divisor = s + s * 10 / 100;
+        ratio = divisor != 0 ? float(gm.CurrentScore) / float(divisor) : 0.0f;
+    } else if (GlobalData::gameMode == ENDLESS_MODE) {
+        int range = gm.EndlessTargetScore - gm.EndlessLastScore;
+        ratio = range != 0 ? float(gm.CurrentScore - gm.EndlessLastScore) / float(range) : 0.0f;
+    }
+    if (Starbar) Starbar->SetFillAmount(std::min(ratio, 1.0f));
+
+    int marker = -1;
+    if (gm.CurrentScore >= gm.StarTargets[2])
+        marker = 2;
+    else if (gm.CurrentScore >= gm.StarTargets[1])
+        marker = 1;
+    else if (gm.CurrentScore >= gm.StarTargets[0])
+        marker = 0;
+    if (marker < 0 || marker >= int(StarTargetFlags.size())) return;
+    engine::GameObject* flag = StarTargetFlags[marker].get();
+    if (flag && flag->transform().childCount() > 0) flag->transform().GetChild(0)->gameObject()->SetActive(true);
 }

@@ -1,7 +1,137 @@
-// GameplayController: touch input and the aiming arrow.
+// GameplayController: reading the mouse and touches, the three phases of an aim (press, drag,
+// release), the swap area, and showing the aiming arrow's dots.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/Collider2D.h"
+#include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "engine/Input.h"
+#include "engine/Physics2D.h"
+#include "game/board/Bubble.h"
+#include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
 
-void GameplayController::UpdateTouchInput() {}
+using engine::Vector3;
+
+namespace {
+
+constexpr int kMouse = -1;
+
+// The areas are colliders of the scene: a point is in one when the point query finds that collider.
+bool InArea(const engine::Ref<engine::Collider2D>& area, Vector3 p) {
+    if (!area) return false;
+    return engine::Engine::Current().physics().OverlapPoint({p.x, p.y}) == area.get();
+}
+
+Vector3 ToWorld(engine::Vector2 screen) {
+    engine::Camera* cam = engine::Camera::main();
+    return cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}) : Vector3(screen.x, screen.y, 0);
+}
+
+bool Holds(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+}  // namespace
+
+void GameplayController::UpdateTouchInput() {
+    // A press that lands on a button belongs to the interface until it is lifted.
+    auto claimedByUI = [this](int id, bool began, bool ended) {
+        if (began && engine::EventSystem::IsPointerOverUI(id) && !Holds(_pointersOnUI, id)) _pointersOnUI.push_back(id);
+        bool claimed = Holds(_pointersOnUI, id);
+        if (ended) std::erase(_pointersOnUI, id);
+        return claimed;
+    };
+
+    if (engine::Input::GetMouseButtonDown(0)) {
+        if (claimedByUI(kMouse, true, false)) return;
+        Vector3 p = ToWorld(engine::Input::mousePosition());
+        TouchBegan(p);
+        MouseLastPosition = p;
+        return;
+    }
+    if (engine::Input::GetMouseButton(0)) {
+        if (claimedByUI(kMouse, false, false)) return;
+        Vector3 p = ToWorld(engine::Input::mousePosition());
+        if (p != MouseLastPosition) {
+            TouchMoved(p);
+            MouseLastPosition = p;
+        }
+        return;
+    }
+    if (engine::Input::GetMouseButtonUp(0)) {
+        if (claimedByUI(kMouse, false, true)) return;
+        TouchEnded(ToWorld(engine::Input::mousePosition()));
+        return;
+    }
+
+    for (int i = 0; i < engine::Input::touchCount(); ++i) {
+        engine::Touch t = engine::Input::GetTouch(i);
+        if (t.phase == engine::TouchPhase::Stationary) continue;
+        bool ended = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+        if (claimedByUI(t.fingerId, t.phase == engine::TouchPhase::Began, ended)) continue;
+        Vector3 p = ToWorld(t.position);
+        switch (t.phase) {
+            case engine::TouchPhase::Began: TouchBegan(p); break;
+            case engine::TouchPhase::Moved: TouchMoved(p); break;
+            case engine::TouchPhase::Ended: TouchEnded(p); break;
+            default: TouchCanceled(p); break;
+        }
+        return;
+    }
+}
+
+namespace {
+void AimAt(engine::Transform* arrow, const engine::Ref<engine::Transform>& from, Vector3 touch) {
+    if (!arrow) return;
+    Vector3 l = from ? from->position() : arrow->position();
+    arrow->SetEulerZ(std::atan2(touch.y - l.y, touch.x - l.x) * 57.29578f);
+}
+}  // namespace
+
+void GameplayController::TouchBegan(Vector3 touch) {
+    if (!InArea(touchableArea, touch)) {
+        if (InArea(swapBubbleArea, touch) && _loadedBubble && _waitingBubble && !bubbleSwapping) {
+            bubbleSwapping = true;
+            StartRoutine(SwappingBubble());
+        }
+        return;
+    }
+    SetState(GlobalData::STATE_CAT_TOUCH, true);
+    if (_shootArrow) _shootArrow->gameObject()->SetActive(true);
+    _displayingArrow = true;
+    AimAt(_shootArrow ? _shootArrow->transform() : nullptr, LoadedPosition, touch);
+    _usingArrow = true;
+    if (_shootArrow) _shootArrow->UpdateArrow(false);
+    needUpdateArrowPosition = true;
+    TouchMoved(touch);
+}
+
+void GameplayController::TouchMoved(Vector3 touch) {
+    if (!_usingArrow) return;
+    _displayingArrow = true;
+    AimAt(_shootArrow ? _shootArrow->transform() : nullptr, LoadedPosition, touch);
+    if (!InArea(touchableArea, touch))
+        _displayingArrow = false;
+    else if (_loadedBubble && !_loadedBubble->isMoving)
+        needUpdateArrowPosition = true;
+}
+
+void GameplayController::TouchEnded(Vector3 touch) {
+    _displayingArrow = false;
+    if (!_loadedBubble || _loadedBubble->isMoving || !_usingArrow) {
+        SetState(GlobalData::STATE_CAT_STAND, true);
+        return;
+    }
+    if (!InArea(touchableArea, touch) || bubbleSwapping) {
+        if (_shootArrow) _shootArrow->transform()->SetLocalEulerAngles({0, 0, 90});
+        SetState(GlobalData::STATE_CAT_STAND, true);
+        UpdateArrow();
+    } else {
+        StartRoutine(ThrowBubble(touch));
+    }
+    _usingArrow = false;
+}
 
 void GameplayController::UpdateArrow() {
     if (!_shootArrow) return;

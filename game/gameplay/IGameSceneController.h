@@ -1,6 +1,11 @@
 // IGameSceneController: what the gameplay controller asks of the game scene's menu controller.
 // That controller registers itself; while none is registered the calls are skipped.
 #pragma once
+#include "engine/Routine.h"
+
+namespace engine {
+class GameObject;
+}
 
 class IGameSceneController {
 public:
@@ -17,4 +22,12 @@ public:
     virtual void UpdateBackClick() = 0;
     // Runs one of the controller's operations by name after a delay ("OpenOutOfBubble").
     virtual void InvokeByName(const char* name, float delay) = 0;
+
+    // What the end of a game uses: the pause button, the menus it opens, and the rating offer that
+    // runs the win menu's routine once it closes.
+    virtual void SetPauseButtonUsable(bool) {}
+    virtual engine::GameObject* WinMenuObject() { return nullptr; }
+    virtual engine::GameObject* LoseMenuObject() { return nullptr; }
+    virtual engine::GameObject* PopupBackgroundObject() { return nullptr; }
+    virtual void ShowRateMenu(engine::Routine) {}
 };

@@ -214,15 +214,18 @@ TEST_F(GameSceneTest, AnEmptyBudgetMakesNoNewWaitingBubble) {
     PlayReady();
     gc->gameManager->RemainBubbleShoot = 0;
     Vector3 up = gc->LoadedPosition->position() + Vector3(0, 1, 0);
+    Bubble* first = gc->_loadedBubble.get();
     gc->ShootBubble(up);
     ASSERT_TRUE(StepUntil([&] { return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->shootDelay <= 0; }));
     EXPECT_FALSE(gc->_waitingBubble) << "the waiting bubble was loaded and none replaced it";
+    Bubble* second = gc->_loadedBubble.get();
     gc->ShootBubble(up);
     for (int i = 0; i < 30; ++i) engine.Step();
     EXPECT_FALSE(gc->_loadedBubble);
     EXPECT_FALSE(gc->_waitingBubble);
     EXPECT_EQ(gc->gameManager->RemainBubbleShoot, 0);
-    EXPECT_EQ(gc->_flyingBubbles.size(), 2u);
+    // Both left the launcher; the first may have reached the board already.
+    for (Bubble* shot : {first, second}) EXPECT_TRUE(shot->isMoving || shot->gameObject()->tag() == "bubble");
 }
 
 TEST_F(GameSceneTest, AShotLeavingAtTheBottomLeavesTheFlightList) {

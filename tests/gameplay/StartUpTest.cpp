@@ -142,8 +142,8 @@ TEST_F(GameSceneTest, TheControllerStepsBeforeTheBoardInEveryFrame) {
 
 TEST_F(GameSceneTest, TheBackKeyGoesToTheMenusOutsidePlayAndPausesDuringIt) {
     SceneHooks hooks;
-    IGameSceneController::Registered = &hooks;
     Open("TwoColours.xml");
+    IGameSceneController::Registered = &hooks;  // in place of the scene's own menu controller
     engine.Step();
     engine.Step();
     platform().BackDown();
@@ -168,8 +168,8 @@ TEST_F(GameSceneTest, TheBackKeyGoesToTheMenusOutsidePlayAndPausesDuringIt) {
 }
 
 TEST_F(GameSceneTest, WithoutASceneControllerTheBackKeyIsSkipped) {
-    IGameSceneController::Registered = nullptr;
     Open("TwoColours.xml");
+    IGameSceneController::Registered = nullptr;
     ASSERT_TRUE(StepUntil([&] { return gc->gameStarted; }));
     platform().BackDown();
     engine.Step();

@@ -1,0 +1,565 @@
+// GameSceneDialogs: building the interface pieces, their pictures, motions and button bindings.
+#include "content/GameSceneDialogs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "content/Art.h"
+#include "content/BubbleArt.h"
+#include "content/CatArt.h"
+#include "content/Painter.h"
+#include "engine/Animation.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/EventSystem.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+#include "game/core/GlobalData.h"
+#include "game/core/ProgressStore.h"
+#include "game/gameplay/GameplayController.h"
+#include "game/gameplay/PowerUp.h"
+#include "game/gameplay/PowerUpController.h"
+#include "game/scenes/GameSceneController.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Shows the purse; it changes only at a few moments, so it is read again every few frames.
+class CoinCounter : public engine::Behaviour {
+public:
+    engine::Ref<Text> label;
+    void Update() override {
+        if (frame_++ % 10 != 0 || !label) return;
+        label->text = std::to_string(ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0));
+    }
+
+private:
+    int frame_ = 0;
+};
+
+// Pictures.
+
+engine::SpriteRef PlateSprite(const std::string& name, int w, int h, float radius, Color top, Color bottom, Color rim) {
+    return engine::Sprite::FromTexture(Art::Plate(name, w, h, radius, top, bottom, rim));
+}
+
+engine::SpriteRef StarSprite(bool lit) {
+    Painter p(96, 96);
+    auto star = [](Vector2 q) { return Painter::Star(q, {0, -0.04f}, 0.9f, 0.42f) + 0.06f; };
+    if (lit) {
+        p.Fill([&](Vector2 q) { return star(q) - 0.1f; }, Color(0.62f, 0.3f, 0.02f));
+        p.Fill(star, [](Vector2 q) {
+            return Color::Lerp(Color(1.0f, 0.62f, 0.05f), Color(1.0f, 0.95f, 0.35f), std::clamp(0.5f + q.y * 0.6f, 0.0f, 1.0f));
+        });
+        p.Fill([](Vector2 q) { return Painter::Ellipse(q, {-0.18f, 0.28f}, {0.16f, 0.09f}); }, Color(1, 1, 1, 0.7f));
+    } else {
+        p.Fill([&](Vector2 q) { return star(q) - 0.1f; }, Color(0.35f, 0.27f, 0.2f));
+        p.Fill(star, Color(0.62f, 0.55f, 0.48f));
+        p.Fill([&](Vector2 q) { return star(q) + 0.16f; }, Color(0.5f, 0.43f, 0.37f));
+    }
+    return p.Sprite(lit ? "ui_star_lit" : "ui_star_dim");
+}
+
+engine::SpriteRef SparkleSprite() {
+    Painter p(128, 128);
+    p.Glow([](Vector2 q) { return Painter::Circle(q, {0, 0}, 0.2f); }, Color(1.0f, 0.9f, 0.4f, 0.9f), 0.75f);
+    for (int i = 0; i < 8; ++i) {
+        float a = i * kPi / 4, len = i % 2 ? 0.55f : 0.95f;
+        p.Fill([a, len](Vector2 q) { return Painter::Segment(q, {0, 0}, {std::cos(a) * len, std::sin(a) * len}, 0.07f); },
+               Color(1, 1, 0.85f, 0.9f));
+    }
+    return p.Sprite("ui_sparkle");
+}
+
+engine::SpriteRef CircleSprite(const std::string& name, Color top, Color bottom, Color rim) {
+    Painter p(96, 96);
+    p.Fill([](Vector2 q) { return Painter::Circle(q, {0, -0.04f}, 0.94f); }, Color(0, 0, 0, 0.3f));
+    p.Fill([](Vector2 q) { return Painter::Circle(q, {0, 0.02f}, 0.92f); }, rim);
+    p.Fill([](Vector2 q) { return Painter::Circle(q, {0, 0.02f}, 0.8f); },
+           [top, bottom](Vector2 q) { return Color::Lerp(bottom, top, std::clamp(0.5f + q.y * 0.6f, 0.0f, 1.0f)); });
+    p.Fill([](Vector2 q) { return Painter::Ellipse(q, {0, 0.45f}, {0.5f, 0.22f}); }, Color(1, 1, 1, 0.28f));
+    return p.Sprite(name);
+}
+
+engine::SpriteRef IconSprite(const std::string& name) {
+    Painter p(64, 64);
+    Color w = Color::white();
+    if (name == "pause") {
+        p.Fill([](Vector2 q) { return Painter::Box(q, {-0.3f, 0}, {0.14f, 0.55f}, 0.08f); }, w);
+        p.Fill([](Vector2 q) { return Painter::Box(q, {0.3f, 0}, {0.14f, 0.55f}, 0.08f); }, w);
+    } else if (name == "close") {
+        p.Fill([](Vector2 q) { return Painter::Segment(q, {-0.5f, -0.5f}, {0.5f, 0.5f}, 0.26f); }, w);
+        p.Fill([](Vector2 q) { return Painter::Segment(q, {-0.5f, 0.5f}, {0.5f, -0.5f}, 0.26f); }, w);
+    } else if (name == "bolt") {
+        p.Fill([](Vector2 q) {
+            return std::min(Painter::Triangle(q, {0.15f, 0.9f}, {-0.5f, -0.1f}, {0.1f, -0.05f}),
+                            Painter::Triangle(q, {-0.15f, -0.9f}, {0.5f, 0.1f}, {-0.1f, 0.05f}));
+        }, Color(1.0f, 0.92f, 0.3f));
+    } else if (name == "arrow") {
+        for (float y : {-0.55f, -0.15f, 0.25f})
+            p.Fill([y](Vector2 q) { return Painter::Circle(q, {0, y}, 0.12f); }, w);
+        p.Fill([](Vector2 q) { return Painter::Triangle(q, {0, 0.95f}, {-0.32f, 0.5f}, {0.32f, 0.5f}); }, w);
+    }
+    return p.Sprite("ui_icon_" + name);
+}
+
+// Building blocks.
+
+RectTransform* Rect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 at,
+                    Vector2 pivot = {0.5f, 0.5f}) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(at);
+    return rt;
+}
+
+Image* Picture(RectTransform* rt, engine::SpriteRef sprite, Color color = Color::white(), bool raycast = false) {
+    auto* img = rt->gameObject()->AddComponent<Image>();
+    img->sprite = std::move(sprite);
+    img->color = color;
+    img->raycastTarget = raycast;
+    return img;
+}
+
+// A label with a soft drop shadow behind it.
+Text* Label(Transform* parent, const std::string& name, Vector2 size, Vector2 at, const std::string& text, int fontSize,
+            Color color, TextAnchor align = TextAnchor::MiddleCenter, Color shadow = {0, 0, 0, 0.35f}) {
+    if (shadow.a > 0) {
+        RectTransform* s = Rect(name + "Shadow", parent, {0.5f, 0.5f}, size, at + Vector2(0, -2.5f));
+        auto* st = s->gameObject()->AddComponent<Text>();
+        st->text = text;
+        st->fontSize = fontSize;
+        st->bold = true;
+        st->alignment = align;
+        st->color = shadow;
+    }
+    RectTransform* rt = Rect(name, parent, {0.5f, 0.5f}, size, at);
+    auto* t = rt->gameObject()->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->bold = true;
+    t->alignment = align;
+    t->color = color;
+    return t;
+}
+
+engine::AnimationClip ButtonEffectClip() {
+    engine::AnimationClip c;
+    c.name = "ButtonEffect";
+    c.length = 0.3f;
+    c.apply = [](GameObject& obj, float t) {
+        float k = t / 0.3f;
+        float s = k < 0.35f ? 1 - 0.14f * (k / 0.35f) : 0.86f + 0.14f * std::sin((k - 0.35f) / 0.65f * kPi * 0.5f) +
+                                                          0.06f * std::sin((k - 0.35f) / 0.65f * kPi);
+        if (k >= 1) s = 1;
+        obj.transform().SetLocalScale({s, s, 1});
+    };
+    return c;
+}
+
+struct ButtonColours {
+    Color top, bottom, rim;
+};
+const ButtonColours kGreen{{0.55f, 0.9f, 0.35f}, {0.18f, 0.62f, 0.16f}, {0.85f, 1.0f, 0.7f}};
+const ButtonColours kOrange{{1.0f, 0.74f, 0.3f}, {0.93f, 0.45f, 0.1f}, {1.0f, 0.92f, 0.7f}};
+const ButtonColours kBlue{{0.45f, 0.75f, 1.0f}, {0.15f, 0.42f, 0.85f}, {0.8f, 0.92f, 1.0f}};
+const ButtonColours kRed{{1.0f, 0.45f, 0.42f}, {0.8f, 0.15f, 0.18f}, {1.0f, 0.8f, 0.78f}};
+const ButtonColours kPurple{{0.78f, 0.55f, 1.0f}, {0.48f, 0.22f, 0.8f}, {0.92f, 0.85f, 1.0f}};
+
+engine::Button* MakeButton(Transform* parent, const std::string& name, Vector2 size, Vector2 at, const ButtonColours& c,
+                           const std::string& caption, int fontSize, std::function<void()> onClick,
+                           Vector2 anchor = {0.5f, 0.5f}, bool round = false) {
+    RectTransform* rt = Rect(name, parent, anchor, size, at);
+    std::string key = name + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+    engine::SpriteRef sprite = round ? CircleSprite("ui_round_" + key, c.top, c.bottom, c.rim)
+                                     : PlateSprite("ui_button_" + key, int(size.x), int(size.y),
+                                                   std::min(size.y * 0.45f, 26.0f), c.top, c.bottom, c.rim);
+    Picture(rt, sprite, Color::white(), true);
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    if (onClick) button->onClick.AddListener(std::move(onClick));
+    auto* anim = rt->gameObject()->AddComponent<engine::Animation>();
+    anim->AddClip(ButtonEffectClip());
+    anim->playAutomatically = false;
+    anim->unscaledTime = true;
+    if (!caption.empty())
+        Label(rt->transform(), "Caption", size, {0, 1}, caption, fontSize, Color::white(), TextAnchor::MiddleCenter,
+              {0.1f, 0.1f, 0.2f, 0.45f});
+    return button;
+}
+
+// A dialog: a cream panel with a dark frame and a ribbon carrying its title, hidden at first.
+struct Dialog {
+    GameObject* root = nullptr;
+    Transform* body = nullptr;
+    Text* title = nullptr;
+};
+
+Dialog MakeDialog(Transform* canvas, const std::string& name, Vector2 size, const std::string& title,
+                  const ButtonColours& ribbon, float y = 0) {
+    Dialog d;
+    RectTransform* root = Rect(name, canvas, {0.5f, 0.5f}, size, {0, y});
+    d.root = root->gameObject();
+    d.body = root->transform();
+    std::string key = std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+    RectTransform* frame = Rect("Frame", d.body, {0.5f, 0.5f}, size + Vector2(16, 16), {0, 0});
+    Picture(frame, PlateSprite("ui_frame_" + key, int(size.x) + 16, int(size.y) + 16, 34, {0.55f, 0.33f, 0.2f},
+                               {0.38f, 0.2f, 0.12f}, {0.75f, 0.52f, 0.35f}),
+            Color::white(), true);
+    RectTransform* panel = Rect("Panel", d.body, {0.5f, 0.5f}, size, {0, 0});
+    Picture(panel, PlateSprite("ui_panel_" + key, int(size.x), int(size.y), 28, {1.0f, 0.97f, 0.9f},
+                               {0.96f, 0.86f, 0.7f}, {1.0f, 1.0f, 0.96f}));
+    RectTransform* band = Rect("Ribbon", d.body, {0.5f, 1}, {size.x * 0.82f, 62}, {0, 4});
+    Picture(band, PlateSprite("ui_ribbon_" + name, int(size.x * 0.82f), 62, 22, ribbon.top, ribbon.bottom, ribbon.rim));
+    d.title = Label(band->transform(), "Title", {size.x * 0.8f, 56}, {0, 2}, title, 30, Color::white(),
+                    TextAnchor::MiddleCenter, {0.2f, 0.05f, 0.05f, 0.5f});
+    d.root->SetActive(false);
+    return d;
+}
+
+Text* BodyText(Transform* parent, const std::string& name, Vector2 at, const std::string& text, int fontSize,
+               Color color = {0.42f, 0.24f, 0.12f}) {
+    return Label(parent, name, {340, fontSize * 1.6f}, at, text, fontSize, color, TextAnchor::MiddleCenter,
+                 {1, 1, 1, 0.0f});
+}
+
+engine::AnimationClip FadeClip(const char* name, float from, float to, float length, bool hideAtEnd) {
+    engine::AnimationClip c;
+    c.name = name;
+    c.length = length;
+    c.apply = [from, to, length, hideAtEnd](GameObject& obj, float t) {
+        if (auto* img = obj.GetComponent<Image>()) img->color.a = from + (to - from) * std::clamp(t / length, 0.0f, 1.0f);
+        if (hideAtEnd && t >= length) obj.SetActive(false);
+    };
+    return c;
+}
+
+// The lit star drops in large and settles, its sparkle flashing behind it.
+engine::AnimationClip StarPopClip() {
+    engine::AnimationClip c;
+    c.name = "StarPop";
+    c.length = 0.45f;
+    c.apply = [](GameObject& obj, float t) {
+        float k = std::clamp(t / 0.45f, 0.0f, 1.0f);
+        float s = 1 + 1.2f * (1 - k) * (1 - k) - 0.25f * std::sin(k * kPi);
+        obj.transform().SetLocalScale({s, s, 1});
+        obj.transform().SetLocalEulerAngles({0, 0, 40 * (1 - k)});
+        if (obj.transform().childCount() > 0) {
+            GameObject* glow = obj.transform().GetChild(0)->gameObject();
+            float g = 0.6f + 1.4f * k;
+            glow->transform().SetLocalScale({g, g, 1});
+            if (auto* img = glow->GetComponent<Image>()) img->color.a = std::sin(k * kPi);
+        }
+    };
+    return c;
+}
+
+engine::AnimationClip StampClip() {
+    engine::AnimationClip c;
+    c.name = "ShrinkToOne";
+    c.length = 0.35f;
+    c.apply = [](GameObject& obj, float t) {
+        float k = std::clamp(t / 0.35f, 0.0f, 1.0f);
+        float s = 1 + 2.0f * (1 - k) * (1 - k);
+        obj.transform().SetLocalScale({s, s, 1});
+        obj.transform().SetLocalEulerAngles({0, 0, 14});
+    };
+    return c;
+}
+
+void SetBubbleIcon(RectTransform* rt, int slot) {
+    Picture(rt, BubbleArt::ColourBubble(slot));
+}
+
+// The parts.
+
+void BuildHudExtras(GameplayController& gc, GameSceneController& sc) {
+    engine::Canvas* canvas = engine::Canvas::Create("HudExtrasCanvas", 6);
+    Transform* root = canvas->transform();
+    gc.hudContainObjects2 = canvas->gameObject();
+
+    // Level badge, top centre between the score and the star bar.
+    RectTransform* badge = Rect("LevelBadge", root, {0.5f, 1}, {74, 50}, {8, -8}, {0.5f, 1});
+    Picture(badge, PlateSprite("ui_level_badge", 74, 50, 16, {0.3f, 0.45f, 0.85f}, {0.14f, 0.22f, 0.55f},
+                               {0.7f, 0.82f, 1.0f}));
+    Label(badge->transform(), "Caption", {70, 16}, {0, 12}, "LEVEL", 12, {0.85f, 0.92f, 1.0f}, TextAnchor::MiddleCenter,
+          {0, 0, 0, 0});
+    Text* number = Label(badge->transform(), "Level Text", {70, 28}, {0, -7}, "", 24, Color::white());
+    gc.txtLevelLabels.push_back(number);
+
+    // Coin counter and pause button, bottom right beside the cat.
+    RectTransform* purse = Rect("CoinCounter", root, {1, 0}, {84, 32}, {-8, 104}, {1, 0.5f});
+    Picture(purse, PlateSprite("ui_purse", 92, 34, 16, {0.12f, 0.16f, 0.32f}, {0.05f, 0.07f, 0.18f},
+                               {0.95f, 0.8f, 0.35f}),
+            Color(1, 1, 1, 0.92f));
+    RectTransform* coin = Rect("CoinIcon", purse->transform(), {0, 0.5f}, {32, 32}, {4, 0});
+    Picture(coin, BubbleArt::Coin());
+    auto* counter = purse->gameObject()->AddComponent<CoinCounter>();
+    counter->label = Label(purse->transform(), "Coins", {50, 30}, {14, 0}, "0", 20, {1.0f, 0.9f, 0.45f});
+
+    engine::Ref<GameSceneController> ctl(&sc);
+    engine::Button* pause = MakeButton(root, "PauseButton", {54, 54}, {-40, 38}, kBlue, "", 0,
+                                       [ctl] {
+                                           if (ctl) ctl->PauseButtonAction();
+                                       },
+                                       {1, 0}, true);
+    Picture(Rect("Icon", pause->transform(), {0.5f, 0.5f}, {26, 26}, {0, 1}), IconSprite("pause"));
+    sc.PauseButton = pause;
+}
+
+void BuildPowerUps(GameplayController& gc, GameSceneController& sc) {
+    engine::Canvas* canvas = engine::Canvas::Create("PowerUpCanvas", 7);
+    Transform* root = canvas->transform();
+    gc.hudContainObjects1 = canvas->gameObject();
+    auto* ctl = canvas->gameObject()->AddComponent<PowerUpController>();
+    ctl->progress = GameSceneDialogs::STARTING_CHARGE;
+    engine::Ref<PowerUpController> power(ctl);
+
+    engine::Button* open = MakeButton(root, "PowerButton", {54, 54}, {40, 150}, kPurple, "", 0,
+                                      [power] {
+                                          if (power) power->ShowPowerPanel();
+                                      },
+                                      {0, 0}, true);
+    Picture(Rect("Icon", open->transform(), {0.5f, 0.5f}, {30, 30}, {0, 1}), IconSprite("bolt"));
+    ctl->PowerButton = open;
+
+    // The charge bar under the button.
+    RectTransform* track = Rect("PowerFiller", root, {0, 0}, {60, 10}, {40, 114});
+    Picture(track, PlateSprite("ui_charge_track", 60, 10, 5, {0.1f, 0.1f, 0.2f}, {0.05f, 0.05f, 0.12f},
+                               {0.5f, 0.5f, 0.7f}));
+    RectTransform* fill = RectTransform::Create("Fill", track->transform());
+    fill->SetPivot({0, 0.5f});
+    fill->SetAnchors({0, 0}, {1, 1});
+    fill->SetSizeDelta({0, 0});
+    fill->SetAnchoredPosition({0, 0});
+    Picture(fill, PlateSprite("ui_charge_fill", 60, 10, 5, {0.95f, 0.75f, 1.0f}, {0.6f, 0.3f, 0.9f},
+                              {1.0f, 0.9f, 1.0f}));
+    auto* slider = track->gameObject()->AddComponent<engine::Slider>();
+    slider->SetRange(0, PowerUpController::FULL_CHARGE);
+    slider->fillRect = fill;
+    slider->interactable = false;
+    ctl->PowerFiller = slider;
+
+    // The choice: four round buttons on a strip over the launcher, with a close button.
+    RectTransform* panel = Rect("PowerUpSelectPanel", root, {0.5f, 0}, {400, 128}, {0, 210});
+    Picture(panel, PlateSprite("ui_power_panel", 400, 128, 26, {0.28f, 0.18f, 0.5f}, {0.14f, 0.08f, 0.3f},
+                               {0.8f, 0.65f, 1.0f}),
+            Color(1, 1, 1, 0.96f), true);
+    Label(panel->transform(), "Title", {380, 24}, {0, 46}, "Choose a power-up", 20, Color::white());
+    struct Choice {
+        const char* name;
+        int id;
+        const char* caption;
+    };
+    const Choice choices[] = {{"BtnWild", POWERUP_RAINBOW, "Rainbow"},
+                              {"BtnBomb", POWERUP_BOMB, "Bomb"},
+                              {"BtnUpgradeArrow", POWERUP_LONG_ARROW, "Aim+"},
+                              {"BtnMoreTurn", POWERUP_MORE_SHOTS, "+5"}};
+    for (int i = 0; i < 4; ++i) {
+        const Choice& c = choices[i];
+        engine::Button* b = MakeButton(panel->transform(), c.name, {62, 62}, {-135.0f + i * 90.0f, -6}, kBlue, "", 0,
+                                       [power, id = c.id] {
+                                           if (power) power->ChoosePower(id);
+                                       },
+                                       {0.5f, 0.5f}, true);
+        RectTransform* icon = Rect("Icon", b->transform(), {0.5f, 0.5f}, {40, 40}, {0, 1});
+        if (c.id == POWERUP_RAINBOW)
+            Picture(icon, BubbleArt::Rainbow());
+        else if (c.id == POWERUP_BOMB)
+            Picture(icon, BubbleArt::Bomb());
+        else if (c.id == POWERUP_LONG_ARROW)
+            Picture(icon, IconSprite("arrow"));
+        else
+            Label(b->transform(), "Plus", {60, 40}, {0, 1}, "+5", 24, Color::white());
+        Label(panel->transform(), std::string(c.name) + "Caption", {90, 18}, {-135.0f + i * 90.0f, -50}, c.caption,
+              14, {0.9f, 0.85f, 1.0f}, TextAnchor::MiddleCenter, {0, 0, 0, 0});
+        if (c.id == POWERUP_RAINBOW) ctl->BtnWild = b;
+        if (c.id == POWERUP_BOMB) ctl->BtnBomb = b;
+        if (c.id == POWERUP_LONG_ARROW) ctl->BtnUpgradeArrow = b;
+        if (c.id == POWERUP_MORE_SHOTS) ctl->BtnMoreTurn = b;
+    }
+    engine::Button* close = MakeButton(panel->transform(), "Close", {36, 36}, {-10, -10}, kRed, "", 0,
+                                       [power] {
+                                           if (power) power->HidePowerPanel();
+                                       },
+                                       {1, 1}, true);
+    Picture(Rect("Icon", close->transform(), {0.5f, 0.5f}, {16, 16}, {0, 1}), IconSprite("close"));
+    panel->gameObject()->SetActive(false);
+    ctl->PowerUpSelectPanel = panel->gameObject();
+    (void)sc;
+}
+
+void BuildMenus(GameplayController& gc, GameSceneController& sc) {
+    engine::Canvas* canvas = engine::Canvas::Create("MenuCanvas", 20);
+    Transform* root = canvas->transform();
+    engine::Ref<GameSceneController> ctl(&sc);
+    auto call = [ctl](void (GameSceneController::*fn)()) {
+        return [ctl, fn] {
+            if (ctl) (ctl.get()->*fn)();
+        };
+    };
+    auto action = [ctl](int index) {
+        return [ctl, index] {
+            if (ctl) ctl->DoAction(index);
+        };
+    };
+    const bool endless = GlobalData::gameMode == ENDLESS_MODE;
+
+    RectTransform* dim = Rect("PopupBackground", root, {0.5f, 0.5f}, {480, 800}, {0, 0});
+    dim->Stretch();
+    Picture(dim, nullptr, Color(0.02f, 0.03f, 0.12f, 0.62f), true);
+    dim->gameObject()->SetActive(false);
+    sc.PopupBackground = dim->gameObject();
+
+    // Pause.
+    Dialog pause = MakeDialog(root, "PauseMenu", {340, 330}, "Paused", kBlue);
+    gc.txtLevelLabels.push_back(BodyText(pause.body, "LevelLabel", {0, 100}, "", 24));
+    sc.ResumeButton = MakeButton(pause.body, "ResumeButton", {220, 62}, {0, 30}, kGreen, "Resume", 26,
+                                 call(&GameSceneController::ResumeButtonAction));
+    sc.RestartButton = MakeButton(pause.body, "RestartButton", {220, 62}, {0, -44}, kOrange, "Restart", 26,
+                                  call(&GameSceneController::Button_Restart));
+    MakeButton(pause.body, "HomeButton", {220, 62}, {0, -118}, kBlue, "Home", 26, action(2));
+    sc.PauseMenu = pause.root;
+
+    // Win.
+    Dialog win = MakeDialog(root, "WinMenu", {380, 470}, endless ? "Stage Clear!" : "Level Complete!", kGreen, 10);
+    gc.txtLevelLabels.push_back(BodyText(win.body, "LevelLabel", {0, 190}, "", 20, {0.55f, 0.35f, 0.2f}));
+    auto dimStar = StarSprite(false), litStar = StarSprite(true);
+    gc.StarDisplay.clear();
+    for (int i = 0; i < 3; ++i) {
+        float x = (i - 1) * 100.0f, y = i == 1 ? 118.0f : 100.0f, size = i == 1 ? 96.0f : 80.0f;
+        Picture(Rect("StarSlot" + std::to_string(i), win.body, {0.5f, 0.5f}, {size, size}, {x, y}), dimStar);
+        RectTransform* star = Rect("Star" + std::to_string(i), win.body, {0.5f, 0.5f}, {size, size}, {x, y});
+        Picture(Rect("Sparkle", star->transform(), {0.5f, 0.5f}, {size * 1.6f, size * 1.6f}, {0, 0}), SparkleSprite(),
+                Color(1, 1, 1, 0));
+        Picture(Rect("Shine", star->transform(), {0.5f, 0.5f}, {size, size}, {0, 0}), litStar);
+        auto* anim = star->gameObject()->AddComponent<engine::Animation>();
+        anim->AddClip(StarPopClip());
+        anim->playAutomatically = false;
+        star->gameObject()->SetActive(false);
+        gc.StarDisplay.push_back(star->gameObject());
+    }
+    gc.txtWinScore = BodyText(win.body, "WinScore", {0, 28}, "Score: 0", 30);
+    gc.txtWinHighScore = BodyText(win.body, "WinHighScore", {0, -10}, "Highscore: 0", 20, {0.6f, 0.4f, 0.25f});
+    RectTransform* coinRow = Rect("CoinRow", win.body, {0.5f, 0.5f}, {200, 40}, {0, -52});
+    Picture(Rect("CoinIcon", coinRow->transform(), {0.5f, 0.5f}, {34, 34}, {-70, 0}), BubbleArt::Coin());
+    gc.txtWinCoin = Label(coinRow->transform(), "WinCoin", {160, 34}, {16, 0}, "Coin: 0", 22, {0.75f, 0.5f, 0.05f},
+                          TextAnchor::MiddleCenter, {1, 1, 1, 0});
+    RectTransform* stamp = Rect("HighScoreStamp", win.body, {0.5f, 0.5f}, {128, 44}, {-128, 176});
+    Picture(stamp, PlateSprite("ui_stamp", 128, 44, 14, {1.0f, 0.4f, 0.35f}, {0.85f, 0.12f, 0.2f}, {1, 0.9f, 0.85f}));
+    Label(stamp->transform(), "Text", {124, 40}, {0, 1}, "NEW BEST!", 18, Color::white());
+    auto* stampAnim = stamp->gameObject()->AddComponent<engine::Animation>();
+    stampAnim->AddClip(StampClip());
+    stampAnim->playAutomatically = false;
+    stamp->gameObject()->SetActive(false);
+    gc.HighScoreStamp = stampAnim;
+    MakeButton(win.body, "HomeButton", {100, 60}, {-118, -150}, kBlue, "Home", 22, action(2));
+    MakeButton(win.body, "RestartButton", {100, 60}, {0, -150}, kOrange, "Retry", 22, action(1));
+    MakeButton(win.body, "NextButton", {100, 60}, {118, -150}, kGreen, endless ? "Go On" : "Next", 22, action(0));
+    sc.WinMenu = win.root;
+
+    // Lose.
+    Dialog lose = MakeDialog(root, "LoseMenu", {360, 380}, "Level Failed", kRed);
+    gc.txtLevelLabels.push_back(BodyText(lose.body, "LevelLabel", {0, 140}, "", 20, {0.55f, 0.35f, 0.2f}));
+    RectTransform* sad = Rect("SadBubbles", lose.body, {0.5f, 0.5f}, {200, 70}, {0, 80});
+    for (int i = 0; i < 3; ++i) SetBubbleIcon(Rect("Bubble", sad->transform(), {0.5f, 0.5f}, {58, 58}, {(i - 1) * 62.0f, 0}), i * 2);
+    BodyText(lose.body, "Sorry", {0, 22}, "Out of bubbles!", 24);
+    gc.txtLoseScore = BodyText(lose.body, "LoseScore", {0, -24}, "Score: 0", 30);
+    MakeButton(lose.body, "HomeButton", {130, 62}, {-76, -118}, kBlue, "Home", 24, action(2));
+    MakeButton(lose.body, "RestartButton", {130, 62}, {76, -118}, kGreen, "Retry", 24, action(1));
+    sc.LoseMenu = lose.root;
+
+    // Rating offer.
+    Dialog rate = MakeDialog(root, "RateMenu", {360, 330}, "Rate Us", kPurple);
+    BodyText(rate.body, "Ask", {0, 90}, "Enjoying Bubble Rescue?", 22);
+    for (int i = 0; i < 5; ++i) Picture(Rect("Star", rate.body, {0.5f, 0.5f}, {48, 48}, {(i - 2) * 54.0f, 38}), litStar);
+    BodyText(rate.body, "Ask2", {0, -10}, "Give us five stars!", 18, {0.6f, 0.4f, 0.25f});
+    MakeButton(rate.body, "RateButton", {220, 58}, {0, -66}, kGreen, "Rate Now", 24, call(&GameSceneController::ShowRate));
+    MakeButton(rate.body, "LaterButton", {150, 44}, {0, -126}, kBlue, "Later", 20,
+               call(&GameSceneController::HideRateMenu));
+    rate.root->SetActive(false);
+    sc.RateMenu = rate.root;
+
+    // Out of shots.
+    Dialog out = MakeDialog(root, "OutOfBubble", {360, 360}, "Out of Bubbles", kOrange);
+    RectTransform* offer = Rect("Offer", out.body, {0.5f, 0.5f}, {240, 90}, {0, 78});
+    for (int i = 0; i < 5; ++i)
+        SetBubbleIcon(Rect("Bubble", offer->transform(), {0.5f, 0.5f}, {44, 44}, {(i - 2) * 40.0f, i % 2 ? 14.0f : -6.0f}), i);
+    BodyText(out.body, "Plus", {0, 14}, "+5 bubbles to keep going!", 22);
+    engine::Button* buy = MakeButton(out.body, "btnBuy", {240, 64}, {0, -60}, kGreen, "", 0,
+                                     call(&GameSceneController::BuyExtralBubble));
+    Label(buy->transform(), "Caption", {150, 40}, {-24, 1}, "Buy  20", 26, Color::white(), TextAnchor::MiddleCenter,
+          {0.1f, 0.2f, 0.1f, 0.45f});
+    Picture(Rect("Coin", buy->transform(), {0.5f, 0.5f}, {36, 36}, {72, 0}), BubbleArt::Coin());
+    sc.btnBuy = buy->gameObject();
+    engine::Button* watch = MakeButton(out.body, "btnWatch", {240, 64}, {0, -60}, kPurple, "Watch a video", 22,
+                                       call(&GameSceneController::PlayVideo));
+    watch->gameObject()->SetActive(false);
+    sc.btnWatch = watch->gameObject();
+    MakeButton(out.body, "NoThanks", {150, 44}, {0, -128}, kRed, "No thanks", 20,
+               call(&GameSceneController::CloseOutOfBubble));
+    sc.OutOfBubble = out.root;
+
+    // Not enough coins.
+    Dialog nec = MakeDialog(root, "NECoins", {340, 300}, "Oops!", kRed);
+    Picture(Rect("Coin", nec.body, {0.5f, 0.5f}, {70, 70}, {0, 66}), BubbleArt::Coin());
+    BodyText(nec.body, "Text", {0, 4}, "Not enough coins", 26);
+    engine::Button* watchNE = MakeButton(nec.body, "btnWatchNE", {220, 56}, {0, -56}, kPurple, "Watch for 20", 22,
+                                         call(&GameSceneController::PlayVideo));
+    watchNE->gameObject()->SetActive(false);
+    sc.btnWatchNE = watchNE->gameObject();
+    MakeButton(nec.body, "OkButton", {150, 50}, {0, -112}, kGreen, "OK", 24, call(&GameSceneController::CloseNEC));
+    sc.NECoins = nec.root;
+
+    // Coin tokens fly on the menu canvas; the win menu clears the ones still flying.
+    gc.CoinAttacher = Rect("CoinAttacher", root, {0.5f, 0.5f}, {480, 800}, {0, 0})->transform();
+
+    // The fade covers everything and lets every touch through.
+    engine::Canvas* fadeCanvas = engine::Canvas::Create("FadeCanvas", 40);
+    RectTransform* fade = Rect("FadeObject", fadeCanvas->transform(), {0.5f, 0.5f}, {480, 800}, {0, 0});
+    fade->Stretch();
+    Picture(fade, nullptr, Color(0.02f, 0.03f, 0.1f, 1));
+    auto* fadeAnim = fade->gameObject()->AddComponent<engine::Animation>();
+    fadeAnim->AddClip(FadeClip("FadeIn", 1, 0, 0.6f, true));
+    fadeAnim->AddClip(FadeClip("FadeOut", 0, 1, 0.4f, false));
+    fadeAnim->playAutomatically = false;
+    fadeAnim->unscaledTime = true;
+    fade->gameObject()->SetActive(false);
+    sc.FadeObject = fade->gameObject();
+}
+
+}  // namespace
+
+GameSceneController* GameSceneDialogs::Build(GameplayController& gc) {
+    GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+
+    GameObject* obj = GameObject::Create("GameSceneController");
+    auto* sc = obj->AddComponent<GameSceneController>();
+    sc->gamePlayController = &gc;
+    sc->packageName = "com.bubblerescue.game";
+
+    gc.cat = CatArt::Build(nullptr, {CAT_X, CAT_Y, 0}, 5);
+    gc.mainGameplayObject = gc.gameObject();
+
+    BuildHudExtras(gc, *sc);
+    BuildPowerUps(gc, *sc);
+    BuildMenus(gc, *sc);
+    return sc;
+}

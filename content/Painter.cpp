@@ -1,0 +1,121 @@
+// Painter: coverage from the signed distance, "over" blending, and the shape distances.
+#include "content/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+using engine::Color;
+using engine::Vector2;
+
+namespace {
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+void Over(Color& dst, Color src, float cover) {
+    float a = src.a * cover;
+    float out = a + dst.a * (1 - a);
+    if (out <= 0) {
+        dst = Color(0, 0, 0, 0);
+        return;
+    }
+    dst.r = (src.r * a + dst.r * dst.a * (1 - a)) / out;
+    dst.g = (src.g * a + dst.g * dst.a * (1 - a)) / out;
+    dst.b = (src.b * a + dst.b * dst.a * (1 - a)) / out;
+    dst.a = out;
+}
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+}  // namespace
+
+Painter::Painter(int width, int height) : w_(width), h_(height), px_(size_t(width) * height, Color(0, 0, 0, 0)) {}
+
+void Painter::Fill(const Sdf& sdf, const Shade& shade) {
+    const float pixel = 2.0f / float(h_);
+    const float aspect = float(w_) / float(h_);
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) {
+            Vector2 p{((x + 0.5f) / w_ * 2 - 1) * aspect, 1 - (y + 0.5f) / h_ * 2};
+            float d = sdf(p);
+            if (d > pixel) continue;
+            Over(px_[size_t(y) * w_ + x], shade(p), Clamp01(0.5f - d / pixel));
+        }
+}
+
+void Painter::Fill(const Sdf& sdf, Color c) {
+    Fill(sdf, [c](Vector2) { return c; });
+}
+
+void Painter::Glow(const Sdf& sdf, Color c, float spread) {
+    Fill([&](Vector2 p) { return sdf(p) - spread; },
+         [&](Vector2 p) {
+             float t = Clamp01(1 - std::max(0.0f, sdf(p)) / spread);
+             return Color(c.r, c.g, c.b, c.a * t * t);
+         });
+}
+
+engine::TextureId Painter::Make(const std::string& name) const {
+    if (engine::TextureId id = engine::Textures::Find(name)) return id;
+    std::vector<uint32_t> out(px_.size());
+    auto b = [](float v) { return uint32_t(std::lround(Clamp01(v) * 255.0f)); };
+    for (size_t i = 0; i < px_.size(); ++i) {
+        const Color& c = px_[i];
+        out[i] = (b(c.a) << 24) | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
+    }
+    return engine::Textures::Create(name, w_, h_, std::move(out));
+}
+
+engine::SpriteRef Painter::Sprite(const std::string& name, float pixelsPerUnit, Vector2 pivot) const {
+    return engine::Sprite::FromTexture(Make(name), pixelsPerUnit, pivot);
+}
+
+float Painter::Circle(Vector2 p, Vector2 c, float r) {
+    return (p - c).magnitude() - r;
+}
+
+float Painter::Ellipse(Vector2 p, Vector2 c, Vector2 r) {
+    Vector2 q{(p.x - c.x) / r.x, (p.y - c.y) / r.y};
+    float k = q.magnitude();
+    return (k - 1) * std::min(r.x, r.y);
+}
+
+float Painter::Box(Vector2 p, Vector2 c, Vector2 half, float round) {
+    Vector2 d{std::abs(p.x - c.x) - half.x + round, std::abs(p.y - c.y) - half.y + round};
+    Vector2 m{std::max(d.x, 0.0f), std::max(d.y, 0.0f)};
+    return m.magnitude() + std::min(std::max(d.x, d.y), 0.0f) - round;
+}
+
+float Painter::Segment(Vector2 p, Vector2 a, Vector2 b, float width) {
+    Vector2 ab = b - a, ap = p - a;
+    float len2 = Vector2::Dot(ab, ab);
+    float t = len2 > 0 ? Clamp01(Vector2::Dot(ap, ab) / len2) : 0;
+    return (p - (a + ab * t)).magnitude() - width * 0.5f;
+}
+
+float Painter::Triangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
+    auto edge = [&](Vector2 u, Vector2 v) { return Segment(p, u, v, 0); };
+    float d = std::min({edge(a, b), edge(b, c), edge(c, a)});
+    float s1 = Cross(b - a, p - a), s2 = Cross(c - b, p - b), s3 = Cross(a - c, p - c);
+    bool inside = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+    return inside ? -d : d;
+}
+
+float Painter::Star(Vector2 p, Vector2 c, float r, float ri) {
+    constexpr float pi = 3.14159265f;
+    Vector2 pts[10];
+    for (int i = 0; i < 10; ++i) {
+        float ang = pi / 2 + i * pi / 5;
+        float rr = i % 2 == 0 ? r : ri;
+        pts[i] = {c.x + rr * std::cos(ang), c.y + rr * std::sin(ang)};
+    }
+    float d = 1e9f;
+    bool inside = false;
+    for (int i = 0, j = 9; i < 10; j = i++) {
+        d = std::min(d, Segment(p, pts[j], pts[i], 0));
+        if ((pts[i].y > p.y) != (pts[j].y > p.y) &&
+            p.x < (pts[j].x - pts[i].x) * (p.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+            inside = !inside;
+    }
+    return inside ? -d : d;
+}

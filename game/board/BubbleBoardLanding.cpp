@@ -1,0 +1,213 @@
+// BubbleBoard: shots reaching the board. The contact test (shared with the aiming line), popping
+// the see-through bubbles a shot passes, snapping a shot into a free cell, and the checks a landed
+// shot makes on its neighbours: the monster and black-hole traps and the specials it sets off.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Pool.h"
+#include "engine/Random.h"
+#include "engine/SkeletonAnimation.h"
+#include "game/board/Bubble.h"
+#include "game/board/BubbleBoard.h"
+#include "game/gameplay/GameplayController.h"
+
+using engine::Vector3;
+
+namespace {
+
+bool IsSeeThrough(int id) { return id == 19 || id == 20; }
+
+void Erase(IBubbleBoard::BubbleList& list, const Bubble* b) {
+    auto it = std::find_if(list.begin(), list.end(), [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
+    if (it != list.end()) list.erase(it);
+}
+
+// World positions of many board bubbles: they share one parent, so its matrix is built once.
+class WorldPositions {
+public:
+    Vector3 Of(const Bubble* b) {
+        const engine::Transform* t = b->transform();
+        const engine::Transform* p = t->parent();
+        if (!p) return t->localPosition();
+        if (p != parent_) {
+            parent_ = p;
+            matrix_ = p->localToWorld();
+        }
+        return matrix_.Apply(t->localPosition());
+    }
+
+private:
+    const engine::Transform* parent_ = nullptr;
+    engine::Transform::Matrix matrix_{};
+};
+
+}  // namespace
+
+void BubbleBoard::UpdateFlyingBubble() {
+    GameplayController* gc = _gameplayController.get();
+    if (!gc) return;
+    const float r = Bubble::BUBBLE_RADIUS;
+    const float boardY = transform()->position().y;
+    // A copy: landing takes the shot out of the controller's list.
+    std::vector<engine::Ref<Bubble>> shots = gc->_flyingBubbles;
+    for (auto& ref : shots) {
+        Bubble* shot = ref.get();
+        if (!shot) continue;
+        Vector3 p = shot->transform()->position();
+        if (p.y < lowestBubblePos - r) continue;
+        if (p.y > boardY || MeetAnyBubble(p, true, shot)) {
+            AddFlyingBubble(shot);
+            return;
+        }
+    }
+}
+
+bool BubbleBoard::MeetAnyBubble(Vector3 pos, bool transparentCheck, Bubble* root) {
+    const float c = Bubble::BUBBLE_COLLIDE_RADIUS;
+    const float reachY = c + reduceY;
+    if (pos.y < lowestBubblePos - reachY) return false;
+
+    WorldPositions world;
+    std::vector<Bubble*> passed;
+    bool met = false;
+    for (size_t i = 0; i < _bubbleList.size(); ++i) {
+        Bubble* b = _bubbleList[i].get();
+        if (!b) continue;
+        Vector3 at = world.Of(b);
+        if (std::fabs(at.y - pos.y) >= reachY || std::fabs(at.x - pos.x) >= c) continue;
+        if (!transparentCheck || !IsSeeThrough(b->ID)) {
+            if (root) root->touchedBubble = b;
+            met = true;
+            break;
+        }
+        passed.push_back(b);
+        CollideKill(b);
+    }
+    for (Bubble* b : passed) Erase(_bubbleList, b);
+    return met;
+}
+
+void BubbleBoard::CollideKill(Bubble* b) {
+    Erase(_nextProcessList, b);
+    b->DisconnectBubble(true);
+    StartRoutine(b->kill());
+    needUpdateDrop = true;
+}
+
+void BubbleBoard::LocalToCell(Vector3 local, int& column, int& row) const {
+    const float r = Bubble::BUBBLE_RADIUS;
+    // nearbyint rounds halves to the even neighbour, as the grid snapping expects.
+    int d = static_cast<int>(std::nearbyint(local.y / (r + reduceY)));
+    float shift = IsShiftedRow(d) ? r / 2.0f : 0.0f;
+    int f = static_cast<int>(std::nearbyint((local.x - shift) / r));
+    column = std::clamp(f, 1, 9);
+    row = std::min(d, 0);
+}
+
+void BubbleBoard::AddFlyingBubble(Bubble* root) {
+    if (!root) return;
+    if (GameplayController* gc = _gameplayController.get())
+        std::erase_if(gc->_flyingBubbles, [root](const engine::Ref<Bubble>& r) { return r.get() == root; });
+    root->isMoving = false;
+    root->gameObject()->SetTag("bubble");
+    if (root->MovingEffect) {
+        engine::EffectsPool().Despawn(root->MovingEffect.get());
+        root->MovingEffect.reset();
+    }
+
+    engine::Transform* t = root->transform();
+    t->SetParent(transform(), true);
+    Vector3 step(root->velocity.x / 10.0f, root->velocity.y / 10.0f, 0);
+
+    int f = 0, d = 0;
+    LocalToCell(t->localPosition(), f, d);
+    const float r = Bubble::BUBBLE_RADIUS;
+    const float leftEdge = GameplayController::LeftWall + r / 2.0f;
+    const float rightEdge = GameplayController::RightWall - r / 2.0f;
+    // A shot always moves, so stepping back along its path reaches a free cell.
+    for (int guard = 0; GetBubbleAtGrid(f, d, true) && guard < 100000; ++guard) {
+        Vector3 p = t->position() - step;
+        if (p.x <= leftEdge) {
+            p.x = leftEdge;
+            step.x = -step.x;
+        } else if (p.x >= rightEdge) {
+            p.x = rightEdge;
+            step.x = -step.x;
+        }
+        t->SetPosition(p);
+        LocalToCell(t->localPosition(), f, d);
+    }
+
+    t->SetLocalPosition(GridToLocal(f, d));
+    root->_positionX = f;
+    root->_positionY = d;
+    SetBubbleLinks(root);
+    _bubbleList.insert(_bubbleList.begin(), root);
+    OnAttachmentCheck(root);
+}
+
+void BubbleBoard::OnAttachmentCheck(Bubble* root) {
+    GameplayController* gc = _gameplayController.get();
+    root->PlayHitAnim(root->transform()->position());
+
+    BubbleList neighbours;
+    GetConnectedBubble(root, neighbours, 1, true);
+
+    bool keep = true;
+    bool besideColour = std::any_of(neighbours.begin(), neighbours.end(), [](const engine::Ref<Bubble>& n) {
+        return n && n->ID >= 1 && n->ID <= 6;
+    });
+    if (!besideColour && root->ID != 26) {
+        for (auto& ref : neighbours) {
+            Bubble* n = ref.get();
+            if (!n) continue;
+            if (n->ID == 15) {
+                root->SuckIntoBlackHole({engine::Random::Range(-3.0f, 3.0f), -5.0f, 0.0f});
+                root->DisconnectBubble(false);
+                Erase(_bubbleList, root);
+                engine::Transform* body = n->transform()->childCount() > 0 ? n->transform()->GetChild(0) : nullptr;
+                engine::Transform* face = body && body->childCount() > 0 ? body->GetChild(0) : nullptr;
+                if (auto* skeleton = face ? face->gameObject()->GetComponent<engine::SkeletonAnimation>() : nullptr) {
+                    skeleton->SetAnimation(0, "status2", false);
+                    skeleton->AddAnimation(0, "status1", true, 0);
+                }
+                if (gc) gc->ReduceShootTrigger();
+                keep = false;
+                break;
+            }
+            if (n->ID == 16) {
+                if (gc) gc->ReduceShootTrigger();
+                break;
+            }
+            if (n->ID == 18) {
+                root->transform()->SetParent(n->transform(), true);
+                root->SuckIntoSpiral();
+                root->DisconnectBubble(false);
+                Erase(_bubbleList, root);
+                keep = false;
+                break;
+            }
+        }
+    }
+
+    if (keep) {
+        bool spread = false;
+        for (auto& ref : neighbours) {
+            Bubble* n = ref.get();
+            if (!n) continue;
+            if (n->ID >= 21 && n->ID <= 25) {
+                ActiveDragon(n);
+            } else if (n->ID >= 7 && n->ID <= 12) {
+                if (spread) continue;
+                spread = true;
+                ActiveSpreadingEffect(n);
+                keep = !(root->ID >= 1 && root->ID <= 6);
+            } else if (n->isThundered && n->FrostedState == 0) {
+                ActiveThunderEffect(n);
+            }
+        }
+    }
+
+    _lastFlyingBubble = keep ? root : nullptr;
+    needUpdateBoard = true;
+}

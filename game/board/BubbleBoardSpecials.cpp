@@ -1,0 +1,51 @@
+// BubbleBoard: what the special bubbles do when set off. A thunder bubble clears its row, a
+// spreading bubble paints the colour bubbles around it, a dragon bubble queues itself (and the
+// first kind sinks). They only queue bubbles or change codes; the kill pass does the popping.
+#include <algorithm>
+
+#include "game/board/Bubble.h"
+#include "game/board/BubbleBoard.h"
+#include "game/motion/MovingQueue.h"
+
+namespace {
+
+bool Holds(const IBubbleBoard::BubbleList& list, const Bubble* b) {
+    return std::any_of(list.begin(), list.end(), [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
+}
+
+}  // namespace
+
+void BubbleBoard::ActiveThunderEffect(Bubble* root) {
+    if (!root) return;
+    const int row = root->_positionY;
+    for (auto& ref : _bubbleList) {
+        Bubble* b = ref.get();
+        if (!b || b->_positionY != row) continue;
+        // Two columns per step of the pop wave: the row goes off from left to right.
+        b->dieDelayCount = b->_positionX / 2;
+        if (!Holds(_nextProcessList, b)) _nextProcessList.push_back(b);
+    }
+}
+
+void BubbleBoard::ActiveSpreadingEffect(Bubble* bb) {
+    if (!bb) return;
+    const int colour = bb->ID - 6;
+    BubbleList reach;
+    GetConnectedBubble(bb, reach, 2, true);
+    for (auto& ref : reach) {
+        Bubble* b = ref.get();
+        if (b && b->ID >= 1 && b->ID <= 6) b->SetBubbleColor(colour, b->special, 0);
+    }
+    bb->SetBubbleColor(colour, 0, 0);
+}
+
+void BubbleBoard::ActiveDragon(Bubble* dBubble) {
+    if (!dBubble) return;
+    if (!Holds(_nextProcessList, dBubble)) _nextProcessList.push_back(dBubble);
+    if (dBubble->ID != 21) return;
+    MovingQueue* queue = dBubble->movingQueue.get();
+    if (!queue) queue = dBubble->GetComponent<MovingQueue>();
+    if (!queue) return;
+    engine::Vector3 at = dBubble->transform()->position();
+    queue->moveTo({at.x, -2.0f, at.z}, 1.0f, engine::Vector3::zero(), nullptr, 0);
+}

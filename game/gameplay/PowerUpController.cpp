@@ -1,0 +1,63 @@
+// PowerUpController: opening and closing the power-up panel, taking a power-up and the charge it costs.
+#include "game/gameplay/PowerUpController.h"
+
+#include "game/gameplay/GameplayController.h"
+#include "game/gameplay/PowerUp.h"
+
+namespace {
+GameplayController* Controller() {
+    return GameplayController::Instance.get();
+}
+void SetUsable(engine::Ref<engine::Button>& b, bool usable) {
+    if (b) b->interactable = usable;
+}
+}  // namespace
+
+void PowerUpController::ShowPowerPanel() {
+    if (PowerUpSelectPanel) PowerUpSelectPanel->SetActive(true);
+    SetUsable(PowerButton, false);
+    if (GameplayController* gc = Controller()) {
+        gameplayStatePaused = gc->gamePaused;
+        gc->gamePaused = true;
+    }
+}
+
+void PowerUpController::HidePowerPanel() {
+    if (PowerUpSelectPanel) PowerUpSelectPanel->SetActive(false);
+    if (GameplayController* gc = Controller()) gc->gamePaused = gameplayStatePaused;
+    UpdatePower();
+}
+
+void PowerUpController::ChoosePower(int power) {
+    if (GameplayController* gc = Controller()) gc->PowerUp(power);
+    if (power == POWERUP_LONG_ARROW || power == POWERUP_MORE_SHOTS)
+        progress = 0;
+    else if (power == POWERUP_RAINBOW || power == POWERUP_BOMB)
+        progress -= HALF_CHARGE;
+    HidePowerPanel();
+    UpdatePower();
+}
+
+void PowerUpController::UpdatePower() {
+    GameplayController* gc = Controller();
+    int phase = -1;
+    if (!gc || !gc->gameEnded) {
+        if (gc && gc->gamePaused) return;
+        if (PowerFiller) PowerFiller->SetValueWithoutNotify(progress);
+        if (progress >= FULL_CHARGE) {
+            progress = FULL_CHARGE;
+            phase = 1;
+        } else {
+            phase = progress >= HALF_CHARGE ? 0 : -1;
+        }
+    }
+    ActivePowerButton(phase);
+}
+
+void PowerUpController::ActivePowerButton(int phase) {
+    SetUsable(PowerButton, phase >= 0);
+    SetUsable(BtnBomb, phase >= 0);
+    SetUsable(BtnWild, phase >= 0);
+    SetUsable(BtnUpgradeArrow, phase > 0);
+    SetUsable(BtnMoreTurn, phase > 0);
+}

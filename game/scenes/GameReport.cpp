@@ -1,0 +1,64 @@
+// GameReport: gathers the state of the running game and writes it as JSON.
+#include "game/scenes/GameReport.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "game/board/Bubble.h"
+#include "game/board/IBubbleBoard.h"
+#include "game/core/GlobalData.h"
+#include "game/core/ProgressStore.h"
+#include "game/gameplay/GameplayController.h"
+
+namespace {
+std::string Quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) continue;
+        out += c;
+    }
+    return out + "\"";
+}
+}  // namespace
+
+std::string GameReport::ToJson() const {
+    std::ostringstream o;
+    auto b = [](bool v) { return v ? "true" : "false"; };
+    o << "{\"scene\": " << Quoted(scene) << ", \"mode\": " << Quoted(mode) << ", \"level\": " << level
+      << ", \"score\": " << score << ", \"highScore\": " << highScore << ", \"shotsLeft\": " << shotsLeft
+      << ", \"combo\": " << combo << ", \"resource\": " << resource << ", \"bubbles\": " << bubbles
+      << ", \"gameStarted\": " << b(gameStarted) << ", \"gameEnded\": " << b(gameEnded)
+      << ", \"result\": " << Quoted(result) << ", \"stars\": " << stars << ", \"coins\": " << coins << "}";
+    return o.str();
+}
+
+GameReport CollectGameReport() {
+    GameReport r;
+    if (engine::Engine::HasCurrent()) r.scene = engine::Engine::Current().scenes().activeSceneName();
+    r.mode = GlobalData::gameMode == ENDLESS_MODE ? "endless" : "puzzle";
+    r.level = GlobalData::GetCurrentLevel();
+    r.coins = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0);
+
+    GameplayController* gc = GameplayController::Instance.get();
+    if (!gc) return r;
+    r.gameStarted = gc->gameStarted;
+    r.gameEnded = gc->gameEnded;
+    r.result = gc->gameResult > 0 ? "won" : gc->gameResult < 0 ? "lost" : "playing";
+    r.stars = gc->gameResult > 0 ? gc->earnedStars : 0;
+    if (const GameManager* gm = gc->gameManager.get()) {
+        r.score = gm->CurrentScore;
+        r.highScore = gm->CurrentHighScore;
+        r.shotsLeft = gm->RemainBubbleShoot;
+        r.combo = gm->ComboCount;
+        r.resource = gm->CurrentResource;
+    }
+    if (gc->_bubbleBoard) {
+        if (IBubbleBoard::BubbleList* list = gc->_bubbleBoard->getBubbleList())
+            r.bubbles = int(std::count_if(list->begin(), list->end(), [](const engine::Ref<Bubble>& b) {
+                return b && b->gameObject()->activeSelf();
+            }));
+    }
+    return r;
+}

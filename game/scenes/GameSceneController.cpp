@@ -1,0 +1,292 @@
+// GameSceneController: the start of the game scene, its fades, the pause toggle, the back key, the
+// end-of-game buttons and the three offers with their opening and closing motions.
+#include "game/scenes/GameSceneController.h"
+
+#include "engine/Animation.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Tween.h"
+#include "game/core/GlobalData.h"
+#include "game/core/ProgressStore.h"
+
+using engine::Vector3;
+
+namespace {
+
+constexpr const char* GAME_SCENE = "GameSceneHybrid";
+constexpr const char* LEVEL_MAP_SCENE = "LevelSelect";
+constexpr const char* HOME_SCENE = "HomeScene";
+
+// Button clicks wait for the audio player; until it exists they are silent.
+void PlayClick() {}
+
+void PlayButtonEffect(engine::Component* button) {
+    if (!button) return;
+    if (auto* anim = button->gameObject()->GetComponent<engine::Animation>()) anim->Play("ButtonEffect");
+}
+
+// Loads a scene at once when it is part of the program; scenes still to come are named in the log.
+void MoveToScene(const std::string& name) {
+    engine::SceneManager& scenes = engine::Engine::Current().scenes();
+    if (scenes.Has(name))
+        scenes.LoadScene(name);
+    else
+        engine::Debug::Log("game scene: no scene \"" + name + "\" to go to yet");
+}
+
+void SetActive(engine::Ref<engine::GameObject>& obj, bool active) {
+    if (obj) obj->SetActive(active);
+}
+
+bool Visible(const engine::Ref<engine::GameObject>& obj) {
+    return obj && obj->activeSelf();
+}
+
+}  // namespace
+
+void GameSceneController::Awake() {
+    Registered = this;
+    Register("PauseGame", [this] { PauseGame(); });
+    Register("RestartLevel", [this] { RestartLevel(); });
+    Register("OpenOutOfBubble", [this] { OpenOutOfBubble(); });
+    Register("CloseOutOfBubble", [this] { CloseOutOfBubble(); });
+}
+
+void GameSceneController::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+    if (Registered == this) Registered = nullptr;
+}
+
+void GameSceneController::Start() {
+    instance = this;
+    CountGamePlay += 1;
+    SetActive(FadeObject, true);
+    StartRoutine(StartGameNextFrame());
+
+    if (engine::Camera* cam = engine::Camera::main()) {
+        float x = cam->aspect() * cam->orthographicSize;
+        GameplayController::LeftWall = 0.1f - x;
+        GameplayController::RightWall = x - 0.1f;
+    }
+}
+
+engine::Routine GameSceneController::StartGameNextFrame() {
+    co_await engine::NextFrame();
+    if (!gamePlayController) co_return;
+    gamePlayController->StartGame();
+    gamePlayController->UpdateLevelLabels();
+}
+
+void GameSceneController::Update() {
+    if (needShowFade) {
+        needShowFade = false;
+        if (FadeObject)
+            if (auto* anim = FadeObject->GetComponent<engine::Animation>()) anim->Play("FadeOut");
+    }
+}
+
+void GameSceneController::ShowGameScene() {
+    if (!FadeObject) return;
+    FadeObject->SetActive(true);
+    if (auto* anim = FadeObject->GetComponent<engine::Animation>()) anim->Play("FadeIn");
+}
+
+void GameSceneController::OpenDialog(engine::GameObject* dialog) {
+    SetActive(PopupBackground, true);
+    if (!dialog) return;
+    dialog->transform().SetLocalScale(Vector3::zero());
+    dialog->SetActive(true);
+    engine::Tween::Scale(&dialog->transform(), Vector3::one(), 0.5f).SetEase(engine::Ease::OutBack).SetUnscaled();
+}
+
+void GameSceneController::CloseDialog(engine::GameObject* dialog, std::function<void()> then) {
+    if (!dialog) {
+        if (then) then();
+        return;
+    }
+    engine::Ref<engine::GameObject> keep(dialog);
+    engine::Tween::Scale(&dialog->transform(), Vector3::zero(), 0.5f)
+        .SetEase(engine::Ease::InBack)
+        .SetUnscaled()
+        .OnComplete([keep, then = std::move(then)] {
+            if (keep) keep->SetActive(false);
+            if (then) then();
+        });
+}
+
+// Pause and the back key.
+
+void GameSceneController::PauseButtonAction() {
+    PlayClick();
+    PlayButtonEffect(PauseButton.get());
+    Invoke("PauseGame", PAUSE_BUTTON_DELAY);
+}
+
+void GameSceneController::ResumeButtonAction() {
+    PlayClick();
+    PlayButtonEffect(ResumeButton.get());
+    Invoke("PauseGame", BUTTON_DELAY);
+}
+
+void GameSceneController::Button_Restart() {
+    PlayClick();
+    PlayButtonEffect(RestartButton.get());
+    Invoke("RestartLevel", BUTTON_DELAY);
+}
+
+void GameSceneController::SetPauseButtonUsable(bool usable) {
+    if (PauseButton) PauseButton->interactable = usable;
+}
+
+void GameSceneController::PauseGame() {
+    GameplayController* gc = gamePlayController.get();
+    if (!gc || gc->gameEnded) return;
+    if (gc->gamePaused) {
+        engine::Ref<GameSceneController> self(this);
+        CloseDialog(PauseMenu.get(), [self] {
+            if (!self) return;
+            if (self->gamePlayController) self->gamePlayController->gamePaused = false;
+            SetActive(self->PopupBackground, false);
+            self->SetPauseButtonUsable(true);
+        });
+    } else {
+        gc->gamePaused = true;
+        OpenDialog(PauseMenu.get());
+        SetPauseButtonUsable(false);
+    }
+}
+
+void GameSceneController::UpdateBackClick() {
+    if (Visible(RateMenu))
+        HideRateMenu();
+    else if (Visible(LoseMenu) || Visible(WinMenu))
+        GoToHomeScene();
+}
+
+// The end of a game.
+
+void GameSceneController::DoAction(int index) {
+    PlayClick();
+    WaitToShowInterstitial(index);
+}
+
+void GameSceneController::WaitToShowInterstitial(int index) {
+    // No adverts controller in this build: no interstitial is asked for.
+    switch (index) {
+        case 0:
+            // Endless play continues on a board lifted by the continue boost.
+            NextLevel(GlobalData::gameMode == ENDLESS_MODE ? GameplayController::ENDLESS_CONTINUE_BOARD_BOOST : 0);
+            break;
+        case 1:
+            RestartLevel();
+            break;
+        case 2:
+            GoToHomeScene();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameSceneController::NextLevel(float boardBoost) {
+    if (GlobalData::gameMode == PUZZLE_MODE) {
+        engine::Debug::Log("game scene: no level map to queue the play dialog of level " +
+                           std::to_string(GlobalData::GetCurrentLevel() + 1));
+        GoToHomeScene();
+        return;
+    }
+    SetActive(PopupBackground, false);
+    SetActive(WinMenu, false);
+    SetActive(LoseMenu, false);
+    if (gamePlayController) gamePlayController->ContinuePlayEndless(boardBoost);
+}
+
+void GameSceneController::RestartLevel() {
+    if (GlobalData::gameMode == ENDLESS_MODE) GlobalData::SetCurrentLevel(1);
+    // The loading screen comes with the scene flow; until then the game scene reloads at once.
+    MoveToScene(GAME_SCENE);
+}
+
+void GameSceneController::GoToHomeScene() {
+    needShowFade = true;
+    MoveToScene(GlobalData::gameMode == PUZZLE_MODE ? LEVEL_MAP_SCENE : HOME_SCENE);
+}
+
+// The rating offer.
+
+void GameSceneController::ShowRateMenu(engine::Routine routine) {
+    queuedRoutine = std::move(routine);
+    SetActive(RateMenu, true);
+    SetActive(PopupBackground, true);
+}
+
+void GameSceneController::ShowRate() {
+    if (packageName.empty())
+        engine::Debug::Log("No rate link available!");
+    else
+        engine::Engine::Current().OpenURL(RATE_ADDRESS + packageName);
+    if (gamePlayController) gamePlayController->isRated = true;
+    ProgressStore::WriteBool(ProgressStore::RATED_KEY, true);
+    ProgressStore::Commit();
+    HideRateMenu();
+}
+
+void GameSceneController::HideRateMenu() {
+    SetActive(RateMenu, false);
+    if (queuedRoutine) StartRoutine(std::move(queuedRoutine));
+}
+
+// The out-of-shots offer and the not-enough-coins notice.
+
+void GameSceneController::OpenOutOfBubble() {
+    // Without an adverts controller only buying is offered.
+    SetActive(btnBuy, true);
+    SetActive(btnWatch, false);
+    OpenDialog(OutOfBubble.get());
+}
+
+void GameSceneController::BuyExtralBubble() {
+    PlayClick();
+    int coins = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0);
+    if (coins < EXTRA_SHOTS_PRICE) {
+        OpenNEC();
+        return;
+    }
+    AddExtraShoot(EXTRA_SHOTS);
+    ProgressStore::WriteInt(ProgressStore::COIN_KEY, coins - EXTRA_SHOTS_PRICE);
+    ProgressStore::Commit();
+    engine::Debug::Log("game scene: no shop to show the new purse");
+    CloseOutOfBubble();
+}
+
+void GameSceneController::AddExtraShoot(int count) {
+    if (!gamePlayController || !gamePlayController->gameManager) return;
+    gamePlayController->gameManager->RemainBubbleShoot += count;
+    gamePlayController->UpdateHUD();
+}
+
+void GameSceneController::PlayVideo() {
+    engine::Debug::Log("game scene: no adverts controller, no video to play");
+}
+
+void GameSceneController::CloseOutOfBubble() {
+    engine::Ref<GameSceneController> self(this);
+    CloseDialog(OutOfBubble.get(), [self] {
+        if (!self) return;
+        SetActive(self->PopupBackground, false);
+        if (self->gamePlayController) self->gamePlayController->CheckLose();
+    });
+}
+
+void GameSceneController::OpenNEC() {
+    SetActive(btnWatchNE, false);
+    OpenDialog(NECoins.get());
+}
+
+void GameSceneController::CloseNEC() {
+    engine::Ref<GameSceneController> self(this);
+    CloseDialog(NECoins.get(), [self] {
+        if (self) SetActive(self->PopupBackground, false);
+    });
+}

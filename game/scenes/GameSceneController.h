@@ -1,0 +1,91 @@
+// GameSceneController: runs the game scene around the play: starts the game a frame after the scene
+// opens, fades the scene, and owns the pause menu, the rating offer, the out-of-shots offer, the
+// not-enough-coins notice and the buttons of the win and lose menus.
+#pragma once
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "game/gameplay/GameplayController.h"
+#include "game/gameplay/IGameSceneController.h"
+
+class GameSceneController : public engine::Behaviour, public IGameSceneController {
+public:
+    static inline engine::Ref<GameSceneController> instance;
+    static inline int CountGamePlay = 0;
+    static inline bool needShowFade = false;
+
+    static constexpr int EXTRA_SHOTS_PRICE = 20;
+    static constexpr int EXTRA_SHOTS = 5;
+    static constexpr const char* RATE_ADDRESS = "market://details?id=";
+
+    // Set in the scene.
+    engine::Ref<GameplayController> gamePlayController;
+    engine::Ref<engine::GameObject> FadeObject;
+    engine::Ref<engine::GameObject> PauseMenu;
+    engine::Ref<engine::GameObject> WinMenu;
+    engine::Ref<engine::GameObject> LoseMenu;
+    engine::Ref<engine::GameObject> RateMenu;
+    engine::Ref<engine::GameObject> OutOfBubble;
+    engine::Ref<engine::GameObject> NECoins;
+    engine::Ref<engine::Button> PauseButton;
+    engine::Ref<engine::Button> ResumeButton;
+    engine::Ref<engine::Button> RestartButton;
+    engine::Ref<engine::GameObject> PopupBackground;
+    engine::Ref<engine::GameObject> btnBuy;
+    engine::Ref<engine::GameObject> btnWatch;
+    engine::Ref<engine::GameObject> btnWatchNE;
+    // The store identifier the rating link points at; it belongs to the adverts settings, which
+    // this scene holds until the adverts controller exists.
+    std::string packageName;
+
+    engine::Routine queuedRoutine;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Buttons.
+    void PauseButtonAction();
+    void ResumeButtonAction();
+    void Button_Restart();
+    void DoAction(int index);
+    void ShowRate();
+    void HideRateMenu();
+    void BuyExtralBubble();
+    void PlayVideo();
+    void CloseOutOfBubble();
+    void CloseNEC();
+
+    // Called by the play and by other parts of the scene.
+    void ShowGameScene() override;
+    void UpdateBackClick() override;
+    void PauseGame() override;
+    void InvokeByName(const char* name, float delay) override { Invoke(name, delay); }
+    void SetPauseButtonUsable(bool usable) override;
+    engine::GameObject* WinMenuObject() override { return WinMenu.get(); }
+    engine::GameObject* LoseMenuObject() override { return LoseMenu.get(); }
+    engine::GameObject* PopupBackgroundObject() override { return PopupBackground.get(); }
+    void ShowRateMenu(engine::Routine routine) override;
+    void OpenOutOfBubble();
+    void OpenNEC();
+    void AddExtraShoot(int count);
+    void NextLevel(float boardBoost);
+    void RestartLevel();
+    void GoToHomeScene();
+
+    // Seconds from a button press to its action.
+    static constexpr float BUTTON_DELAY = 0.3f;
+    static constexpr float PAUSE_BUTTON_DELAY = 0.1f;
+
+private:
+    engine::Routine StartGameNextFrame();
+    void WaitToShowInterstitial(int index);
+    // The opening and closing motions of the dialogs.
+    void OpenDialog(engine::GameObject* dialog);
+    void CloseDialog(engine::GameObject* dialog, std::function<void()> then);
+};

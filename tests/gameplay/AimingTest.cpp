@@ -1,0 +1,305 @@
+// Aiming: pressing, dragging and releasing with the mouse and fingers, the aiming and swap areas,
+// what cancels a shot, and the arrow's dots: the main line, the mirrored line at a wall, colours.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "board/BoardTestSupport.h"
+#include "engine/Canvas.h"
+#include "engine/EventSystem.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "game/gameplay/ArrowController.h"
+
+using boardtest::GameSceneTest;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+class AimingTest : public GameSceneTest {
+protected:
+    Vector2 Screen(Vector3 world) {
+        Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    Vector3 Launcher() { return gc->LoadedPosition->position(); }
+    // A point above the launcher at the given angle, in the aiming area.
+    Vector3 Towards(float degrees, float distance = 2.0f) {
+        float a = degrees * engine::kDeg2Rad;
+        return Launcher() + Vector3(std::cos(a), std::sin(a), 0) * distance;
+    }
+    void Down(Vector3 w) {
+        platform().MouseDown(Screen(w));
+        engine.Step();
+    }
+    void Move(Vector3 w) {
+        platform().MouseMove(Screen(w));
+        engine.Step();
+    }
+    void Up(Vector3 w) {
+        platform().MouseMove(Screen(w));
+        platform().MouseUp(Screen(w));
+        engine.Step();
+    }
+    ArrowController* arrow() { return gc->_shootArrow.get(); }
+    bool DotsShown() { return arrow()->partsContainer->activeSelf(); }
+    float ArrowAngle() { return arrow()->transform()->eulerZ(); }
+    void ExpectAngle(float expected, const char* what) {
+        EXPECT_NEAR(std::remainder(ArrowAngle() - expected, 360.0f), 0.0f, 0.05f) << what;
+    }
+    // Beside the launcher, below the aiming area and away from the swap area.
+    Vector3 Outside() { return Launcher() + Vector3(1.6f, -0.5f, 0); }
+    Vector3 InSwapArea() { return gc->WaitingPosition->position(); }
+
+    static std::set<int> Visible(const std::vector<engine::Ref<engine::SpriteRenderer>>& dots) {
+        std::set<int> shown;
+        for (size_t i = 0; i < dots.size(); ++i)
+            if (dots[i]->enabled) shown.insert(int(i));
+        return shown;
+    }
+};
+
+}  // namespace
+
+TEST_F(AimingTest, APressAimsTheArrowAndAReleaseInsideThrows) {
+    Open("TwoColours.xml");
+    PlayReady();
+    ASSERT_TRUE(StepUntil([&] { return gc->shootDelay <= 0; }));
+    Bubble* loaded = gc->_loadedBubble.get();
+    EXPECT_FALSE(DotsShown());
+
+    Down(Towards(60));
+    EXPECT_TRUE(gc->_usingArrow);
+    EXPECT_TRUE(gc->_displayingArrow);
+    EXPECT_TRUE(DotsShown());
+    ExpectAngle(60, "towards the press");
+    Move(Towards(120));
+    ExpectAngle(120, "follows the drag");
+    EXPECT_TRUE(DotsShown());
+
+    Up(Towards(120));
+    ASSERT_EQ(gc->_flyingBubbles.size(), 1u);
+    EXPECT_EQ(gc->_flyingBubbles[0].get(), loaded);
+    EXPECT_LT(loaded->velocity.x, 0.0f);
+    EXPECT_FALSE(gc->_usingArrow);
+    EXPECT_FALSE(DotsShown());
+    ExpectAngle(90, "straight up after the throw");
+}
+
+TEST_F(AimingTest, DraggingOutOfTheAreaHidesTheDotsUntilItComesBack) {
+    Open("TwoColours.xml");
+    PlayReady();
+    Down(Towards(70));
+    Move(Outside());
+    EXPECT_TRUE(gc->_usingArrow);
+    EXPECT_FALSE(DotsShown());
+    ExpectAngle(std::atan2(-0.5f, 1.6f) / engine::kDeg2Rad, "the arrow still turns");
+    Move(Towards(100));
+    EXPECT_TRUE(DotsShown());
+    ExpectAngle(100, "back in the area");
+}
+
+TEST_F(AimingTest, ReleasesThatCancelTheAim) {
+    struct Case {
+        const char* what;
+        bool outside, swapping;
+    } cases[] = {{"outside the area", true, false}, {"during a swap", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("TwoColours.xml");
+        PlayReady();
+        ASSERT_TRUE(StepUntil([&] { return gc->shootDelay <= 0; }));
+        Down(Towards(45));
+        if (c.swapping) gc->bubbleSwapping = true;
+        Up(c.outside ? Outside() : Towards(45));
+        EXPECT_TRUE(gc->_flyingBubbles.empty());
+        EXPECT_FALSE(gc->_usingArrow);
+        EXPECT_FALSE(DotsShown());
+        EXPECT_EQ(arrow()->transform()->localEulerAngles(), Vector3(0, 0, 90));
+        gc->bubbleSwapping = false;
+    }
+}
+
+TEST_F(AimingTest, AReleaseWhileTheBubbleMovesKeepsTheAimForALaterDrag) {
+    Open("TwoColours.xml");
+    PlayReady();
+    gc->shootDelay = 0;
+    Down(Towards(80));
+    Up(Towards(80));
+    ASSERT_EQ(gc->_flyingBubbles.size(), 1u);
+    engine.Step();
+    ASSERT_TRUE(gc->_loadedBubble && gc->_loadedBubble->isMoving) << "the next bubble is on its way up";
+
+    Down(Towards(100));
+    Up(Towards(100));
+    EXPECT_EQ(gc->_flyingBubbles.size(), 1u) << "nothing thrown";
+    EXPECT_TRUE(gc->_usingArrow) << "the aim is left standing";
+    EXPECT_FALSE(DotsShown());
+
+    ASSERT_TRUE(StepUntil([&] { return !gc->_loadedBubble->isMoving && gc->shootDelay <= 0; }));
+    // A press outside the area starts nothing, yet the standing aim follows its drag.
+    Down(Outside());
+    Move(Towards(130));
+    ExpectAngle(130, "a drag begun outside turns the arrow");
+    EXPECT_TRUE(DotsShown());
+    Up(Towards(130));
+    EXPECT_EQ(gc->_flyingBubbles.size(), 2u);
+    EXPECT_FALSE(gc->_usingArrow);
+}
+
+TEST_F(AimingTest, ThePressInTheSwapAreaSwapsOnce) {
+    Open("TwoColours.xml");
+    PlayReady();
+    Bubble* loaded = gc->_loadedBubble.get();
+    Bubble* waiting = gc->_waitingBubble.get();
+    Down(InSwapArea());
+    EXPECT_TRUE(gc->bubbleSwapping);
+    EXPECT_EQ(gc->_loadedBubble.get(), waiting);
+    EXPECT_FALSE(gc->_usingArrow);
+    Up(InSwapArea());
+    Down(InSwapArea());  // still swapping: ignored
+    EXPECT_EQ(gc->_loadedBubble.get(), waiting);
+    Up(InSwapArea());
+    ASSERT_TRUE(StepUntil([&] { return !gc->bubbleSwapping; }));
+    Down(InSwapArea());
+    EXPECT_EQ(gc->_loadedBubble.get(), loaded) << "and back";
+
+    Up(InSwapArea());
+    ASSERT_TRUE(StepUntil([&] { return !gc->bubbleSwapping; }));
+    Down(Outside());
+    EXPECT_FALSE(gc->bubbleSwapping) << "outside both areas nothing happens";
+    EXPECT_FALSE(gc->_usingArrow);
+}
+
+TEST_F(AimingTest, OnlyTheFirstPointerIsHandledEachFrame) {
+    Open("TwoColours.xml");
+    PlayReady();
+    // The mouse comes before any finger.
+    platform().TouchDown(1, Screen(InSwapArea()));
+    platform().MouseDown(Screen(Towards(50)));
+    engine.Step();
+    EXPECT_TRUE(gc->_usingArrow);
+    EXPECT_FALSE(gc->bubbleSwapping);
+    ExpectAngle(50, "the mouse press");
+    Up(Towards(50));
+    platform().TouchUp(1, Screen(InSwapArea()));
+    engine.Step();
+
+    // Of two fingers, the first in order; a finger held still is passed over.
+    ASSERT_TRUE(StepUntil([&] { return gc->_loadedBubble && !gc->_loadedBubble->isMoving; }));
+    gc->_usingArrow = false;
+    platform().TouchDown(3, Screen(InSwapArea()));
+    platform().TouchDown(4, Screen(Towards(70)));
+    engine.Step();
+    EXPECT_TRUE(gc->bubbleSwapping);
+    EXPECT_FALSE(gc->_usingArrow) << "the second finger waits its turn";
+}
+
+TEST_F(AimingTest, APressOnTheInterfaceNeverAims) {
+    Open("TwoColours.xml");
+    PlayReady();
+    engine::Canvas* canvas = engine::Canvas::Create("Hud", 5);
+    engine::RectTransform* button = engine::RectTransform::Create("Button", canvas->transform());
+    button->SetSizeDelta({480, 800});
+    button->gameObject()->AddComponent<engine::Image>();
+    ASSERT_TRUE(StepUntil([&] { return gc->shootDelay <= 0; }));
+
+    Down(Towards(80));
+    EXPECT_FALSE(gc->_usingArrow);
+    engine::GameObject::Destroy(button->gameObject());
+    Up(Towards(80));
+    EXPECT_TRUE(gc->_flyingBubbles.empty()) << "the release of a press on a button throws nothing";
+    Down(Towards(80));
+    EXPECT_TRUE(gc->_usingArrow) << "the next press aims again";
+}
+
+TEST_F(AimingTest, TheMirroredLineRunsLongOnlyWithThePowerUp) {
+    struct Case {
+        bool beforeLimit, powerUp;
+        std::set<int> mirrored;
+    } cases[] = {
+        {true, false, {0}},
+        {true, true, {0}},
+        {false, false, {0, 2, 4}},
+        {false, true, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.beforeLimit ? "before" : "from") + " the limit level, power-up " +
+                     (c.powerUp ? "on" : "off"));
+        Open("TwoColours.xml");
+        if (c.beforeLimit) arrow()->LimitLevel = boardtest::kFixtureLevel + 1;
+        PlayReady();
+        EXPECT_EQ(arrow()->extenderParts.size(), c.beforeLimit ? 2u : 20u);
+
+        // A shallow aim at the right wall: it is met before any bubble.
+        arrow()->transform()->SetEulerZ(30);
+        arrow()->UpdateArrow(c.powerUp);
+        EXPECT_EQ(Visible(arrow()->ArrowParts), (std::set<int>{1, 3, 5, 7, 9})) << "odd dots up to the wall";
+        EXPECT_EQ(arrow()->needExtend, 1);
+        ASSERT_TRUE(arrow()->extender->activeSelf());
+        EXPECT_EQ(Visible(arrow()->extenderParts), c.mirrored);
+
+        const float h = Bubble::BUBBLE_RADIUS * 0.5f;
+        Vector3 bounce = arrow()->extender->transform().position();
+        EXPECT_NEAR(bounce.x, GameplayController::RightWall - h, 1e-5f);
+        EXPECT_NEAR(bounce.y, arrow()->bounceY, 1e-5f);
+        EXPECT_NEAR(arrow()->bounceY, Launcher().y + 2.4f * 0.5f, 1e-4f) << "the first dot past the wall";
+        EXPECT_NEAR(arrow()->extender->transform().eulerZ(), 150.0f, 1e-3f) << "the mirror image of the aim";
+
+        // The same to the left wall.
+        arrow()->transform()->SetEulerZ(150);
+        arrow()->UpdateArrow(c.powerUp);
+        EXPECT_EQ(arrow()->needExtend, -1);
+        EXPECT_NEAR(arrow()->extender->transform().position().x, GameplayController::LeftWall + h, 1e-5f);
+        EXPECT_EQ(Visible(arrow()->extenderParts), c.mirrored);
+    }
+}
+
+TEST_F(AimingTest, ALineThatMeetsTheBoardFirstHasNoMirror) {
+    Open("TwoColours.xml");
+    PlayReady();
+    arrow()->transform()->SetEulerZ(30);
+    arrow()->UpdateArrow(true);
+    ASSERT_TRUE(arrow()->extender->activeSelf());
+
+    arrow()->transform()->SetEulerZ(90);
+    arrow()->UpdateArrow(true);
+    EXPECT_TRUE(arrow()->stopped);
+    EXPECT_EQ(arrow()->needExtend, 0);
+    EXPECT_FALSE(arrow()->extender->activeSelf());
+    std::set<int> shown = Visible(arrow()->ArrowParts);
+    ASSERT_FALSE(shown.empty());
+    int last = *shown.rbegin();
+    Vector3 lastDot = arrow()->ArrowParts[size_t(last)]->transform()->position();
+    float lowest = 1e9f;
+    for (auto& b : board()->_bubbleList)
+        if (b) lowest = std::min(lowest, b->transform()->position().y);
+    EXPECT_LT(lastDot.y, lowest) << "no dot reaches into the board";
+    EXPECT_LT(last, int(arrow()->ArrowParts.size()) - 2) << "the line stops short";
+}
+
+TEST_F(AimingTest, DotColoursFollowTheLoadedKind) {
+    Open("TwoColours.xml");
+    PlayReady();
+    int warp = BubbleTemplateManager::_instance->colorWarp;
+    struct Case {
+        int id;
+        int pack;  // -1: the colour is left as it was
+    } cases[] = {{3, (3 + warp) % 6}, {3, -1}, {26, 6}, {27, 7}, {13, -1}, {0, -1}, {21, -1}, {6, (6 + warp) % 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.id));
+        engine::SpriteRef before = arrow()->ArrowParts[0]->sprite;
+        arrow()->ArrowParts[0]->sprite = nullptr;  // a change shows as the dot getting a sprite again
+        arrow()->UpdateDotColor(c.id);
+        if (c.pack < 0) {
+            EXPECT_EQ(arrow()->ArrowParts[0]->sprite, nullptr);
+            arrow()->ArrowParts[0]->sprite = before;
+            continue;
+        }
+        EXPECT_EQ(arrow()->currentID, c.id);
+        for (auto& dot : arrow()->ArrowParts) EXPECT_EQ(dot->sprite, arrow()->colorPack[size_t(c.pack)]);
+        for (auto& dot : arrow()->extenderParts) EXPECT_EQ(dot->sprite, arrow()->colorPack[size_t(c.pack)]);
+    }
+}

@@ -1,0 +1,109 @@
+// Power-ups: what each one changes in the game, and the charge panel that offers them.
+#include <gtest/gtest.h>
+
+#include "game/gameplay/PowerUp.h"
+#include "game/gameplay/PowerUpController.h"
+#include "gameplay/VictoryTestSupport.h"
+
+using endgame::EndGameTest;
+
+TEST_F(EndGameTest, RainbowAndBombChangeTheLoadedBubbleAndTheDots) {
+    struct Case {
+        int id, kind;
+    };
+    for (Case c : {Case{POWERUP_RAINBOW, 27}, Case{POWERUP_BOMB, 26}}) {
+        OpenLevel("TwoShots.xml");
+        PlayReady();
+        int waiting = gc->_waitingBubble->ID;
+        gc->PowerUp(c.id);
+        EXPECT_EQ(gc->_loadedBubble->ID, c.kind);
+        EXPECT_EQ(gc->_waitingBubble->ID, waiting);
+        EXPECT_EQ(gc->_shootArrow->currentID, c.kind);
+
+        // Without a loaded bubble the waiting one changes and the dots keep their colour.
+        int dots = gc->_shootArrow->currentID = 3;
+        gc->_loadedBubble.reset();
+        gc->PowerUp(c.id);
+        EXPECT_EQ(gc->_waitingBubble->ID, c.kind);
+        EXPECT_EQ(gc->_shootArrow->currentID, dots);
+    }
+}
+
+TEST_F(EndGameTest, LongArrowAndMoreShots) {
+    OpenLevel("TwoShots.xml");
+    PlayReady();
+    int shots = gm().RemainBubbleShoot;
+    gc->PowerUp(POWERUP_MORE_SHOTS);
+    EXPECT_EQ(gm().RemainBubbleShoot, shots + 5);
+    EXPECT_FALSE(gc->_arrowUpgraded);
+    gc->PowerUp(POWERUP_LONG_ARROW);
+    EXPECT_TRUE(gc->_arrowUpgraded);
+    int loaded = gc->_loadedBubble->ID;
+    gc->PowerUp(4);
+    EXPECT_EQ(gm().RemainBubbleShoot, shots + 5) << "an unknown power-up does nothing";
+    EXPECT_EQ(gc->_loadedBubble->ID, loaded);
+}
+
+TEST_F(EndGameTest, MoreShotsInEndlessModeCanBringBackABudget) {
+    OpenLevel("TwoShots.xml", ENDLESS_MODE, 1);
+    ASSERT_TRUE(StepUntil([&] { return gc->callStarted; }));
+    ASSERT_EQ(gm().RemainBubbleShoot, -1);
+    gc->PowerUp(POWERUP_MORE_SHOTS);
+    EXPECT_EQ(gm().RemainBubbleShoot, 4);
+}
+
+TEST_F(EndGameTest, TheChargeDecidesWhichPowerUpsCanBeTaken) {
+    OpenLevel("TwoShots.xml");
+    PlayReady();
+    auto* panel = engine::GameObject::Find("PowerUpCanvas")->GetComponent<PowerUpController>();
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        float progress;
+        bool half, full;
+        float after;
+    };
+    for (Case c : {Case{5, false, false, 5}, Case{10, true, false, 10}, Case{19.5f, true, false, 19.5f},
+                   Case{20, true, true, 20}, Case{26, true, true, 20}}) {
+        panel->progress = c.progress;
+        panel->UpdatePower();
+        EXPECT_EQ(panel->PowerButton->interactable, c.half) << c.progress;
+        EXPECT_EQ(panel->BtnBomb->interactable, c.half) << c.progress;
+        EXPECT_EQ(panel->BtnWild->interactable, c.half) << c.progress;
+        EXPECT_EQ(panel->BtnUpgradeArrow->interactable, c.full) << c.progress;
+        EXPECT_EQ(panel->BtnMoreTurn->interactable, c.full) << c.progress;
+        EXPECT_FLOAT_EQ(panel->progress, c.after);
+    }
+    gc->gameEnded = true;
+    panel->UpdatePower();
+    EXPECT_FALSE(panel->PowerButton->interactable) << "nothing once the game has ended";
+    EXPECT_FALSE(panel->BtnMoreTurn->interactable);
+}
+
+TEST_F(EndGameTest, ThePanelPausesPlayAndTakingAPowerUpCostsCharge) {
+    OpenLevel("TwoShots.xml");
+    PlayReady();
+    auto* panel = engine::GameObject::Find("PowerUpCanvas")->GetComponent<PowerUpController>();
+    panel->progress = 20;
+    panel->UpdatePower();
+    Click(panel->PowerButton->gameObject());
+    EXPECT_TRUE(panel->PowerUpSelectPanel->activeSelf());
+    EXPECT_TRUE(gc->gamePaused);
+    EXPECT_FALSE(panel->PowerButton->interactable);
+
+    Click(panel->BtnBomb->gameObject());
+    EXPECT_EQ(gc->_loadedBubble->ID, 26);
+    EXPECT_FLOAT_EQ(panel->progress, 10);
+    EXPECT_FALSE(panel->PowerUpSelectPanel->activeSelf());
+    EXPECT_FALSE(gc->gamePaused);
+    EXPECT_FALSE(panel->BtnMoreTurn->interactable) << "half the charge is left";
+
+    panel->progress = 20;
+    panel->ChoosePower(POWERUP_MORE_SHOTS);
+    EXPECT_FLOAT_EQ(panel->progress, 0);
+
+    // Opened over a pause, closing it keeps the game paused.
+    gc->gamePaused = true;
+    panel->ShowPowerPanel();
+    panel->HidePowerPanel();
+    EXPECT_TRUE(gc->gamePaused);
+}

@@ -1,0 +1,211 @@
+// The end of a game: a level won by a shot at its dragon, the stars, coins and unlock it stores, the
+// win menu and the rating offer; endless stages cleared and continued; and the report of the game.
+#include <gtest/gtest.h>
+
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/scenes/GameReport.h"
+#include "gameplay/VictoryTestSupport.h"
+
+using endgame::EndGameTest;
+using engine::Vector2;
+
+namespace {
+
+// Screen point (origin bottom left) of a world point seen by the game camera.
+Vector2 ScreenOf(engine::Vector3 world) {
+    engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+}  // namespace
+
+TEST_F(EndGameTest, ALevelWonByAShotAtItsDragonStoresStarsCoinsBestScoreAndTheUnlock) {
+    OpenLevel("DragonRow.xml", PUZZLE_MODE, 7);
+    PlayReady();
+    Vector2 launcher = ScreenOf(gc->LoadedPosition->position());
+    Vector2 aim{launcher.x, 560};
+    platform().MouseDown(aim);
+    Steps(3);
+    platform().MouseMove(aim + Vector2(0, 10));
+    Steps(3);
+    platform().MouseUp(aim + Vector2(0, 10));
+    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 400)) << "the rescue clears the board";
+    EXPECT_EQ(gc->gameResult, 1);
+    EXPECT_FALSE(sc->PauseButton->interactable);
+    ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 900));
+    Steps(90);
+
+    // The stars and the best score are taken 1.5 s after the last bonus bubble left, before the
+    // last ones have popped; their points still count for the score shown later.
+    const int score = gm().CurrentHighScore;
+    ASSERT_GE(score, 150) << "the rescue drops the whole row";
+    EXPECT_GT(gm().CurrentScore, score) << "bonus bubbles pay for the shots left";
+    EXPECT_EQ(gc->earnedStars, 2);
+    EXPECT_EQ(gm().RemainBubbleShoot, 0);
+    EXPECT_EQ(gc->txtWinScore->text, "Score: " + std::to_string(score));
+    EXPECT_EQ(gc->txtWinHighScore->text, "Highscore: " + std::to_string(score));
+    EXPECT_EQ(gc->txtWinCoin->text, "Coin: 10");
+    EXPECT_TRUE(gc->StarDisplay[0]->activeSelf());
+    EXPECT_TRUE(gc->StarDisplay[1]->activeSelf());
+    EXPECT_FALSE(gc->StarDisplay[2]->activeSelf());
+    EXPECT_TRUE(gc->HighScoreStamp->gameObject()->activeSelf()) << "a first score is a new best";
+
+    std::string file = SaveFile();
+    EXPECT_NE(file.find(Entry("LevelStar-7", 2)), std::string::npos) << file;
+    EXPECT_NE(file.find(Entry("LevelHighScore-7", score)), std::string::npos) << file;
+    EXPECT_NE(file.find(Entry("LevelUnlocked-8", true)), std::string::npos) << file;
+    EXPECT_NE(file.find(Entry("Coin", 10)), std::string::npos) << file;
+
+    GameReport report = CollectGameReport();
+    EXPECT_EQ(report.result, "won");
+    EXPECT_EQ(report.stars, 2);
+    EXPECT_EQ(report.coins, 10);
+    EXPECT_EQ(report.mode, "puzzle");
+    EXPECT_EQ(report.level, 7);
+    EXPECT_EQ(report.score, gm().CurrentScore);
+    EXPECT_EQ(report.highScore, score);
+    EXPECT_NE(report.ToJson().find("\"result\": \"won\""), std::string::npos);
+}
+
+// The victory sequence from the controller's entry point, on a board that is not cleared.
+struct StarCase {
+    int score;
+    int storedStars;
+    int level;
+    int wantStars;  // written to the store
+    int wantCoins;
+    bool unlocks;
+};
+
+class VictoryTableTest : public EndGameTest, public ::testing::WithParamInterface<StarCase> {};
+
+TEST_P(VictoryTableTest, StarsCoinsAndUnlockFollowTheScore) {
+    const StarCase& c = GetParam();
+    ProgressStore::WriteInt(ProgressStore::LevelStarKey(c.level), c.storedStars);
+    OpenLevel("TwoShots.xml", PUZZLE_MODE, c.level);
+    PlayReady();
+    gm().StarTargets = {100, 200, 300};
+    gm().RemainBubbleShoot = 0;
+    gm().isComplete = true;
+    // The launcher's two bubbles fly up as bonus bubbles, but their points come after the stars.
+    gm().CurrentScore = c.score;
+    gc->AnnounceVictory();
+    ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 600));
+
+    EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::LevelStarKey(c.level), -1), c.wantStars);
+    EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::COIN_KEY, -1), c.wantCoins);
+    EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::LevelHighScoreKey(c.level), -1), c.score);
+    EXPECT_EQ(ProgressStore::ReadBool(ProgressStore::LevelUnlockedKey(c.level + 1), false), c.unlocks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, VictoryTableTest,
+                         ::testing::Values(
+                             StarCase{50, 0, 7, 1, 5, true},    // below the one-star target: still one star
+                             StarCase{199, 0, 7, 1, 5, true},
+                             StarCase{200, 0, 7, 2, 10, true},
+                             StarCase{300, 0, 7, 3, 15, true},
+                             StarCase{50, 3, 7, 3, 5, true},    // a better stored count stays
+                             StarCase{200, 0, 120, 2, 10, false}  // the last level unlocks nothing
+                             ));
+
+TEST_F(EndGameTest, ShotsStillFlyingAtTheVictoryComeBackAsBonusBubbles) {
+    OpenLevel("TwoShots.xml");
+    PlayReady();
+    gm().RemainBubbleShoot = 0;
+    gc->shootDelay = 0;
+    gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0.3f, 1, 0));
+    ASSERT_EQ(gc->_flyingBubbles.size(), 1u);
+    gm().isComplete = true;
+    gc->AnnounceVictory();
+    EXPECT_TRUE(gc->_flyingBubbles.empty());
+    // The flying shot and the remaining loaded bubble (the waiting one moved up) are paid back.
+    EXPECT_EQ(gm().RemainBubbleShoot, 1);
+    EXPECT_FALSE(gc->_loadedBubble);
+    EXPECT_FALSE(gc->_waitingBubble);
+}
+
+TEST_F(EndGameTest, TheVictoryWaitsForTheRescueToFinish) {
+    OpenLevel("TwoShots.xml");
+    PlayReady();
+    gm().RemainBubbleShoot = 0;
+    gc->AnnounceVictory();
+    Steps(300);
+    EXPECT_TRUE(gc->_loadedBubble) << "nothing moves before the bird has flown";
+    EXPECT_FALSE(sc->WinMenu->activeSelf());
+    gm().isComplete = true;
+    ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 600));
+}
+
+TEST_F(EndGameTest, EveryFifteenthWinOffersTheRatingBeforeTheWinMenu) {
+    GameplayController::WinStreak = 14;
+    OpenLevel("TwoShots.xml");
+    PlayReady();
+    gm().RemainBubbleShoot = 0;
+    gm().isComplete = true;
+    gc->AnnounceVictory();
+    ASSERT_TRUE(StepUntil([&] { return sc->RateMenu->activeSelf(); }, 600));
+    EXPECT_EQ(GameplayController::WinStreak, 0);
+    Steps(60);
+    EXPECT_FALSE(sc->WinMenu->activeSelf()) << "the win menu waits for the offer";
+
+    platform().BackDown();
+    engine.Step();
+    platform().BackUp();
+    EXPECT_FALSE(sc->RateMenu->activeSelf()) << "the back key declines the offer";
+    ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 60));
+    EXPECT_FALSE(ProgressStore::ReadBool(ProgressStore::RATED_KEY, false));
+    GameplayController::WinStreak = 0;
+}
+
+TEST_F(EndGameTest, RatingOpensTheStorePageAndStopsCountingWins) {
+    GameplayController::WinStreak = 14;
+    OpenLevel("TwoShots.xml");
+    PlayReady();
+    gm().RemainBubbleShoot = 0;
+    gm().isComplete = true;
+    gc->AnnounceVictory();
+    ASSERT_TRUE(StepUntil([&] { return sc->RateMenu->activeSelf(); }, 600));
+    Steps(5);
+    engine::GameObject* rate = nullptr;
+    for (engine::Transform* t : sc->RateMenu->transform().children())
+        if (t->gameObject()->name() == "RateButton") rate = t->gameObject();
+    Click(rate);
+    ASSERT_EQ(platform().openedUrls().size(), 1u);
+    EXPECT_EQ(platform().openedUrls()[0], "market://details?id=" + sc->packageName);
+    EXPECT_TRUE(gc->isRated);
+    EXPECT_NE(SaveFile().find(Entry("Rated", true)), std::string::npos);
+    ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 60));
+    GameplayController::WinStreak = 0;
+}
+
+TEST_F(EndGameTest, AnEndlessStageClearedShowsItsScoreAndContinuesOnALiftedBoard) {
+    OpenLevel("TwoShots.xml", ENDLESS_MODE, 1);
+    PlayReady();
+    gm().CurrentScore = 4000;
+    gc->AnnounceVictory();
+    EXPECT_EQ(gm().EndlessLastScore, 4000);
+    EXPECT_EQ(gc->txtWinScore->text, "4000");
+    EXPECT_EQ(gc->txtWinHighScore->text, "4000");
+    EXPECT_TRUE(gc->_loadedBubble) << "the launcher keeps its bubbles in endless mode";
+    ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 120));
+    EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0), 0) << "an endless stage pays no coins";
+    Steps(40);
+
+    engine::GameObject* next = nullptr;
+    for (engine::Transform* t : sc->WinMenu->transform().children())
+        if (t->gameObject()->name() == "NextButton") next = t->gameObject();
+    Click(next);
+    EXPECT_FALSE(gc->gameEnded);
+    EXPECT_FALSE(sc->WinMenu->activeSelf());
+    EXPECT_FALSE(sc->PopupBackground->activeSelf());
+    EXPECT_TRUE(sc->PauseButton->interactable);
+    EXPECT_EQ(GlobalData::GetCurrentLevel(), 2);
+    EXPECT_EQ(gm().EndlessTargetScore, int((4000 + 10000) * 1.1f));
+    for (auto& label : gc->txtLevelLabels)
+        EXPECT_TRUE(label->text == "2" || label->text == "Level 2") << label->text;
+    float lifted = GameplayController::BotLimit - board()->lowestBubbleY * Bubble::BUBBLE_RADIUS +
+                   GameplayController::ENDLESS_CONTINUE_BOARD_BOOST;
+    EXPECT_NEAR(board()->transform()->position().y, lifted, 0.04f);
+    EXPECT_EQ(CollectGameReport().result, "playing");
+    EXPECT_EQ(CollectGameReport().mode, "endless");
+}
