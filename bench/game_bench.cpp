@@ -67,7 +67,7 @@ struct AimingGame {
         float t = float(frame % 240) / 240.0f;
         return {s.x * (0.1f + 0.8f * t), s.y * (0.55f + 0.1f * std::sin(t * 6.28f))};
     }
-    void Frame() {
+    __attribute__((noinline)) void Frame() {
         ++frame;
         engine->Inject({engine::InputEvents::Kind::MouseMove, 0, Point()});
         engine->Step();

@@ -44,6 +44,12 @@ public:
 
     std::string typeName() const;
 
+    // Whether the class has its own Update / LateUpdate (found when the behaviour is added).
+    void SetFrameCallbacks(bool update, bool lateUpdate) {
+        hasUpdate_ = update;
+        hasLateUpdate_ = lateUpdate;
+    }
+
 protected:
     // Names this behaviour answers to through Invoke.
     void Register(const std::string& name, std::function<void()> fn) { invokeTable_[name] = std::move(fn); }
@@ -56,6 +62,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     int executionOrder_ = 0;
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
     long long sequence_ = 0;
     std::map<std::string, std::function<void()>> invokeTable_;
 };

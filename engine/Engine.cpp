@@ -239,7 +239,7 @@ void Engine::UpdatePhase() {
     }
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) Call(b, "Update", [b] { b->Update(); });
+        if (b && b->hasUpdate_ && b->started_ && b->isActiveAndEnabled()) Call(b, "Update", [b] { b->Update(); });
     }
 }
 
@@ -276,7 +276,8 @@ void Engine::LateUpdatePhase() {
     size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) Call(b, "LateUpdate", [b] { b->LateUpdate(); });
+        if (b && b->hasLateUpdate_ && b->started_ && b->isActiveAndEnabled())
+            Call(b, "LateUpdate", [b] { b->LateUpdate(); });
     }
 }
 

@@ -47,7 +47,7 @@ GameObject* GameObject::FindWithTag(const std::string& tag) {
     return nullptr;
 }
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::computeActive() const {
     for (const Transform* t = &transform_; t; t = t->parent())
         if (!t->gameObject()->activeSelf_) return false;
     return true;
@@ -76,17 +76,26 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::propagateActive(bool wasActive) {
-    bool now = activeInHierarchy();
+    bool now = computeActive();
     if (now == wasActive) return;
-    Engine& e = Engine::Current();
-    // Walk the subtree; children that are inactive themselves do not change.
+    // First settle the whole subtree (children that are inactive themselves do not change), so
+    // callbacks that look at other objects see a consistent hierarchy; then call them.
+    std::vector<GameObject*> changed;
     std::vector<GameObject*> stack{this};
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
         if (g != this && !g->activeSelf_) continue;
-        for (auto& c : g->components_) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+        g->activeInHierarchy_ = now;
+        changed.push_back(g);
+        for (Transform* t : g->transform_.children()) stack.push_back(t->gameObject());
+    }
+    Engine& e = Engine::Current();
+    for (GameObject* g : changed) {
+        if (g->activeInHierarchy_ != now || g->destroyed_) continue;  // changed again by a callback
+        // Index loop: a callback may add components.
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
             if (!b || !b->alive()) continue;
             if (now) {
                 e.Awaken(b);
@@ -97,7 +106,6 @@ void GameObject::propagateActive(bool wasActive) {
                 b->StopAllRoutines();
             }
         }
-        for (Transform* t : g->transform_.children()) stack.push_back(t->gameObject());
     }
 }
 

@@ -1,9 +1,11 @@
 // GameObject: a named, tagged node of a scene that carries a Transform and components.
 #pragma once
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
+#include "engine/Behaviour.h"
 #include "engine/Component.h"
 #include "engine/Transform.h"
 
@@ -35,7 +37,7 @@ public:
     int layer = 0;
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool destroyed() const { return destroyed_; }
     bool persistent() const;
@@ -47,6 +49,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>) noteFrameCallbacks<T>(raw);
         attach(std::move(c));
         return raw;
     }
@@ -88,14 +91,23 @@ public:
 
 private:
     friend class Transform;
+    // Behaviours that keep the empty Update or LateUpdate are not called for them every frame.
+    template <class T>
+    static void noteFrameCallbacks(T* b) {
+        using Plain = void (Behaviour::*)();
+        b->SetFrameCallbacks(!std::is_same_v<decltype(&T::Update), Plain>,
+                             !std::is_same_v<decltype(&T::LateUpdate), Plain>);
+    }
     friend class Engine;
     void attach(std::unique_ptr<Component> c);
     void propagateActive(bool wasActive);
+    bool computeActive() const;
     void markDestroyedTree();
 
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // kept up to date by SetActive and SetParent
     bool destroyed_ = false;
     bool persistent_ = false;
     Scene* scene_ = nullptr;

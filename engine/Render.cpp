@@ -105,7 +105,7 @@ void SpriteRenderer::Emit(RenderFrame& frame) {
     Transform* t = transform();
     Vector2 sz = size.x > 0 || size.y > 0 ? size : sprite->worldSize();
     float left = -sprite->pivot.x * sz.x, bottom = -sprite->pivot.y * sz.y;
-    Transform::Matrix m = t->localToWorld();
+    const Transform::Matrix& m = t->localToWorld();
     // Only x and y of the corners are drawn: two basis vectors and the origin do it.
     const Vector2 ax{m.m[0], m.m[1]}, ay{m.m[4], m.m[5]};
     const Vector2 origin = Vector2{m.m[12], m.m[13]} + ax * left + ay * bottom;

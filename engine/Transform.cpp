@@ -85,10 +85,12 @@ Transform::Matrix Transform::localMatrix() const {
     return mat;
 }
 
-Transform::Matrix Transform::localToWorld() const {
-    Matrix m = localMatrix();
-    for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
-    return m;
+const Transform::Matrix& Transform::localToWorld() const {
+    if (worldDirty_) {
+        world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+        worldDirty_ = false;
+    }
+    return world_;
 }
 
 Vector3 Transform::position() const {
@@ -96,7 +98,7 @@ Vector3 Transform::position() const {
     return parent_->localToWorld().Apply(localPosition_);
 }
 void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->localToWorld().Inverse().Apply(world) : world;
+    SetLocalPosition(parent_ ? parent_->localToWorld().Inverse().Apply(world) : world);
 }
 float Transform::eulerZ() const {
     float z = localEuler_.z;
@@ -106,6 +108,7 @@ float Transform::eulerZ() const {
 void Transform::SetEulerZ(float worldDegrees) {
     float parentZ = parent_ ? parent_->eulerZ() : 0.0f;
     localEuler_.z = worldDegrees - parentZ;
+    markDirty();
 }
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
@@ -129,12 +132,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    worldDirty_ = false;  // force the walk: the whole subtree now hangs from another parent
+    markDirty();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetEulerZ(worldZ);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto safe = [](float a, float b) { return std::fabs(b) > 1e-6f ? a / b : a; };
-        localScale_ = {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)};
+        SetLocalScale({safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)});
     }
     // Moving under an inactive (or an active) parent can change whether the object is active.
     if (gameObject_) gameObject_->propagateActive(wasActive);

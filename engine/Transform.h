@@ -10,11 +10,20 @@ namespace engine {
 class Transform : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        markDirty();
+    }
     Vector3 localEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vector3 e) { localEuler_ = e; }
+    void SetLocalEulerAngles(Vector3 e) {
+        localEuler_ = e;
+        markDirty();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        markDirty();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -49,11 +58,20 @@ public:
         Matrix operator*(const Matrix& o) const;
         Matrix Inverse() const;
     };
-    Matrix localToWorld() const;
+    // Cached until this transform or one of its parents changes.
+    const Matrix& localToWorld() const;
     Matrix localMatrix() const;
 
 private:
     friend class GameObject;
+    // A dirty transform has only dirty children, so marking can stop at one that already is.
+    void markDirty() {
+        if (worldDirty_) return;
+        worldDirty_ = true;
+        for (Transform* c : children_) c->markDirty();
+    }
+    mutable Matrix world_{};
+    mutable bool worldDirty_ = true;
     Vector3 localPosition_{};
     Vector3 localEuler_{};
     Vector3 localScale_{1, 1, 1};
