@@ -47,12 +47,13 @@ void BM_FrameStepsWithThreeShots(benchmark::State& state) {
         return;
     }
     auto* board = dynamic_cast<BubbleBoard*>(gc->_bubbleBoard.get());
-    // Three shots side by side, climbing slowly so that they stay in flight for the whole run.
+    // Three level shots bouncing between the walls below the board, so they stay in flight for the
+    // whole run (a shot that climbs lands in the end now that shots land).
     for (int shot = 0; shot < 3; ++shot) {
         for (int i = 0; i < 60 && !(gc->_loadedBubble && !gc->_loadedBubble->isMoving); ++i) engine.Step();
         gc->shootDelay = 0;
         engine::Vector3 from = gc->LoadedPosition->position();
-        gc->ShootBubble(from + engine::Vector3(-1.0f + shot, 0.001f, 0));
+        gc->ShootBubble(from + engine::Vector3(shot % 2 ? 1.0f : -1.0f, 0, 0));
     }
     if (gc->_flyingBubbles.size() != 3) {
         state.SkipWithError("three shots did not leave");
@@ -110,9 +111,7 @@ void BM_ResolutionAfterBombOnFullBoard(benchmark::State& state) {
         dropped = gc->DropList.size();
         state.ResumeTiming();
     }
-    state.PauseTiming();
     ClearBoard(gc, board);
-    state.ResumeTiming();
     state.counters["popped"] = double(popped);
     state.counters["dropped"] = double(dropped);
 }

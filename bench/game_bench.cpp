@@ -45,7 +45,9 @@ struct AimingGame {
             sdl = p.get();
             platform = std::move(p);
         } else {
-            platform = std::make_unique<engine::HeadlessPlatform>();
+            auto p = std::make_unique<engine::HeadlessPlatform>();
+            p->SetDrawsFrames(false);  // logic only: nobody looks at the picture
+            platform = std::move(p);
         }
         engine = std::make_unique<engine::Engine>(std::move(platform));
         engine::Random::InitState(7);

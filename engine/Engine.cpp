@@ -212,6 +212,19 @@ void Engine::Step(float dt) {
     current = saved;
 }
 
+void Engine::RebuildFrameLists() {
+    std::erase(behaviours_, nullptr);
+    updaters_.clear();
+    lateUpdaters_.clear();
+    unstarted_.clear();
+    for (Behaviour* b : behaviours_) {
+        if (b->hasUpdate_) updaters_.push_back(b);
+        if (b->hasLateUpdate_) lateUpdaters_.push_back(b);
+        if (!b->started_) unstarted_.push_back(b);
+    }
+    listsDirty_ = false;
+}
+
 void Engine::UpdatePhase() {
     if (!addedBehaviours_.empty()) {
         auto before = [](const Behaviour* a, const Behaviour* b) {
@@ -227,19 +240,26 @@ void Engine::UpdatePhase() {
         std::erase(behaviours_, nullptr);
         std::merge(behaviours_.begin(), behaviours_.end(), added.begin(), added.end(), std::back_inserter(merged), before);
         behaviours_ = std::move(merged);
+        listsDirty_ = true;
     }
+    if (listsDirty_) RebuildFrameLists();
     // Start runs before the first Update, for every behaviour that is active this frame.
-    size_t count = behaviours_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && !b->started_ && b->isActiveAndEnabled()) {
-            b->started_ = true;
-            Call(b, "Start", [b] { b->Start(); });
+    // (Lists are walked by index over this frame's length: callbacks may add behaviours.)
+    if (!unstarted_.empty()) {
+        size_t pending = unstarted_.size();
+        for (size_t i = 0; i < pending; ++i) {
+            Behaviour* b = unstarted_[i];
+            if (b && !b->started_ && b->isActiveAndEnabled()) {
+                b->started_ = true;
+                Call(b, "Start", [b] { b->Start(); });
+            }
         }
+        std::erase_if(unstarted_, [](Behaviour* b) { return !b || b->started_ || !b->alive(); });
     }
+    size_t count = updaters_.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->hasUpdate_ && b->started_ && b->isActiveAndEnabled()) Call(b, "Update", [b] { b->Update(); });
+        Behaviour* b = updaters_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) Call(b, "Update", [b] { b->Update(); });
     }
 }
 
@@ -273,16 +293,16 @@ void Engine::PhysicsPhase() {
 }
 
 void Engine::LateUpdatePhase() {
-    size_t count = behaviours_.size();
+    size_t count = lateUpdaters_.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->hasLateUpdate_ && b->started_ && b->isActiveAndEnabled())
-            Call(b, "LateUpdate", [b] { b->LateUpdate(); });
+        Behaviour* b = lateUpdaters_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) Call(b, "LateUpdate", [b] { b->LateUpdate(); });
     }
 }
 
 void Engine::RenderPhase() {
     frame_.clear();
+    if (!platform_->drawsFrames()) return;
     frame_.canvasSize = {480, 800};
     if (Camera* cam = Camera::main()) {
         frame_.cameraPosition = cam->transform()->position();
@@ -301,8 +321,12 @@ void Engine::Cleanup() {
     scheduler_.Compact();
     if (!needsCleanup_) return;
     needsCleanup_ = false;
-    for (auto& b : behaviours_)
-        if (b && !b->alive()) b = nullptr;
+    for (auto* list : {&behaviours_, &updaters_, &lateUpdaters_, &unstarted_})
+        for (auto& b : *list)
+            if (b && !b->alive()) {
+                b = nullptr;
+                listsDirty_ = true;
+            }
     std::erase_if(addedBehaviours_, [](Behaviour* b) { return !b->alive(); });
     std::erase_if(pendingAwake_, [](const Ref<Behaviour>& b) { return !b; });
     // Detach destroyed objects from their living parents, then free them.

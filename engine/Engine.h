@@ -109,6 +109,7 @@ public:
 
 private:
     void UpdatePhase();
+    void RebuildFrameLists();
     void RunInvokes();
     void PhysicsPhase();
     void LateUpdatePhase();
@@ -134,6 +135,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;       // sorted by execution order, then creation
     std::vector<Behaviour*> addedBehaviours_;  // joined at the next update phase
+    // The same order, only those with their own Update / LateUpdate, and those not yet started.
+    std::vector<Behaviour*> updaters_, lateUpdaters_, unstarted_;
+    bool listsDirty_ = false;
     std::vector<Renderer*> renderers_;
     std::vector<Camera*> cameras_;
     struct DelayedDestroy {

@@ -25,6 +25,8 @@ public:
     // Seconds of real time, for frame pacing.
     virtual double Now() const = 0;
     virtual bool headless() const { return true; }
+    // False when nobody will look at the frames: the engine then skips building them.
+    virtual bool drawsFrames() const { return true; }
 };
 
 }  // namespace engine

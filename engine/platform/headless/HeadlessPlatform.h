@@ -38,6 +38,9 @@ public:
     void BackDown() { Queue({InputEvents::Kind::BackDown, 0, {}}); }
     void BackUp() { Queue({InputEvents::Kind::BackUp, 0, {}}); }
     void RequestQuit() { quit_ = true; }
+    // Logic-only runs (benchmarks) need no draw list.
+    void SetDrawsFrames(bool draws) { drawsFrames_ = draws; }
+    bool drawsFrames() const override { return drawsFrames_; }
 
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
     int framesRendered() const { return framesRendered_; }
@@ -48,6 +51,7 @@ private:
     std::vector<std::string> openedUrls_;
     int framesRendered_ = 0;
     bool quit_ = false;
+    bool drawsFrames_ = true;
 };
 
 }  // namespace engine
