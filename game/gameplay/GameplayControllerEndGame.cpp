@@ -113,13 +113,14 @@ engine::Routine GameplayController::StartVictorySequence() {
     PlaySound("sfxCatWin");
     SetState(GlobalData::STATE_CAT_WIN, true);
 
+    std::vector<engine::RoutineHandle> bonusBubbles;
     while (gm.RemainBubbleShoot > 0) {
         Vector3 at = WaitingPosition ? WaitingPosition->position() : Vector3::zero();
         engine::Transform* t = BubbleTemplate ? engine::EffectsPool().Spawn(BubbleTemplate, at) : nullptr;
         if (Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr) {
             b->gameplayController = this;
             b->SetBubbleColor(engine::Random::Range(1, 7), 0, 0);
-            StartRoutine(b->shootUp(LEVEL_BONUS_POINTS));
+            bonusBubbles.push_back(StartRoutine(b->shootUp(LEVEL_BONUS_POINTS)));
         }
         gm.RemainBubbleShoot -= 1;
         co_await engine::Wait(0.1f);
@@ -127,6 +128,9 @@ engine::Routine GameplayController::StartVictorySequence() {
 
     PlaySound("sfxVictory2");
     co_await engine::Wait(1.5f);
+    // A bonus bubble scores 2 s after it is thrown, so the last ones are still in the air after
+    // the 1.5 s beat: wait for them, or their points would miss the best score and the stars.
+    for (auto& h : bonusBubbles) co_await h;
 
     if (gm.CurrentHighScore < gm.CurrentScore) {
         gm.CurrentHighScore = gm.CurrentScore;

@@ -35,11 +35,12 @@ TEST_F(EndGameTest, ALevelWonByAShotAtItsDragonStoresStarsCoinsBestScoreAndTheUn
     ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 900));
     Steps(90);
 
-    // The stars and the best score are taken 1.5 s after the last bonus bubble left, before the
-    // last ones have popped; their points still count for the score shown later.
+    // The stars and the best score wait for the last bonus bubble to score, so what is stored and
+    // shown is the whole score.
     const int score = gm().CurrentHighScore;
-    ASSERT_GE(score, 150) << "the rescue drops the whole row";
-    EXPECT_GT(gm().CurrentScore, score) << "bonus bubbles pay for the shots left";
+    const int bonusBubbles = 5;  // the budget of 6 less the one shot taken
+    EXPECT_GE(score, 150 + bonusBubbles * 50) << "the rescue drops the row, bonus bubbles pay for the shots left";
+    EXPECT_EQ(gm().CurrentScore, score);
     EXPECT_EQ(gc->earnedStars, 2);
     EXPECT_EQ(gm().RemainBubbleShoot, 0);
     EXPECT_EQ(gc->txtWinScore->text, "Score: " + std::to_string(score));
@@ -87,8 +88,9 @@ TEST_P(VictoryTableTest, StarsCoinsAndUnlockFollowTheScore) {
     gm().StarTargets = {100, 200, 300};
     gm().RemainBubbleShoot = 0;
     gm().isComplete = true;
-    // The launcher's two bubbles fly up as bonus bubbles, but their points come after the stars.
-    gm().CurrentScore = c.score;
+    // The launcher's two bubbles fly up as bonus bubbles worth 50 each, counted before the stars.
+    gm().ComboCount = 0;
+    gm().CurrentScore = c.score - 2 * 50;
     gc->AnnounceVictory();
     ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 600));
 
