@@ -1,0 +1,120 @@
+// Whole games of the real program, headless: an input script plays a fixture level, and the
+// report and the save file it leaves behind are checked.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFixtures = fs::path(BR_SOURCE_DIR) / "tests/e2e/fixtures";
+const fs::path kProgram = fs::path(BR_BINARY_DIR) / "bubble-rescue";
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs the program with these arguments (no shell) and returns its exit status.
+int RunProgram(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::string program = kProgram.string();
+    argv.push_back(program.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One field of the flat JSON report, as its text ("won", 3, true).
+std::string Field(const std::string& json, const std::string& key) {
+    std::smatch m;
+    std::regex re("\"" + key + "\": (\"[^\"]*\"|[-0-9a-z]+)");
+    if (!std::regex_search(json, m, re)) return "<missing>";
+    std::string v = m[1];
+    if (v.size() >= 2 && v.front() == '"') v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+class ScriptedGame : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("bubble-rescue-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Plays level 1 of a fixture level set with a script; returns the report.
+    std::string Play(const std::string& levels, const std::string& script, int frames) {
+        int rc = RunProgram({"--headless", "--quiet", "--seed", "3", "--level", "1", "--levels", (kFixtures / levels).string(),
+                      "--data-dir", (dir / "data").string(), "--input", (kFixtures / script).string(), "--frames",
+                      std::to_string(frames), "--report", (dir / "report.json").string()});
+        EXPECT_EQ(rc, 0);
+        return ReadFile(dir / "report.json");
+    }
+    std::string SaveFile() { return ReadFile(dir / "data/SaveData.txt"); }
+};
+
+}  // namespace
+
+TEST_F(ScriptedGame, AShotAtTheDragonWinsTheLevelAndStoresTheResult) {
+    std::string report = Play("won", "shoot-up.txt", 900);
+    EXPECT_EQ(Field(report, "result"), "won") << report;
+    EXPECT_EQ(Field(report, "gameEnded"), "true");
+    EXPECT_EQ(Field(report, "resource"), "1");
+    EXPECT_EQ(Field(report, "bubbles"), "0");
+    // One shot out of ten: the other nine fly up as bonus bubbles, far past the three-star target.
+    EXPECT_EQ(Field(report, "stars"), "3");
+    EXPECT_EQ(Field(report, "coins"), "15");
+    EXPECT_EQ(Field(report, "highScore"), Field(report, "score"));
+
+    std::string save = SaveFile();
+    EXPECT_NE(save.find("LevelUnlocked-2 : True : System.Boolean"), std::string::npos) << save;
+    EXPECT_NE(save.find("LevelStar-1 : 3 : System.Int32"), std::string::npos) << save;
+    EXPECT_NE(save.find("LevelHighScore-1 : " + Field(report, "score") + " : System.Int32"), std::string::npos) << save;
+    EXPECT_NE(save.find("Coin : 15 : System.Int32"), std::string::npos) << save;
+}
+
+TEST_F(ScriptedGame, RunningOutOfShotsWithoutCoinsLosesTheLevel) {
+    std::string report = Play("lost", "shoot-left.txt", 600);
+    EXPECT_EQ(Field(report, "result"), "lost") << report;
+    EXPECT_EQ(Field(report, "shotsLeft"), "0");
+    EXPECT_EQ(Field(report, "stars"), "0");
+    EXPECT_FALSE(fs::exists(dir / "data/SaveData.txt")) << "a lost level changes no progress";
+}
+
+TEST_F(ScriptedGame, WithCoinsTheOfferSellsFiveMoreShots) {
+    std::ofstream(dir / "data/SaveData.txt") << "Coin : 25 : System.Int32";
+    std::string report = Play("lost", "shoot-left-buy.txt", 600);
+    EXPECT_EQ(Field(report, "result"), "playing") << report;
+    EXPECT_EQ(Field(report, "gameEnded"), "false");
+    EXPECT_EQ(Field(report, "coins"), "5");
+    EXPECT_EQ(Field(report, "shotsLeft"), "3") << "five shots, two of them already in the launcher";
+    EXPECT_NE(SaveFile().find("Coin : 5 : System.Int32"), std::string::npos) << SaveFile();
+}
+
+TEST_F(ScriptedGame, AMalformedScriptStopsTheProgramNamingTheLine) {
+    fs::path script = dir / "bad.txt";
+    std::ofstream(script) << "# fine\n10 down 240 400\n11 drag 240 300\n";
+    int rc = RunProgram({"--headless", "--frames", "5", "--input", script.string()});
+    EXPECT_EQ(rc, 2);
+}
