@@ -18,6 +18,7 @@
 #include "engine/Storage.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/core/GlobalData.h"
+#include "game/core/ProgressStore.h"
 #include "game/scenes/GameReport.h"
 
 namespace fs = std::filesystem;
@@ -67,6 +68,12 @@ void RunHeadless(engine::Engine& engine, long long frames, InputScript* script) 
     }
 }
 
+int NewestOpenLevel() {
+    for (int level = GlobalData::LEVEL_COUNT; level > 1; --level)
+        if (ProgressStore::ReadBool(ProgressStore::LevelUnlockedKey(level), false)) return level;
+    return 1;
+}
+
 // The JSON summary of --report, written whole or not at all.
 bool WriteReport(const std::string& path) {
     std::string tmp = path + ".tmp";
@@ -113,9 +120,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // A mode or a level on its own means: start the game scene.
-    std::string sceneName = !cl.scene.empty()                 ? cl.scene
-                            : (cl.endless || cl.level > 0)    ? std::string("GameSceneHybrid")
-                                                              : FirstSceneName();
+    std::string sceneName = cl.scene.empty() ? FirstSceneName() : cl.scene;
     {
         engine::SceneManager known;
         RegisterScenes(known);
@@ -162,9 +167,10 @@ int main(int argc, char** argv) {
     if (cl.endless) {
         GlobalData::gameMode = ENDLESS_MODE;
         GlobalData::SetCurrentLevel(1);
-    } else if (cl.level > 0) {
+    } else {
+        // Until the level map exists, a game in level mode starts at the newest open level.
         GlobalData::gameMode = PUZZLE_MODE;
-        GlobalData::SetCurrentLevel(cl.level);
+        GlobalData::SetCurrentLevel(cl.level > 0 ? cl.level : NewestOpenLevel());
     }
     RegisterScenes(engine.scenes());
     engine.scenes().LoadNow(sceneName);

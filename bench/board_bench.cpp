@@ -102,6 +102,9 @@ void BM_ResolutionAfterBombOnFullBoard(benchmark::State& state) {
         Bubble* bomb = board->CreateBubbleAt(5, -10, 26, 0);
         board->_lastFlyingBubble = bomb;
         board->needUpdateDrop = false;
+        // As in play, where the frame before the pass ran the flight test over the whole board.
+        board->UpdateBoardedBubbles();
+        board->MeetAnyBubble(bomb->transform()->position() + engine::Vector3(0, -0.2f, 0), false, nullptr);
         state.ResumeTiming();
 
         board->UpdateProcessList();

@@ -94,8 +94,8 @@ Color Ball(Color base, Vector2 p, float radius) {
     float z = std::sqrt(1 - rr);
     float diffuse = std::max(0.0f, -0.45f * x + 0.6f * y + 0.66f * z);
     Color c = Mix(Color(base.r * 0.35f, base.g * 0.35f, base.b * 0.45f), base, 0.35f + 0.75f * diffuse);
-    float spec = std::pow(std::max(0.0f, -0.45f * x + 0.6f * y + 0.66f * z), 24.0f);
-    c = Mix(c, Color::white(), Clamp01(spec * 0.9f));
+    float specular = std::pow(std::max(0.0f, -0.45f * x + 0.6f * y + 0.66f * z), 24.0f);
+    c = Mix(c, Color::white(), Clamp01(specular * 0.9f));
     c.a = 1 - Smooth(0.86f, 1.0f, std::sqrt(rr));
     return c;
 }

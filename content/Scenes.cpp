@@ -10,5 +10,5 @@ void RegisterScenes(engine::SceneManager& scenes) {
 }
 
 std::string FirstSceneName() {
-    return "Demo";
+    return GameScene::NAME;
 }

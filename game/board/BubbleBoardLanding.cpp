@@ -22,23 +22,34 @@ void Erase(IBubbleBoard::BubbleList& list, const Bubble* b) {
     if (it != list.end()) list.erase(it);
 }
 
-// World positions of many board bubbles: they share one parent, so its matrix is built once.
-class WorldPositions {
+// Positions of board bubbles relative to a query point. Bubbles hang under the board, which in
+// play is only ever moved, never turned or scaled: then the test runs in the board's own space and
+// needs no matrix per bubble. Anything else goes through the bubble's world position.
+class Offsets {
 public:
-    Vector3 Of(const Bubble* b) {
-        const engine::Transform* t = b->transform();
-        const engine::Transform* p = t->parent();
-        if (!p) return t->localPosition();
-        if (p != parent_) {
-            parent_ = p;
-            matrix_ = p->localToWorld();
+    Offsets(const engine::Transform* board, Vector3 pos) : board_(board), pos_(pos) {
+        engine::Transform::Matrix m = board->localToWorld();
+        plain_ = m.m[0] == 1 && m.m[1] == 0 && m.m[4] == 0 && m.m[5] == 1;
+        local_ = {pos.x - m.m[12], pos.y - m.m[13], 0};
+    }
+    // |dx|, |dy| between the bubble and the query point.
+    void Of(const Bubble* b, float& dx, float& dy) const {
+        const engine::Transform& t = b->gameObject()->transform();
+        if (plain_ && t.parent() == board_) {
+            Vector3 p = t.localPosition();
+            dx = std::fabs(p.x - local_.x);
+            dy = std::fabs(p.y - local_.y);
+        } else {
+            Vector3 p = t.position();
+            dx = std::fabs(p.x - pos_.x);
+            dy = std::fabs(p.y - pos_.y);
         }
-        return matrix_.Apply(t->localPosition());
     }
 
 private:
-    const engine::Transform* parent_ = nullptr;
-    engine::Transform::Matrix matrix_{};
+    const engine::Transform* board_;
+    Vector3 pos_, local_;
+    bool plain_ = false;
 };
 
 }  // namespace
@@ -67,14 +78,15 @@ bool BubbleBoard::MeetAnyBubble(Vector3 pos, bool transparentCheck, Bubble* root
     const float reachY = c + reduceY;
     if (pos.y < lowestBubblePos - reachY) return false;
 
-    WorldPositions world;
+    const Offsets offsets(transform(), pos);
     std::vector<Bubble*> passed;
     bool met = false;
     for (size_t i = 0; i < _bubbleList.size(); ++i) {
         Bubble* b = _bubbleList[i].get();
         if (!b) continue;
-        Vector3 at = world.Of(b);
-        if (std::fabs(at.y - pos.y) >= reachY || std::fabs(at.x - pos.x) >= c) continue;
+        float dx, dy;
+        offsets.Of(b, dx, dy);
+        if (dy >= reachY || dx >= c) continue;
         if (!transparentCheck || !IsSeeThrough(b->ID)) {
             if (root) root->touchedBubble = b;
             met = true;

@@ -3,7 +3,6 @@
 // bubbles that no longer hang from the top row, and the board-wide drop of a won level.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "game/board/Bubble.h"
@@ -72,20 +71,13 @@ private:
     size_t count_ = 0;
 };
 
-// The any-kind search without depth limit, as GetConnectedBubble makes it (same visiting order and
-// the same pop-wave bookkeeping on what it reaches), with a set in place of the list look-up.
-void HoldFrom(Bubble* bubble, BubbleSet& held) {
-    for (size_t i = 0; i < bubble->linkedBubbles.size(); ++i) {
-        Bubble* n = bubble->linkedBubbles[i].get();
-        if (!n || held.Contains(n)) continue;
-        if (Bubble* r = bubble->rootDelay.get()) {
-            n->dieDelayCount = std::abs(r->_positionX - n->_positionX) + std::abs(r->_positionY - n->_positionY);
-            n->rootDelay = r;
-        } else {
-            n->dieDelayCount = 0;
-            n->rootDelay = n;
-        }
-        held.Insert(n);
+// Everything reachable through links from a bubble, of any kind. GetConnectedBubble would also
+// note pop-wave starts on what it reaches, but every pop reads values that its own landing wrote
+// afresh, so the hold search leaves them alone (and a set replaces the list look-up).
+void HoldFrom(const Bubble* bubble, BubbleSet& held) {
+    for (const auto& link : bubble->linkedBubbles) {
+        const Bubble* n = link.get();
+        if (!n || !held.Insert(n)) continue;
         HoldFrom(n, held);
     }
 }
@@ -189,21 +181,18 @@ void BubbleBoard::UpdateProcessList() {
     // Drop check.
     if (!needUpdateDrop) return;
     needUpdateDrop = false;
+    // Nothing is destroyed during the check, so plain pointers serve.
     BubbleSet held(_bubbleList.size());
-    BubbleList anchors;
-    for (auto& ref : _bubbleList)
-        if (ref && ref->_positionY == 0) anchors.push_back(ref);
-    for (auto& ref : anchors) {
+    for (auto& ref : _bubbleList) {
         Bubble* t = ref.get();
-        if (!t || !held.Insert(t)) continue;  // already held: its search would add nothing new
-        HoldFrom(t, held);
+        if (t && t->_positionY == 0 && held.Insert(t)) HoldFrom(t, held);
     }
-    BubbleList cutOff;
-    for (auto& ref : _bubbleList)
-        if (ref && !held.Contains(ref.get())) cutOff.push_back(ref);
-    for (auto& ref : cutOff) {
+    std::vector<Bubble*> cutOff;
+    for (auto& ref : _bubbleList) {
         Bubble* c = ref.get();
-        if (!c) continue;
+        if (c && !held.Contains(c)) cutOff.push_back(c);
+    }
+    for (Bubble* c : cutOff) {
         Erase(_bubbleList, c);
         if (IsDragon(c->ID) && gc) gc->IncreaseResource();
         c->DisconnectBubble(false);

@@ -191,8 +191,14 @@ void GameSceneController::WaitToShowInterstitial(int index) {
 
 void GameSceneController::NextLevel(float boardBoost) {
     if (GlobalData::gameMode == PUZZLE_MODE) {
-        engine::Debug::Log("game scene: no level map to queue the play dialog of level " +
-                           std::to_string(GlobalData::GetCurrentLevel() + 1));
+        int next = GlobalData::GetCurrentLevel() + 1;
+        // Until the level map is part of the program, "next" plays the next level straight away.
+        if (!engine::Engine::Current().scenes().Has(LEVEL_MAP_SCENE) && next <= GlobalData::LEVEL_COUNT) {
+            GlobalData::SetCurrentLevel(next);
+            MoveToScene(GAME_SCENE);
+            return;
+        }
+        engine::Debug::Log("game scene: no level map to queue the play dialog of level " + std::to_string(next));
         GoToHomeScene();
         return;
     }

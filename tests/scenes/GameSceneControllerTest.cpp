@@ -91,6 +91,18 @@ TEST_F(GameSceneControllerTest, RestartReloadsTheGameScene) {
     EXPECT_EQ(GlobalData::GetCurrentLevel(), boardtest::kFixtureLevel);
 }
 
+TEST_F(GameSceneControllerTest, NextWithoutALevelMapPlaysTheNextLevelAtOnce) {
+    OpenLevel("TwoShots.xml", PUZZLE_MODE, 7);
+    GlobalData::PreloadedMapData[8] = endgame::Level("TwoShots.xml");
+    PlayReady();
+    int games = GameSceneController::CountGamePlay;
+    sc->DoAction(0);
+    Steps(3);
+    EXPECT_EQ(GlobalData::GetCurrentLevel(), 8);
+    EXPECT_EQ(engine.scenes().activeSceneName(), GameScene::NAME);
+    EXPECT_EQ(GameSceneController::CountGamePlay, games + 1);
+}
+
 TEST_F(GameSceneControllerTest, AnEndlessRestartBeginsAtStageOne) {
     OpenLevel("TwoShots.xml", ENDLESS_MODE, 4);
     GlobalData::PreloadedMapData[1] = endgame::Level("TwoShots.xml");

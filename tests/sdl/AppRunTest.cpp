@@ -70,12 +70,14 @@ size_t DistinctColours(const Picture& p) {
     return seen.size();
 }
 
-const char* kQuietEnv = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ";
+// No sound device, and a data folder of the test's own: a run never touches the real home.
+const std::string kQuietEnv =
+    "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy BUBBLE_RESCUE_DATA_DIR=" + TempDir("data") + " ";
 
 TEST(AppRun, HeadlessScreenshotShowsTheDemo) {
     std::string dir = TempDir("headless");
     ProgramRun r =
-        RunProgram(std::string(kQuietEnv) + kProgram + " --headless --frames 30 --screenshot " + dir + "/shot.png");
+        RunProgram(kQuietEnv + kProgram + " --scene Demo --headless --frames 30 --screenshot " + dir + "/shot.png");
     ASSERT_EQ(r.status, 0) << r.output;
     Picture p = Load(dir + "/shot.png");
     ASSERT_TRUE(p.ok);
@@ -86,8 +88,8 @@ TEST(AppRun, HeadlessScreenshotShowsTheDemo) {
 
 TEST(AppRun, WindowSizeSetsTheOffscreenPictureWithBars) {
     std::string dir = TempDir("size");
-    ProgramRun r = RunProgram(std::string(kQuietEnv) + kProgram +
-                              " --headless --frames 5 --window-size 600x800 --screenshot " + dir + "/shot.png");
+    ProgramRun r = RunProgram(kQuietEnv + kProgram +
+                              " --scene Demo --headless --frames 5 --window-size 600x800 --screenshot " + dir + "/shot.png");
     ASSERT_EQ(r.status, 0) << r.output;
     Picture p = Load(dir + "/shot.png");
     ASSERT_TRUE(p.ok);
@@ -100,7 +102,7 @@ TEST(AppRun, WindowSizeSetsTheOffscreenPictureWithBars) {
 TEST(AppRun, SameSeedSamePictureOtherSeedOtherPicture) {
     std::string dir = TempDir("seed");
     auto shot = [&](const std::string& seed, const std::string& file) {
-        ProgramRun r = RunProgram(std::string(kQuietEnv) + kProgram + " --headless --frames 3 --seed " + seed +
+        ProgramRun r = RunProgram(kQuietEnv + kProgram + " --scene Demo --headless --frames 3 --seed " + seed +
                                   " --screenshot " + dir + "/" + file);
         EXPECT_EQ(r.status, 0) << r.output;
         return Load(dir + "/" + file);
@@ -114,7 +116,7 @@ TEST(AppRun, SameSeedSamePictureOtherSeedOtherPicture) {
 TEST(AppRun, RealWindowUnderXvfb) {
     if (RunProgram("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
     std::string dir = TempDir("xvfb");
-    ProgramRun r = RunProgram("xvfb-run -a " + std::string(kQuietEnv) + kProgram + " --frames 30 --screenshot " + dir +
+    ProgramRun r = RunProgram("xvfb-run -a " + kQuietEnv + kProgram + " --frames 30 --screenshot " + dir +
                               "/out.png");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("no display"), std::string::npos) << "ran in a window: " << r.output;
@@ -126,8 +128,8 @@ TEST(AppRun, RealWindowUnderXvfb) {
 }
 
 TEST(AppRun, WithoutADisplayItSaysSoAndRunsHeadless) {
-    ProgramRun r = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " + kProgram +
-                              " --frames 5");
+    ProgramRun r = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+                              "BUBBLE_RESCUE_DATA_DIR=" + TempDir("nodisplay-data") + " " + kProgram + " --frames 120");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
     auto at = r.output.find("screenshot written to ");

@@ -32,7 +32,7 @@ TEST(DemoScene, ClickingTheButtonShufflesTheBubbles) {
     HeadlessPlatform* platform = owned.get();
     Engine engine(std::move(owned));
     RegisterScenes(engine.scenes());
-    engine.scenes().LoadNow(FirstSceneName());
+    engine.scenes().LoadNow("Demo");
     engine.Step();
     auto* demo = GameObject::Find("Demo")->GetComponent<DemoController>();
     ASSERT_TRUE(demo);
