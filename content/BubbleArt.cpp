@@ -469,21 +469,6 @@ SpriteRef BubbleArt::Thunder() {
     });
 }
 
-SpriteRef BubbleArt::Trail() {
-    return Make("fx-trail", 32, 128, 200,
-                [](Canvas& cv) {
-                    // Points down from the bubble's centre; the trail is turned to follow the flight.
-                    cv.Fill([](Vector2 p) { return std::fabs(p.x) - 0.22f * Clamp01((p.y + 1) * 0.5f); },
-                            [](Vector2 p) {
-                                float t = Clamp01((p.y + 1) * 0.5f);
-                                Color c = Mix(Color(1.0f, 0.3f, 0.05f), Color(1.0f, 0.95f, 0.6f), t);
-                                c.a = t * t * 0.85f;
-                                return c;
-                            });
-                },
-                {0.5f, 1.0f});
-}
-
 SpriteRef BubbleArt::Burst(Color tint) {
     char name[64];
     std::snprintf(name, sizeof name, "fx-burst-%02x%02x%02x", int(tint.r * 255), int(tint.g * 255), int(tint.b * 255));
@@ -493,29 +478,6 @@ SpriteRef BubbleArt::Burst(Color tint) {
             float a = i * 45.0f * engine::kDeg2Rad;
             Vector2 d{std::cos(a), std::sin(a)};
             cv.Fill(Capsule(d * 0.35f, d * 0.9f, 0.05f), WithAlpha(Mix(tint, Color::white(), 0.5f), 0.9f));
-        }
-    });
-}
-
-SpriteRef BubbleArt::IceShards() {
-    return Make("fx-ice", 128, 128, 128 / 0.8f, [](Canvas& cv) {
-        for (int i = 0; i < 6; ++i) {
-            float a = (i * 60.0f + 20.0f) * engine::kDeg2Rad;
-            Vector2 c{std::cos(a) * 0.55f, std::sin(a) * 0.55f};
-            cv.Fill(Polygon({c + Rotate({0.0f, 0.22f}, i * 60.0f), c + Rotate({0.12f, -0.1f}, i * 60.0f),
-                             c + Rotate({-0.12f, -0.1f}, i * 60.0f)}),
-                    Color(0.85f, 0.96f, 1.0f, 0.95f));
-        }
-    });
-}
-
-SpriteRef BubbleArt::LightningBar() {
-    return Make("fx-lightning", 256, 32, 256 / 5.0f, [](Canvas& cv) {
-        std::vector<Vector2> pts;
-        for (int i = 0; i <= 16; ++i) pts.push_back({-8 + float(i), (i % 2 ? 0.45f : -0.45f)});
-        for (size_t i = 1; i < pts.size(); ++i) {
-            cv.Fill(Capsule(pts[i - 1], pts[i], 0.22f), Color(1.0f, 0.95f, 0.4f, 0.45f));
-            cv.Fill(Capsule(pts[i - 1], pts[i], 0.08f), Color(1.0f, 1.0f, 0.9f, 1.0f));
         }
     });
 }

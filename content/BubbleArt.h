@@ -30,10 +30,7 @@ public:
     static engine::SpriteRef Frost(int level);  // 1 or 2
     static engine::SpriteRef Thunder();
 
-    static engine::SpriteRef Trail();
     static engine::SpriteRef Burst(engine::Color tint);
-    static engine::SpriteRef IceShards();
-    static engine::SpriteRef LightningBar();
     static engine::SpriteRef Launcher();
     static engine::SpriteRef Backdrop();
 };

@@ -78,7 +78,7 @@ PrefabRef MonsterLook(int kind) {
         GameObject* face = Child(obj, "Face", {0, 0, -0.01f});
         GameObject* eyes = Child(*face, "Eyes", {0, 0, -0.01f});
         Draw(*eyes, BubbleArt::MonsterEyes(kind));
-        auto* anim = eyes->AddComponent<engine::SkeletonAnimation>();
+        auto* anim = face->AddComponent<engine::SkeletonAnimation>();  // moves and scales the eyes with it
         anim->AddClip(Bob("status1", 1.6f, 0.012f, 0.0f));
         anim->AddClip(Chomp("status2"));
         anim->startingAnimation = "status1";

@@ -3,6 +3,8 @@
 // step back and the wall clamp, and the monster and black-hole traps.
 #include <gtest/gtest.h>
 
+#include "engine/SkeletonAnimation.h"
+
 #include <string>
 #include <vector>
 
@@ -198,6 +200,19 @@ INSTANTIATE_TEST_SUITE_P(
                       TrapCase{"second monster costs a shot and keeps it", {{4, 0, 160}, {5, 0, 130}}, 1, false, 1},
                       TrapCase{"black hole draws the shot in", {{4, 0, 180}, {5, 0, 130}}, 1, true, 0},
                       TrapCase{"a bomb beside the black hole stays", {{4, 0, 180}, {5, 0, 130}}, 26, false, 0}));
+
+TEST_F(BoardPlay, AMonsterThatSwallowsAShotChomps) {
+    Place({{4, 0, 150}, {5, 0, 130}});
+    Begin();
+    Bubble* monster = At(4, 0);
+    ASSERT_NE(monster, nullptr);
+    // The face is the first child of the monster's look, which is the bubble's first child.
+    auto* face = monster->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::SkeletonAnimation>();
+    ASSERT_NE(face, nullptr) << "the monster's animation sits where the landing looks for it";
+    EXPECT_EQ(face->currentAnimation(), "status1");
+    Land(1, 4, -1);
+    EXPECT_EQ(face->currentAnimation(), "status2");
+}
 
 TEST_F(BoardPlay, AShotDrawnIntoTheBlackHoleGoesUnderIt) {
     Place({{4, 0, 180}});
