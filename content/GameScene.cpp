@@ -3,6 +3,7 @@
 
 #include "content/BubbleArt.h"
 #include "content/GameSceneAiming.h"
+#include "content/GameSceneAudio.h"
 #include "content/GameSceneDialogs.h"
 #include "content/GameSceneHud.h"
 #include "content/GameSceneTemplates.h"
@@ -124,4 +125,5 @@ void GameScene::Build() {
     BuildCamera();
     BuildTemplateManager(t);
     BuildGameplay(t);
+    GameSceneAudio::Build();
 }

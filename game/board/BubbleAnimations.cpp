@@ -14,6 +14,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/motion/EffectController.h"
+#include "game/scenes/AudioClipManager.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -75,6 +76,7 @@ engine::Routine Bubble::kill() {
         if (gameplayController) gameplayController->ReduceShootTrigger();
     } else if (ID == 20) {
         ClearUnder(ShowingPart);
+        AudioClipManager::Play(SoundGame::sfxClick);
     } else if (isThundered) {
         BubbleTemplateManager* m = Templates();
         if (m && m->ThunderEffectTemplate) {
@@ -152,6 +154,7 @@ void Bubble::ActiveBird() {
     engine::Transform* birdT = ShowingPart->transform().GetChild(0);
     engine::Ref<GameObject> bird = birdT->gameObject();
     birdT->SetParent(nullptr, true);
+    AudioClipManager::Play(SoundGame::sfxActiveBird);
 
     BubbleTemplateManager* m = Templates();
     if (m && m->cure) m->cure->Instantiate(birdT->position());
@@ -159,6 +162,7 @@ void Bubble::ActiveBird() {
     int leaves = ID - 21;
     engine::Tween::Scale(birdT, Vector3::one(), 1.0f).OnComplete([bird, leaves]() {
         if (!bird) return;
+        AudioClipManager::Play(SoundGame::sfxSwingflap);
         engine::Transform* t = &bird->transform();
         Vector3 at = t->position();
         BubbleTemplateManager* m = Templates();

@@ -8,6 +8,7 @@
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/scenes/AudioClipManager.h"
 
 namespace {
 
@@ -155,6 +156,7 @@ void BubbleBoard::UpdateProcessList() {
             _nextProcessList.push_back(shot);
             _connectedList.clear();
             _lastFlyingBubble.reset();
+            AudioClipManager::Play(SoundGame::sfxBomb);
             needUpdateBoard = true;
         } else {
             _lastFlyingBubble.reset();

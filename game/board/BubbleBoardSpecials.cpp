@@ -6,6 +6,7 @@
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
 #include "game/motion/MovingQueue.h"
+#include "game/scenes/AudioClipManager.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ bool Holds(const IBubbleBoard::BubbleList& list, const Bubble* b) {
 
 void BubbleBoard::ActiveThunderEffect(Bubble* root) {
     if (!root) return;
+    AudioClipManager::Play(SoundGame::sfxThunder);
     const int row = root->_positionY;
     for (auto& ref : _bubbleList) {
         Bubble* b = ref.get();

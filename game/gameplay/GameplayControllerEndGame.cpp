@@ -13,6 +13,7 @@
 #include "game/core/ProgressStore.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/IGameSceneController.h"
+#include "game/scenes/AudioClipManager.h"
 
 using engine::Vector3;
 
@@ -27,12 +28,9 @@ IGameSceneController* Scene() {
     return IGameSceneController::Registered;
 }
 
-// The sounds of the end of a game wait for the audio player; until it exists they are skipped.
-void PlaySound(const char* name) {
-    static bool told = false;
-    if (told) return;
-    told = true;
-    engine::Debug::Log(std::string("game scene: no audio player, sounds such as ") + name + " are skipped");
+// Skipped quietly while there is no audio player (scenes built without one).
+void PlaySound(SoundGame id) {
+    AudioClipManager::Play(id);
 }
 
 // The level map takes its unlock request from statics of its own; it is not built yet.
@@ -110,7 +108,7 @@ engine::Routine GameplayController::StartVictorySequence() {
         needUpdateHUD = false;
     }
 
-    PlaySound("sfxCatWin");
+    PlaySound(SoundGame::sfxCatWin);
     SetState(GlobalData::STATE_CAT_WIN, true);
 
     std::vector<engine::RoutineHandle> bonusBubbles;
@@ -126,7 +124,7 @@ engine::Routine GameplayController::StartVictorySequence() {
         co_await engine::Wait(0.1f);
     }
 
-    PlaySound("sfxVictory2");
+    PlaySound(SoundGame::sfxVictory2);
     co_await engine::Wait(1.5f);
     // A bonus bubble scores 2 s after it is thrown, so the last ones are still in the air after
     // the 1.5 s beat: wait for them, or their points would miss the best score and the stars.
@@ -210,7 +208,7 @@ engine::Routine GameplayController::ShowWinMenuSequence(int star, int bonusCoin)
     if (engine::GameObject* back = scene->PopupBackgroundObject()) back->SetActive(true);
     menu->transform().SetLocalScale(Vector3::zero());
     menu->SetActive(true);
-    PlaySound("sfxVictory3");
+    PlaySound(SoundGame::sfxVictory3);
     engine::Ref<GameplayController> self(this);
     engine::Tween::Scale(&menu->transform(), Vector3::one(), 0.5f)
         .SetEase(engine::Ease::OutBack)
@@ -222,7 +220,7 @@ engine::Routine GameplayController::ShowWinMenuSequence(int star, int bonusCoin)
 
 engine::Routine GameplayController::ShowStarAndCoin(int star, int) {
     for (int i = 0; i < star && i < int(StarDisplay.size()); ++i) {
-        PlaySound("winstars");
+        AudioClipManager::PlayWinStar(i);
         if (StarDisplay[i]) {
             StarDisplay[i]->SetActive(true);
             // The star's own clip carries its sparkle: the world effect would sit under the menu.
@@ -235,7 +233,8 @@ engine::Routine GameplayController::ShowStarAndCoin(int star, int) {
 engine::Routine GameplayController::StartDefeatSequence() {
     UpdateHUD();
     co_await engine::Wait(0.2f);
-    PlaySound("sfxFailed1");
+    PlaySound(SoundGame::sfxFailed1);
+    PlaySound(SoundGame::sfxCatLose);
     SetState(GlobalData::STATE_CAT_LOSE, false);
     co_await engine::Wait(1.5f);
 

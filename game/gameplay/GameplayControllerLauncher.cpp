@@ -7,6 +7,7 @@
 #include "game/board/IBubbleBoard.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/scenes/AudioClipManager.h"
 
 using engine::Vector3;
 
@@ -91,10 +92,12 @@ void GameplayController::ShootBubble(Vector3 pos) {
     _flyingBubbles.push_back(b);
     shootDelay = SHOOT_DELAY_TIME;
     _loadedBubble.reset();
+    AudioClipManager::Play(SoundGame::sfxThrow);
 }
 
 engine::Routine GameplayController::ThrowBubble(Vector3 touch) {
     SetState(GlobalData::STATE_CAT_THROW, false);
+    AudioClipManager::Play(SoundGame::sfxCatThrow);
     ShootBubble(touch);
     if (_shootArrow) _shootArrow->transform()->SetEulerZ(90.0f);
     UpdateArrow();

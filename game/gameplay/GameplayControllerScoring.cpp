@@ -8,6 +8,7 @@
 #include "game/board/IBubbleBoard.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/scenes/AudioClipManager.h"
 
 namespace {
 bool Holds(const std::vector<engine::Ref<Bubble>>& list, const Bubble* b) {
@@ -45,6 +46,7 @@ void GameplayController::IncreaseResource() {
     needUpdateHUD = true;
     if (gameManager->CurrentResource >= gameManager->RequiredResource && GlobalData::gameMode == PUZZLE_MODE) {
         if (_bubbleBoard) _bubbleBoard->DropEveryThing();
+        AudioClipManager::Play(SoundGame::sfxVictory1);
     }
 }
 
@@ -62,6 +64,7 @@ void GameplayController::ExecuteBubbleLists() {
     pops.swap(KillList);
     for (auto& b : pops)
         if (b) StartRoutine(b->kill());
+    AudioClipManager::Play(SoundGame::sfxTouched);
     std::vector<engine::Ref<Bubble>> drops;
     drops.swap(DropList);
     for (auto& b : drops)

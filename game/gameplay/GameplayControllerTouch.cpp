@@ -12,6 +12,7 @@
 #include "game/board/Bubble.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/scenes/AudioClipManager.h"
 
 using engine::Vector3;
 
@@ -105,6 +106,7 @@ void GameplayController::TouchBegan(Vector3 touch) {
     if (_shootArrow) _shootArrow->UpdateArrow(false);
     needUpdateArrowPosition = true;
     TouchMoved(touch);
+    AudioClipManager::Play(SoundGame::sfxArrow);
 }
 
 void GameplayController::TouchMoved(Vector3 touch) {

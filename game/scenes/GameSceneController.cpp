@@ -9,6 +9,7 @@
 #include "engine/Tween.h"
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
+#include "game/scenes/AudioClipManager.h"
 
 using engine::Vector3;
 
@@ -18,8 +19,10 @@ constexpr const char* GAME_SCENE = "GameSceneHybrid";
 constexpr const char* LEVEL_MAP_SCENE = "LevelSelect";
 constexpr const char* HOME_SCENE = "HomeScene";
 
-// Button clicks wait for the audio player; until it exists they are silent.
-void PlayClick() {}
+// Silent while there is no audio player (scenes built without one).
+void PlayClick() {
+    AudioClipManager::Play(SoundGame::sfxClick);
+}
 
 void PlayButtonEffect(engine::Component* button) {
     if (!button) return;
@@ -62,6 +65,7 @@ void GameSceneController::Start() {
     instance = this;
     CountGamePlay += 1;
     SetActive(FadeObject, true);
+    if (AudioClipManager::instance) AudioClipManager::instance->PlayMusic(MusicGame::gameMusic);
     StartRoutine(StartGameNextFrame());
 
     if (engine::Camera* cam = engine::Camera::main()) {

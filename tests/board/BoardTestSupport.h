@@ -33,8 +33,9 @@
 
 namespace boardtest {
 
-inline MapData Fixture(const std::string& file) {
-    std::filesystem::path p = std::filesystem::path(BR_SOURCE_DIR) / "tests/board/fixtures" / file;
+// A level record read from a fixture file of tests/<folder>/fixtures.
+inline MapData FixtureIn(const std::string& folder, const std::string& file) {
+    std::filesystem::path p = std::filesystem::path(BR_SOURCE_DIR) / "tests" / folder / "fixtures" / file;
     std::ifstream in(p);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -42,6 +43,8 @@ inline MapData Fixture(const std::string& file) {
     EXPECT_TRUE(data.LoadFromText(ss.str(), p.string())) << p;
     return data;
 }
+
+inline MapData Fixture(const std::string& file) { return FixtureIn("board", file); }
 
 // A level number no real level uses, so a fixture never shadows one.
 constexpr int kFixtureLevel = 900;

@@ -13,15 +13,7 @@
 
 namespace endgame {
 
-inline MapData Level(const std::string& file) {
-    std::filesystem::path p = std::filesystem::path(BR_SOURCE_DIR) / "tests/gameplay/fixtures" / file;
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    MapData data;
-    EXPECT_TRUE(data.LoadFromText(ss.str(), p.string())) << p;
-    return data;
-}
+inline MapData Level(const std::string& file) { return boardtest::FixtureIn("gameplay", file); }
 
 class EndGameTest : public boardtest::GameSceneTest {
 protected:

@@ -1,0 +1,142 @@
+// AudioClipManager: plays effects by identifier, switches the music, and keeps the sound and music
+// switches in the engine's settings store.
+#include "game/scenes/AudioClipManager.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Storage.h"
+
+void AudioClipManager::Awake() {
+    if (!instance) {
+        instance = this;
+        engine::GameObject::DontDestroyOnLoad(gameObject());
+        ApplyStoredSwitches();
+    } else if (instance.get() != this) {
+        engine::GameObject::Destroy(gameObject());
+    }
+}
+
+void AudioClipManager::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+engine::AudioClipRef AudioClipManager::ClipFor(SoundGame id) const {
+    switch (id) {
+        case SoundGame::sfxClick:
+            return sfxClick;
+        case SoundGame::sfxThunder:
+            return sfxThunder;
+        case SoundGame::sfxBomb:
+            return sfxBomb;
+        case SoundGame::sfxTouched:
+            return sfxTouched;
+        case SoundGame::sfxDrop:
+            return sfxDrop;
+        case SoundGame::sfxThrow:
+            return sfxThrow;
+        case SoundGame::sfxArrow:
+            return sfxArrow;
+        case SoundGame::sfxVictory1:
+            return sfxVictory1;
+        case SoundGame::sfxVictory2:
+            return sfxVictory2;
+        case SoundGame::sfxVictory3:
+            return sfxVictory3;
+        case SoundGame::sfxFailed1:
+            return sfxFailed1;
+        case SoundGame::sfxFailed2:
+            return sfxFailed2;
+        case SoundGame::sfxCatThrow:
+            return sfxCatThrow;
+        case SoundGame::sfxActiveBird:
+            return sfxActivebird;
+        case SoundGame::sfxSwingflap:
+            return sfxSwingflap;
+        case SoundGame::sfxCatLose:
+            return sfxCatLose;
+        case SoundGame::sfxCatWin:
+            return sfxCatWin;
+        case SoundGame::sfxWinstar:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void AudioClipManager::PlaySound(SoundGame id) {
+    if (!audioSfx) return;
+    // A table slot the scene left empty is skipped quietly, like a missing clip on the source.
+    if (engine::AudioClipRef clip = ClipFor(id)) audioSfx->PlayOneShot(clip);
+    audioSfx->Play();
+}
+
+void AudioClipManager::PlaySoundWinStar(int index) {
+    if (!audioSfx) return;
+    if (index < 0 || index >= int(winstars.size()) || !winstars[index]) {
+        engine::Debug::Log("AudioClipManager: no win star sound " + std::to_string(index));
+        return;
+    }
+    audioSfx->PlayOneShot(winstars[index]);
+}
+
+void AudioClipManager::PlayMusic(MusicGame id) {
+    if (!audioBg) return;
+    switch (id) {
+        case MusicGame::gameMusic:
+            audioBg->clip = gameMusic;
+            audioBg->PlayDelayed(1.0f);
+            break;
+        case MusicGame::menuMusic:
+            // The menu music goes on without a restart between the title and the level map.
+            if (audioBg->clip && audioBg->clip == menuMusic) return;
+            audioBg->clip = menuMusic;
+            audioBg->Play();
+            break;
+    }
+}
+
+bool AudioClipManager::CheckMenuGamePlay() const {
+    return audioBg && audioBg->clip && audioBg->clip == menuMusic;
+}
+
+void AudioClipManager::SetStateAudioBg(bool mute) {
+    if (audioBg) audioBg->SetMute(mute);
+}
+
+void AudioClipManager::SetStateAudioSfx(bool mute) {
+    if (audioSfx) audioSfx->SetMute(mute);
+}
+
+bool AudioClipManager::SoundOn() {
+    return engine::Settings::GetString(SOUND_STATE, ON) == ON;
+}
+
+bool AudioClipManager::MusicOn() {
+    return engine::Settings::GetString(MUSIC_STATE, ON) == ON;
+}
+
+void AudioClipManager::SetSFXState() {
+    bool wasOn = SoundOn();
+    SetStateAudioSfx(wasOn);
+    engine::Settings::SetString(SOUND_STATE, wasOn ? OFF : ON);
+    engine::Settings::Save();
+}
+
+void AudioClipManager::SetMusicEnable(bool) {
+    bool wasOn = MusicOn();
+    SetStateAudioBg(wasOn);
+    engine::Settings::SetString(MUSIC_STATE, wasOn ? OFF : ON);
+    engine::Settings::Save();
+}
+
+void AudioClipManager::ApplyStoredSwitches() {
+    SetStateAudioSfx(!SoundOn());
+    SetStateAudioBg(!MusicOn());
+}
+
+void AudioClipManager::Play(SoundGame id) {
+    if (instance) instance->PlaySound(id);
+}
+
+void AudioClipManager::PlayWinStar(int index) {
+    if (instance) instance->PlaySoundWinStar(index);
+}

@@ -1,0 +1,80 @@
+// AudioClipManager: the game's one sound player, with a music channel and an effects channel, the
+// effect clips addressed by SoundGame and the two music tracks addressed by MusicGame. The first
+// player made outlives scene loads; any later one removes its own object. It also keeps the sound
+// and music switches in the engine's settings store.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/AudioSource.h"
+#include "engine/Behaviour.h"
+#include "engine/Ref.h"
+
+enum class SoundGame {
+    sfxClick = 0,
+    sfxThunder = 1,
+    sfxBomb = 2,
+    sfxTouched = 3,
+    sfxDrop = 4,
+    sfxThrow = 5,
+    sfxArrow = 6,
+    sfxVictory1 = 7,
+    sfxVictory2 = 8,
+    sfxVictory3 = 9,
+    sfxFailed1 = 10,
+    sfxFailed2 = 11,
+    sfxCatThrow = 12,
+    sfxActiveBird = 13,
+    sfxSwingflap = 14,
+    sfxCatLose = 15,
+    sfxCatWin = 16,
+    sfxWinstar = 17,
+};
+
+enum class MusicGame { menuMusic = 0, gameMusic = 1 };
+
+class AudioClipManager : public engine::Behaviour {
+public:
+    static inline engine::Ref<AudioClipManager> instance;
+
+    static constexpr const char* SOUND_STATE = "SOUND_STATE";
+    static constexpr const char* MUSIC_STATE = "MUSIC_STATE";
+    static constexpr const char* ON = "on";
+    static constexpr const char* OFF = "off";
+
+    engine::AudioClipRef menuMusic, gameMusic;
+    engine::AudioClipRef sfxClick, sfxThunder, sfxBomb, sfxTouched, sfxDrop, sfxThrow, sfxArrow, sfxVictory1,
+        sfxVictory2, sfxVictory3, sfxFailed1, sfxFailed2, sfxCatThrow, sfxActivebird, sfxSwingflap, sfxCatLose,
+        sfxCatWin;
+    std::vector<engine::AudioClipRef> winstars;  // in star order
+    engine::Ref<engine::AudioSource> audioBg;    // music
+    engine::Ref<engine::AudioSource> audioSfx;   // effects
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void PlaySound(SoundGame id);
+    void PlaySoundWinStar(int index);
+    void PlayMusic(MusicGame id);
+    // True when the music channel holds the menu music.
+    bool CheckMenuGamePlay() const;
+    void SetStateAudioBg(bool mute);
+    void SetStateAudioSfx(bool mute);
+
+    // The switches as stored ("on" when never set), and flipping them: the new state is saved at once
+    // and the channel follows it.
+    static bool SoundOn();
+    static bool MusicOn();
+    void SetSFXState();
+    void SetMusicEnable(bool enable);
+    // Mutes the channels whose switch is off.
+    void ApplyStoredSwitches();
+
+    // The sound and star calls of the game: skipped while no player exists (tests without one).
+    static void Play(SoundGame id);
+    static void PlayWinStar(int index);
+
+    // The clip an identifier plays, or none (sfxWinstar has no clip of its own).
+    engine::AudioClipRef ClipFor(SoundGame id) const;
+};
