@@ -51,10 +51,12 @@ void BubbleBoard::Update() {
 
 void BubbleBoard::InitBubbleBoard() {
     didFinishLoading = false;
+    levelMissing = false;
     int level = GlobalData::GetCurrentLevel();
     if (const MapData* record = GlobalData::FindMapData(level)) {
         mapData = *record;
     } else {
+        levelMissing = true;
         engine::Debug::LogError(MapData::ResourceName(level) + ": level is not in the catalogue; the board stays empty");
         mapData = MapData{};
     }
@@ -186,7 +188,8 @@ int BubbleBoard::GetRandomColor() {
 
 void BubbleBoard::UpdateWinLose() {
     GameplayController* gc = _gameplayController.get();
-    if (!gc) return;
+    // An empty board from a level that failed to load is no victory: nothing was played.
+    if (!gc || levelMissing) return;
     if (_bubbleList.empty())
         gc->AnnounceVictory();
     else if (!gc->HasAnyChance())

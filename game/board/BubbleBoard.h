@@ -21,6 +21,8 @@ public:
     engine::Ref<GameplayController> _gameplayController;
     std::optional<MapData> mapData;
     bool didFinishLoading = false;
+    // The level could not be read: the board stays empty and is neither won nor lost.
+    bool levelMissing = false;
     int bubbleCreatePerFrame = 5;
     int currentLoadState = 0;
     BubbleList _bubbleList;

@@ -269,4 +269,5 @@ TEST_F(BoardTest, ALevelMissingFromTheCatalogueGivesAnEmptyLoadedBoard) {
     engine.Step();
     EXPECT_TRUE(board->isDoneLoading());
     EXPECT_TRUE(board->_bubbleList.empty());
+    EXPECT_TRUE(board->levelMissing);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/BoardTestSupport.h"
+#include "engine/Log.h"
 #include "game/gameplay/IGameSceneController.h"
 #include "game/motion/MovingQueue.h"
 
@@ -175,4 +176,14 @@ TEST_F(GameSceneTest, WithoutASceneControllerTheBackKeyIsSkipped) {
     engine.Step();
     EXPECT_FALSE(gc->gamePaused);
     EXPECT_FALSE(gc->gameEnded);
+}
+
+TEST_F(GameSceneTest, ALevelThatCannotBeReadIsNeitherWonNorLost) {
+    engine::LogCapture log;
+    Open("TwoColours.xml");
+    GlobalData::PreloadedMapData.clear();  // as if the level file were broken
+    for (int i = 0; i < 600 && !gc->gameEnded; ++i) engine.Step();
+    EXPECT_TRUE(log.contains("not in the catalogue"));
+    EXPECT_FALSE(gc->gameEnded) << "an empty board that was never played is no victory";
+    EXPECT_EQ(gc->gameResult, 0);
 }
