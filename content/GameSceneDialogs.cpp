@@ -13,6 +13,7 @@
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -24,6 +25,8 @@
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/PowerUp.h"
 #include "game/gameplay/PowerUpController.h"
+#include "game/scenes/AudioClipManager.h"
+#include "game/scenes/GameAudioSetting.h"
 #include "game/scenes/GameSceneController.h"
 
 using engine::Color;
@@ -117,6 +120,39 @@ engine::SpriteRef IconSprite(const std::string& name) {
         p.Fill([](Vector2 q) { return Painter::Triangle(q, {0, 0.95f}, {-0.32f, 0.5f}, {0.32f, 0.5f}); }, w);
     }
     return p.Sprite("ui_icon_" + name);
+}
+
+// The sound and music switches: a speaker and a pair of notes, struck through and faded when off.
+engine::SpriteRef AudioIconSprite(bool music, bool on) {
+    Painter p(72, 72);
+    Color ink = on ? Color::white() : Color(0.8f, 0.8f, 0.88f);
+    if (music) {
+        p.Fill([](Vector2 q) {
+            return std::min({Painter::Ellipse(q, {-0.42f, -0.52f}, {0.25f, 0.19f}),
+                             Painter::Ellipse(q, {0.42f, -0.36f}, {0.25f, 0.19f}),
+                             Painter::Segment(q, {-0.2f, -0.5f}, {-0.2f, 0.6f}, 0.13f),
+                             Painter::Segment(q, {0.64f, -0.34f}, {0.64f, 0.76f}, 0.13f),
+                             Painter::Segment(q, {-0.2f, 0.56f}, {0.64f, 0.72f}, 0.26f)});
+        }, ink);
+    } else {
+        p.Fill([](Vector2 q) {
+            return std::min({Painter::Box(q, {-0.52f, 0}, {0.17f, 0.22f}, 0.04f),
+                             Painter::Triangle(q, {-0.5f, 0}, {0.02f, 0.62f}, {0.02f, -0.62f})});
+        }, ink);
+        if (on)
+            for (float r : {0.32f, 0.58f})
+                p.Fill([r](Vector2 q) {
+                    float ring = std::abs(Painter::Circle(q, {0.02f, 0}, r)) - 0.06f;
+                    return std::max(ring, std::abs(q.y) - (q.x - 0.02f) * 1.1f);
+                }, ink);
+    }
+    if (!on) {
+        p.Fill([](Vector2 q) { return Painter::Segment(q, {-0.72f, 0.72f}, {0.72f, -0.72f}, 0.3f); },
+               Color(0.45f, 0.05f, 0.08f));
+        p.Fill([](Vector2 q) { return Painter::Segment(q, {-0.72f, 0.72f}, {0.72f, -0.72f}, 0.18f); },
+               Color(1.0f, 0.3f, 0.28f));
+    }
+    return p.Sprite(std::string("ui_icon_") + (music ? "music_" : "sound_") + (on ? "on" : "off"));
 }
 
 // Building blocks.
@@ -406,6 +442,37 @@ void BuildPowerUps(GameplayController& gc, GameSceneController& sc) {
     (void)sc;
 }
 
+// The switches start with the pause menu's first opening, which is when their pictures are first seen.
+void BuildAudioSettings(Transform* parent, Vector2 at) {
+    RectTransform* row = Rect("AudioSettings", parent, {0.5f, 0.5f}, {200, 70}, at);
+    auto* setting = row->gameObject()->AddComponent<GameAudioSetting>();
+    setting->soundOn = AudioIconSprite(false, true);
+    setting->soundOff = AudioIconSprite(false, false);
+    setting->musicOn = AudioIconSprite(true, true);
+    setting->musicOff = AudioIconSprite(true, false);
+    engine::Ref<GameAudioSetting> ref(setting);
+    auto press = [ref](engine::Ref<engine::Button> button, bool music) {
+        if (!ref) return;
+        if (music)
+            ref->SetMusicEnable(true);
+        else
+            ref->SetSFXState();
+        // After the flip, so the click is heard when sound comes back on and not when it goes off.
+        AudioClipManager::Play(SoundGame::sfxClick);
+        if (button)
+            if (auto* anim = button->gameObject()->GetComponent<engine::Animation>()) anim->Play("ButtonEffect");
+    };
+    for (bool music : {false, true}) {
+        engine::Button* b = MakeButton(row->transform(), music ? "MusicButton" : "SoundButton", {62, 62},
+                                       {music ? 44.0f : -44.0f, 0}, kPurple, "", 0, nullptr, {0.5f, 0.5f}, true);
+        engine::Ref<engine::Button> bref(b);
+        b->onClick.AddListener([press, bref, music] { press(bref, music); });
+        Image* icon = Picture(Rect("Icon", b->transform(), {0.5f, 0.5f}, {36, 36}, {0, 1}),
+                              music ? setting->musicOn : setting->soundOn);
+        (music ? setting->imageMusic : setting->imageSound) = icon;
+    }
+}
+
 void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     engine::Canvas* canvas = engine::Canvas::Create("MenuCanvas", 20);
     Transform* root = canvas->transform();
@@ -428,15 +495,23 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     dim->gameObject()->SetActive(false);
     sc.PopupBackground = dim->gameObject();
 
-    // Pause.
-    Dialog pause = MakeDialog(root, "PauseMenu", {340, 330}, "Paused", kBlue);
-    gc.txtLevelLabels.push_back(BodyText(pause.body, "LevelLabel", {0, 100}, "", 24));
-    sc.ResumeButton = MakeButton(pause.body, "ResumeButton", {220, 62}, {0, 30}, kGreen, "Resume", 26,
+    // Pause, with the sound and music switches in a row under its three buttons.
+    // Home is the level map (the title screen in endless mode); while the program has no such scene
+    // the Home buttons show as unusable rather than doing nothing.
+    const bool homeExists = engine::Engine::Current().scenes().Has(
+        GlobalData::gameMode == ENDLESS_MODE ? GameSceneController::HOME_SCENE : GameSceneController::LEVEL_MAP_SCENE);
+    auto homeButton = [homeExists](engine::Button* b) {
+        if (b) b->interactable = homeExists;
+    };
+    Dialog pause = MakeDialog(root, "PauseMenu", {340, 410}, "Paused", kBlue);
+    gc.txtLevelLabels.push_back(BodyText(pause.body, "LevelLabel", {0, 138}, "", 24));
+    sc.ResumeButton = MakeButton(pause.body, "ResumeButton", {220, 62}, {0, 70}, kGreen, "Resume", 26,
                                  call(&GameSceneController::ResumeButtonAction));
-    sc.RestartButton = MakeButton(pause.body, "RestartButton", {220, 62}, {0, -44}, kOrange, "Restart", 26,
+    sc.RestartButton = MakeButton(pause.body, "RestartButton", {220, 62}, {0, -4}, kOrange, "Restart", 26,
                                   call(&GameSceneController::Button_Restart));
-    MakeButton(pause.body, "HomeButton", {220, 62}, {0, -118}, kBlue, "Home", 26, action(2));
+    homeButton(MakeButton(pause.body, "HomeButton", {220, 62}, {0, -78}, kBlue, "Home", 26, action(2)));
     sc.PauseMenu = pause.root;
+    BuildAudioSettings(pause.body, {0, -158});
 
     // Win.
     Dialog win = MakeDialog(root, "WinMenu", {380, 470}, endless ? "Stage Clear!" : "Level Complete!", kGreen, 10);
@@ -470,7 +545,7 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     stampAnim->playAutomatically = false;
     stamp->gameObject()->SetActive(false);
     gc.HighScoreStamp = stampAnim;
-    MakeButton(win.body, "HomeButton", {100, 60}, {-118, -150}, kBlue, "Home", 22, action(2));
+    homeButton(MakeButton(win.body, "HomeButton", {100, 60}, {-118, -150}, kBlue, "Home", 22, action(2)));
     MakeButton(win.body, "RestartButton", {100, 60}, {0, -150}, kOrange, "Retry", 22, action(1));
     MakeButton(win.body, "NextButton", {100, 60}, {118, -150}, kGreen, endless ? "Go On" : "Next", 22, action(0));
     sc.WinMenu = win.root;
@@ -482,7 +557,7 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     for (int i = 0; i < 3; ++i) SetBubbleIcon(Rect("Bubble", sad->transform(), {0.5f, 0.5f}, {58, 58}, {(i - 1) * 62.0f, 0}), i * 2);
     BodyText(lose.body, "Sorry", {0, 22}, "Out of bubbles!", 24);
     gc.txtLoseScore = BodyText(lose.body, "LoseScore", {0, -24}, "Score: 0", 30);
-    MakeButton(lose.body, "HomeButton", {130, 62}, {-76, -118}, kBlue, "Home", 24, action(2));
+    homeButton(MakeButton(lose.body, "HomeButton", {130, 62}, {-76, -118}, kBlue, "Home", 24, action(2)));
     MakeButton(lose.body, "RestartButton", {130, 62}, {76, -118}, kGreen, "Retry", 24, action(1));
     sc.LoseMenu = lose.root;
 

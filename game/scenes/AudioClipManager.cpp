@@ -114,18 +114,20 @@ bool AudioClipManager::MusicOn() {
     return engine::Settings::GetString(MUSIC_STATE, ON) == ON;
 }
 
-void AudioClipManager::SetSFXState() {
-    bool wasOn = SoundOn();
-    SetStateAudioSfx(wasOn);
-    engine::Settings::SetString(SOUND_STATE, wasOn ? OFF : ON);
+bool AudioClipManager::FlipSound() {
+    bool on = !SoundOn();
+    if (instance) instance->SetStateAudioSfx(!on);
+    engine::Settings::SetString(SOUND_STATE, on ? ON : OFF);
     engine::Settings::Save();
+    return on;
 }
 
-void AudioClipManager::SetMusicEnable(bool) {
-    bool wasOn = MusicOn();
-    SetStateAudioBg(wasOn);
-    engine::Settings::SetString(MUSIC_STATE, wasOn ? OFF : ON);
+bool AudioClipManager::FlipMusic() {
+    bool on = !MusicOn();
+    if (instance) instance->SetStateAudioBg(!on);
+    engine::Settings::SetString(MUSIC_STATE, on ? ON : OFF);
     engine::Settings::Save();
+    return on;
 }
 
 void AudioClipManager::ApplyStoredSwitches() {

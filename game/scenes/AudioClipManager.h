@@ -62,12 +62,13 @@ public:
     void SetStateAudioBg(bool mute);
     void SetStateAudioSfx(bool mute);
 
-    // The switches as stored ("on" when never set), and flipping them: the new state is saved at once
-    // and the channel follows it.
+    // The switches as stored ("on" when never set; anything else counts as off), and flipping them:
+    // the new state is saved at once and the player's channel, if there is a player, follows it.
+    // The flips return whether the switch is now on.
     static bool SoundOn();
     static bool MusicOn();
-    void SetSFXState();
-    void SetMusicEnable(bool enable);
+    static bool FlipSound();
+    static bool FlipMusic();
     // Mutes the channels whose switch is off.
     void ApplyStoredSwitches();
 

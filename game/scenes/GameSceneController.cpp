@@ -16,8 +16,6 @@ using engine::Vector3;
 namespace {
 
 constexpr const char* GAME_SCENE = "GameSceneHybrid";
-constexpr const char* LEVEL_MAP_SCENE = "LevelSelect";
-constexpr const char* HOME_SCENE = "HomeScene";
 
 // Silent while there is no audio player (scenes built without one).
 void PlayClick() {

@@ -153,9 +153,9 @@ TEST_F(AudioPlayerTest, EachSwitchMutesItsOwnChannelAndIsSavedAtOnce) {
         void (*play)(AudioClipManager&);
     };
     const Case cases[] = {
-        {AudioClipManager::SOUND_STATE, [](AudioClipManager& m) { m.SetSFXState(); },
+        {AudioClipManager::SOUND_STATE, [](AudioClipManager&) { AudioClipManager::FlipSound(); },
          [](AudioClipManager& m) { m.PlaySound(SoundGame::sfxBomb); }},
-        {AudioClipManager::MUSIC_STATE, [](AudioClipManager& m) { m.SetMusicEnable(true); },
+        {AudioClipManager::MUSIC_STATE, [](AudioClipManager&) { AudioClipManager::FlipMusic(); },
          [](AudioClipManager& m) { m.PlayMusic(MusicGame::gameMusic); }},
     };
     const char* otherKey[] = {AudioClipManager::MUSIC_STATE, AudioClipManager::SOUND_STATE};
