@@ -9,6 +9,7 @@
 #include "content/Art.h"
 #include "content/BubbleArt.h"
 #include "content/CatArt.h"
+#include "content/GameSceneHud.h"
 #include "content/Painter.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
@@ -180,20 +181,11 @@ Text* Label(Transform* parent, const std::string& name, Vector2 size, Vector2 at
             Color color, TextAnchor align = TextAnchor::MiddleCenter, Color shadow = {0, 0, 0, 0.35f}) {
     if (shadow.a > 0) {
         RectTransform* s = Rect(name + "Shadow", parent, {0.5f, 0.5f}, size, at + Vector2(0, -2.5f));
-        auto* st = s->gameObject()->AddComponent<Text>();
-        st->text = text;
-        st->fontSize = fontSize;
-        st->bold = true;
-        st->alignment = align;
-        st->color = shadow;
+        GameSceneHud::BoldText(s->transform(), fontSize, shadow, align)->text = text;
     }
     RectTransform* rt = Rect(name, parent, {0.5f, 0.5f}, size, at);
-    auto* t = rt->gameObject()->AddComponent<Text>();
+    Text* t = GameSceneHud::BoldText(rt->transform(), fontSize, color, align);
     t->text = text;
-    t->fontSize = fontSize;
-    t->bold = true;
-    t->alignment = align;
-    t->color = color;
     return t;
 }
 

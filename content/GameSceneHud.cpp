@@ -102,21 +102,12 @@ RectTransform* Rect(const std::string& name, engine::Transform* parent, Vector2 
     return rt;
 }
 
-Text* Label(engine::Transform* on, int fontSize, Color color, engine::TextAnchor align) {
-    auto* text = on->gameObject()->AddComponent<Text>();
-    text->fontSize = fontSize;
-    text->color = color;
-    text->bold = true;
-    text->alignment = align;
-    return text;
-}
-
 engine::PrefabRef PopUpTemplate() {
     return engine::MakePrefab("SubBubbleText", [](GameObject& obj) {
         RectTransform* rt = obj.AddComponent<RectTransform>();
         rt->SetSizeDelta({80, 36});
         rt->SetAnchoredPosition({0, 0});
-        Label(&obj.transform(), 30, {1.0f, 0.35f, 0.3f, 1}, engine::TextAnchor::MiddleCenter)->text =
+        GameSceneHud::BoldText(&obj.transform(), 30, {1.0f, 0.35f, 0.3f, 1}, engine::TextAnchor::MiddleCenter)->text =
             "-1";
         obj.AddComponent<FloatingText>();
     });
@@ -137,7 +128,7 @@ void GameSceneHud::Build(GameplayController& gc) {
 
     // Score, top left.
     RectTransform* scoreRect = Rect("Score", root, {0, 1}, {0, 1}, {240, 36}, {14, -12});
-    gc.txtScore = Label(scoreRect->transform(), 26, Color::white(), engine::TextAnchor::MiddleLeft);
+    gc.txtScore = GameSceneHud::BoldText(scoreRect->transform(), 26, Color::white(), engine::TextAnchor::MiddleLeft);
     gc.txtScore->text = "Score: 0";
 
     // Star bar, top right: a dark plate, the fill and the three markers over it.
@@ -175,4 +166,13 @@ void GameSceneHud::Build(GameplayController& gc) {
     RectTransform* subRoot = Rect("SubTextRoot", root, {0, 0}, {0.5f, 0.5f}, {0, 0}, {84, 86});
     gc.subTextRoot = subRoot->transform();
     gc.subBubbleTextTemplate = PopUpTemplate();
+}
+
+Text* GameSceneHud::BoldText(engine::Transform* on, int fontSize, Color color, engine::TextAnchor align) {
+    auto* text = on->gameObject()->AddComponent<Text>();
+    text->fontSize = fontSize;
+    text->color = color;
+    text->bold = true;
+    text->alignment = align;
+    return text;
 }

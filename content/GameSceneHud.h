@@ -1,7 +1,13 @@
 // The game scene's head-up display: the score, the star bar with its three markers and the place
 // where the lost-shot pop-up appears, on a canvas over the play field.
 #pragma once
+#include "engine/Math.h"
+#include "engine/Render.h"
 
+namespace engine {
+class Text;
+class Transform;
+}  // namespace engine
 class GameplayController;
 
 class GameSceneHud {
@@ -11,4 +17,7 @@ public:
 
     // Builds the display and sets the controller's references to it.
     static void Build(GameplayController& gc);
+
+    // A bold interface text on an existing rectangle, as every label of the game scene uses.
+    static engine::Text* BoldText(engine::Transform* on, int fontSize, engine::Color color, engine::TextAnchor align);
 };
