@@ -178,12 +178,7 @@ void GameplayController::Update() {
     if (!KillList.empty() || !DropList.empty()) ExecuteBubbleLists();
     UpdateHUD();
 
-    if (engine::Input::GetBackKeyDown()) {
-        if (IGameSceneController* scene = IGameSceneController::Registered) {
-            if (!gameStarted || gameEnded)
-                scene->UpdateBackClick();
-            else
-                scene->PauseGame();
-        }
-    }
+    // The scene controller knows which dialog is up, and so whether the key pauses play.
+    if (engine::Input::GetBackKeyDown())
+        if (IGameSceneController* scene = IGameSceneController::Registered) scene->UpdateBackClick();
 }
