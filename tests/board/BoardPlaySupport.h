@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <tuple>
 #include <utility>
-#include <ostream>
 #include <vector>
 
 #include "board/BoardTestSupport.h"
