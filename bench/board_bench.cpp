@@ -108,6 +108,9 @@ void BM_ResolutionAfterBombOnFullBoard(benchmark::State& state) {
     size_t popped = 0, dropped = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // What the last pass handed over, read here so the timed part holds the pass alone.
+        popped = gc->KillList.size();
+        dropped = gc->DropList.size();
         ClearBoard(gc, board);
         PassTime(engine, board, 1.0f);
         if (gc->gameEnded) {
@@ -126,12 +129,9 @@ void BM_ResolutionAfterBombOnFullBoard(benchmark::State& state) {
         state.ResumeTiming();
 
         board->UpdateProcessList();
-
-        state.PauseTiming();
-        popped = gc->KillList.size();
-        dropped = gc->DropList.size();
-        state.ResumeTiming();
     }
+    popped = gc->KillList.size();
+    dropped = gc->DropList.size();
     ClearBoard(gc, board);
     state.counters["popped"] = double(popped);
     state.counters["dropped"] = double(dropped);
