@@ -358,6 +358,7 @@ void BuildPowerUps(GameplayController& gc, GameSceneController& sc) {
     gc.hudContainObjects1 = canvas->gameObject();
     auto* ctl = canvas->gameObject()->AddComponent<PowerUpController>();
     ctl->progress = GameSceneDialogs::STARTING_CHARGE;
+    gc.powerUpPanel = ctl;
     engine::Ref<PowerUpController> power(ctl);
 
     engine::Button* open = MakeButton(root, "PowerButton", {54, 54}, {40, 150}, kPurple, "", 0,

@@ -49,17 +49,20 @@ void BubbleBoard::Update() {
     if (!didFinishLoading) UpdateLoadingMap();
 }
 
+const MapData* BubbleBoard::FindLayout() {
+    int level = GlobalData::gameMode == ENDLESS_MODE ? GlobalData::ENDLESS_LAYOUT_LEVEL : GlobalData::GetCurrentLevel();
+    const MapData* record = GlobalData::FindMapData(level);
+    levelMissing = !record;
+    if (!record)
+        engine::Debug::LogError(MapData::ResourceName(level) +
+                                ": level is not in the catalogue; the board stays empty");
+    return record;
+}
+
 void BubbleBoard::InitBubbleBoard() {
     didFinishLoading = false;
-    levelMissing = false;
-    int level = GlobalData::GetCurrentLevel();
-    if (const MapData* record = GlobalData::FindMapData(level)) {
-        mapData = *record;
-    } else {
-        levelMissing = true;
-        engine::Debug::LogError(MapData::ResourceName(level) + ": level is not in the catalogue; the board stays empty");
-        mapData = MapData{};
-    }
+    const MapData* record = FindLayout();
+    mapData = record ? *record : MapData{};
 
     float r = Bubble::BUBBLE_RADIUS;
     engine::Transform* t = transform();
@@ -74,6 +77,26 @@ void BubbleBoard::InitBubbleBoard() {
         cam->transform()->SetPosition(c);
     }
     currentLoadState = 0;
+}
+
+void BubbleBoard::BuildEndlessStage() {
+    // The cleared stage left nothing on the board; what its last pass queued is void now.
+    _nextProcessList.clear();
+    _connectedList.clear();
+    _lastFlyingBubble.reset();
+    needUpdateDrop = false;
+    const MapData* record = FindLayout();
+    mapData = record ? *record : MapData{};
+    // All at once: a board filling over several frames would be empty, and so won, at the first
+    // end-of-game test.
+    currentLoadState = 0;
+    didFinishLoading = false;
+    const int perFrame = bubbleCreatePerFrame;
+    bubbleCreatePerFrame = std::max<int>(1, int(mapData->BubbleData.size()));
+    UpdateLoadingMap();
+    bubbleCreatePerFrame = perFrame;
+    UpdateBoardedBubbles();
+    needUpdateMoving = true;
 }
 
 void BubbleBoard::UpdateLoadingMap() {

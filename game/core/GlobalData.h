@@ -14,6 +14,8 @@ public:
     static constexpr int LEVEL_COUNT = 120;
 
     static constexpr int ENDLESS_TARGET_EACHLEVEL = 10000;
+    // Every endless stage is built from this level's board, whatever the stage number.
+    static constexpr int ENDLESS_LAYOUT_LEVEL = 1;
     static constexpr int LEVELUP_RATE = 3;
     static constexpr const char* EFFECTS_POOL_NAME = "EffectsPool";
     static constexpr float TIME_BREAK_BUBBLE = 1.0f;

@@ -74,7 +74,8 @@ void GameplayController::StartGame() {
         _bubbleBoard = CloneBoard(ModeEndlessTemplate, nullptr);
         if (_bubbleBoard) _bubbleBoard->InitBubbleBoard();
         gm.RequiredResource = -1;
-        gm.RemainBubbleShoot = -1;
+        gm.HasShotBudget = false;
+        gm.RemainBubbleShoot = 0;
         if (BubbleRemainBoard) BubbleRemainBoard->SetActive(false);
         if (SplitBar) SplitBar->SetActive(true);
         for (auto& flag : StarTargetFlags)

@@ -8,6 +8,7 @@
 #include "game/board/IBubbleBoard.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/gameplay/PowerUpController.h"
 #include "game/scenes/AudioClipManager.h"
 
 namespace {
@@ -24,6 +25,8 @@ void GameplayController::GiveBubblePoint(int p) {
 }
 
 void GameplayController::ReduceShootTrigger() {
+    // Without a budget there is no shot to take, and a pop-up saying one was taken would be false.
+    if (gameManager && !gameManager->HasShotBudget) return;
     if (subBubbleTextTemplate && subTextRoot)
         subBubbleTextTemplate->Instantiate(subTextRoot->position(), 0, subTextRoot.get());
     if (gameManager) gameManager->RemainBubbleShoot = std::max(0, gameManager->RemainBubbleShoot - 1);
@@ -33,6 +36,7 @@ void GameplayController::ReduceShootTrigger() {
 void GameplayController::SetComboCount(int inc) {
     if (!gameManager) return;
     gameManager->ComboCount = inc;
+    if (powerUpPanel) powerUpPanel->ChargeForCombo(inc);
     // Every sixth popping shot in a row turns the next shot into a bomb or a rainbow.
     if (inc > 0 && inc % 6 == 0 && _loadedBubble) {
         int kind = engine::Random::Range(0, 2) == 1 ? 27 : 26;
@@ -60,15 +64,22 @@ void GameplayController::AddBubbleToDropList(Bubble* b) {
 
 void GameplayController::ExecuteBubbleLists() {
     // Copies: a routine runs to its first wait at once and may end its bubble's life there.
+    std::erase_if(_scoringRoutines, [](const engine::RoutineHandle& h) { return h.done(); });
     std::vector<engine::Ref<Bubble>> pops;
     pops.swap(KillList);
     for (auto& b : pops)
-        if (b) StartRoutine(b->kill());
+        if (b) _scoringRoutines.push_back(StartRoutine(b->kill()));
     AudioClipManager::Play(SoundGame::sfxTouched);
     std::vector<engine::Ref<Bubble>> drops;
     drops.swap(DropList);
     for (auto& b : drops)
-        if (b) StartRoutine(b->drop());
+        if (b) _scoringRoutines.push_back(StartRoutine(b->drop()));
+}
+
+bool GameplayController::PointsPending() const {
+    if (!KillList.empty() || !DropList.empty()) return true;
+    return std::any_of(_scoringRoutines.begin(), _scoringRoutines.end(),
+                       [](const engine::RoutineHandle& h) { return !h.done(); });
 }
 
 void GameplayController::UpdateHUD() {

@@ -115,7 +115,7 @@ TEST_F(AnimationTest, APopWaveHidesItsBubblesAStepApartAndRetiresEachASecondLate
     EXPECT_EQ(Score(), 20 * int(bubbles.size()));
 }
 
-TEST_F(AnimationTest, MonstersCostAShotAndThunderShowsLightningInsteadOfABird) {
+TEST_F(AnimationTest, MonstersCostAShotAndThunderShowsLightning) {
     struct Case {
         int id, special;
         int shotsTaken;
@@ -123,7 +123,7 @@ TEST_F(AnimationTest, MonstersCostAShotAndThunderShowsLightningInsteadOfABird) {
     } cases[] = {
         {15, 0, 1, false, false},
         {16, 3, 1, false, false},  // a thunder monster: the shot, no lightning
-        {22, 3, 0, true, false},   // a thunder dragon: lightning, the bird stays in
+        {22, 3, 0, true, true},    // a thunder dragon: lightning, and its bird is freed all the same
         {23, 0, 0, false, true},
         {4, 3, 0, true, false},
     };

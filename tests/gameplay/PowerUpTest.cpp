@@ -44,12 +44,28 @@ TEST_F(EndGameTest, LongArrowAndMoreShots) {
     EXPECT_EQ(gc->_loadedBubble->ID, loaded);
 }
 
-TEST_F(EndGameTest, MoreShotsInEndlessModeCanBringBackABudget) {
+TEST_F(EndGameTest, EndlessModeHasNoShotBudgetToAddToOrRunOutOf) {
     OpenLevel("TwoShots.xml", ENDLESS_MODE, 1);
-    ASSERT_TRUE(StepUntil([&] { return gc->callStarted; }));
-    ASSERT_EQ(gm().RemainBubbleShoot, -1);
+    PlayReady();
+    auto* panel = engine::GameObject::Find("PowerUpCanvas")->GetComponent<PowerUpController>();
+    panel->progress = PowerUpController::FULL_CHARGE;
+    panel->UpdatePower();
+    EXPECT_TRUE(panel->BtnUpgradeArrow->interactable);
+    EXPECT_FALSE(panel->BtnMoreTurn->interactable) << "five more shots mean nothing without a budget";
     gc->PowerUp(POWERUP_MORE_SHOTS);
-    EXPECT_EQ(gm().RemainBubbleShoot, 4);
+    EXPECT_EQ(gm().RemainBubbleShoot, 0);
+
+    // A monster's penalty takes nothing, and the launcher goes on reloading shot after shot.
+    const int popUps = gc->subTextRoot->childCount();
+    gc->ReduceShootTrigger();
+    EXPECT_EQ(gc->subTextRoot->childCount(), popUps);
+    for (int shot = 0; shot < 5; ++shot) {
+        ASSERT_TRUE(StepUntil([&] { return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->shootDelay <= 0; }))
+            << "shot " << shot;
+        gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0.4f * (shot - 2), 1, 0));
+        EXPECT_EQ(gm().RemainBubbleShoot, 0);
+        EXPECT_NE(gc->txtRemain->text.front(), '-');
+    }
 }
 
 TEST_F(EndGameTest, TheChargeDecidesWhichPowerUpsCanBeTaken) {

@@ -63,13 +63,14 @@ TEST_F(GameSceneTest, EndlessStartHasNoBudget) {
     Open("TwoColours.xml", ENDLESS_MODE);
     engine.Step();
     engine.Step();
-    EXPECT_EQ(gc->gameManager->RemainBubbleShoot, -1);
+    EXPECT_FALSE(gc->gameManager->HasShotBudget);
+    EXPECT_EQ(gc->gameManager->RemainBubbleShoot, 0);
     EXPECT_EQ(gc->gameManager->RequiredResource, -1);
     EXPECT_EQ(gc->gameManager->EndlessTargetScore, 10000);
     EXPECT_EQ(board()->transform()->parent(), nullptr);
     EXPECT_FALSE(gc->BubbleRemainBoard->activeSelf());
     PlayReady();
-    EXPECT_EQ(gc->gameManager->RemainBubbleShoot, -3) << "each launcher bubble lowers it further";
+    EXPECT_EQ(gc->gameManager->RemainBubbleShoot, 0) << "launcher bubbles are not counted";
 }
 
 TEST_F(GameSceneTest, IntroductionPansTheCameraDownThenPlayStarts) {
