@@ -259,6 +259,26 @@ TEST_F(AnimationTest, AFreedBirdFliesOffAndCompletesTheRescue) {
     EXPECT_TRUE(InPool(dragon));
 }
 
+TEST_F(AnimationTest, ADragonCutLooseFreesItsBirdFromWhereItHung) {
+    for (int id = 21; id <= 25; ++id) {
+        for (int digit : {0, 3}) {
+            SCOPED_TRACE("kind " + std::to_string(id) + " digit " + std::to_string(digit));
+            gc->gameManager->isComplete = false;
+            Bubble* dragon = At(5, -1, id, digit);
+            Vector3 hung = dragon->transform()->position();
+            Ref<GameObject> bird = dragon->ShowingPart->transform().GetChild(0)->gameObject();
+            gc->StartRoutine(dragon->drop());
+            Steps(1);
+            ASSERT_TRUE(bird);
+            EXPECT_EQ(bird->transform().parent(), nullptr);
+            EXPECT_NEAR(bird->transform().position().x, hung.x, 1e-3f);
+            EXPECT_NEAR(bird->transform().position().y, hung.y, 1e-3f);
+            ASSERT_NE(FramesUntil([&] { return gc->gameManager->isComplete; }, 300), -1);
+            EXPECT_TRUE(InPool(dragon));
+        }
+    }
+}
+
 TEST_F(AnimationTest, TheBlackHoleAndTheMonsterDestroyTheShotAndAwardNothing) {
     Bubble* hole = At(5, -1, 18);
     Bubble* spiral = MakeBubble(2);
