@@ -91,16 +91,16 @@ void BubbleBoard::BuildEndlessStage() {
     // end-of-game test.
     currentLoadState = 0;
     didFinishLoading = false;
-    const int perFrame = bubbleCreatePerFrame;
-    bubbleCreatePerFrame = std::max<int>(1, int(mapData->BubbleData.size()));
-    UpdateLoadingMap();
-    bubbleCreatePerFrame = perFrame;
+    LoadBubbles(std::max<int>(1, int(mapData->BubbleData.size())));
     UpdateBoardedBubbles();
     needUpdateMoving = true;
 }
 
 void BubbleBoard::UpdateLoadingMap() {
-    if (bubbleCreatePerFrame <= 0) return;
+    if (bubbleCreatePerFrame > 0) LoadBubbles(bubbleCreatePerFrame);
+}
+
+void BubbleBoard::LoadBubbles(int count) {
     const auto& cells = mapData ? mapData->BubbleData : std::vector<std::array<int, 3>>{};
     if (cells.empty()) {
         // Nothing to build: an empty board counts as loaded (and is won at the first check).
@@ -108,7 +108,7 @@ void BubbleBoard::UpdateLoadingMap() {
         didFinishLoading = true;
         return;
     }
-    for (int i = 0; i < bubbleCreatePerFrame; ++i) {
+    for (int i = 0; i < count; ++i) {
         int k = currentLoadState;
         const auto& cell = cells[k];
         Bubble* b = CreateBubbleAt(cell[0], cell[1], cell[2] / 10, cell[2] % 10);

@@ -65,6 +65,8 @@ public:
     void ActiveDragon(Bubble* dBubble);
 
     void UpdateLoadingMap();
+    // Creates the next `count` bubbles of the record, or fewer when it ends there.
+    void LoadBubbles(int count);
     // The level record the board is built from: the endless layout in endless mode, else the
     // current level's. Null (and levelMissing set, with one log line) when it is not loaded.
     const MapData* FindLayout();
