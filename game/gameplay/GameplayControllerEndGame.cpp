@@ -157,7 +157,7 @@ engine::Routine GameplayController::StartVictorySequence() {
         RequestMapUnlock(level + 1);
     }
     int bonus = stars * COINS_PER_STAR;
-    ProgressStore::WriteInt(ProgressStore::COIN_KEY, ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0) + bonus);
+    ProgressStore::AddInt(ProgressStore::COIN_KEY, bonus);
     ProgressStore::Commit();
 
     if (txtWinScore) txtWinScore->text = "Score: " + std::to_string(gm.CurrentScore);

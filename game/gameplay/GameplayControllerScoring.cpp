@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/Math.h"
 #include "engine/Random.h"
 #include "game/board/Bubble.h"
 #include "game/board/IBubbleBoard.h"
@@ -19,7 +20,7 @@ bool Holds(const std::vector<engine::Ref<Bubble>>& list, const Bubble* b) {
 
 void GameplayController::GiveBubblePoint(int p) {
     if (!gameManager) return;
-    gameManager->CurrentScore += p + gameManager->ComboCount * 5;
+    gameManager->CurrentScore = engine::SaturatingAdd(gameManager->CurrentScore, p + gameManager->ComboCount * 5);
     needUpdateHUD = true;
     needUpdateStar = true;
 }

@@ -306,7 +306,7 @@ void GameSceneController::BuyExtralBubble() {
         return;
     }
     AddExtraShoot(EXTRA_SHOTS);
-    ProgressStore::WriteInt(ProgressStore::COIN_KEY, coins - EXTRA_SHOTS_PRICE);
+    ProgressStore::AddInt(ProgressStore::COIN_KEY, -EXTRA_SHOTS_PRICE);
     ProgressStore::Commit();
     engine::Debug::Log("game scene: no shop to show the new purse");
     CloseOutOfBubble();
