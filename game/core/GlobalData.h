@@ -34,9 +34,9 @@ public:
     static int GetCurrentLevel() { return Level; }
     static void SetCurrentLevel(int lvl) { Level = lvl; }
 
-    // Fills the catalogue with levels 1 to LEVEL_COUNT unless it is complete. Stops at the first
-    // level that cannot be read (one error line names its file); a later call keeps the levels
-    // already read and tries again from the first missing one.
+    // Fills the catalogue with levels 1 to LEVEL_COUNT unless it is complete. A level that cannot be
+    // read is left out and the others are read; each fault is logged once per run (missing files in
+    // one line). A later call keeps the levels already read and tries the missing ones again.
     static void LoadLevelData();
 
     // The catalogue record of a level, or nullptr when it is not loaded.
