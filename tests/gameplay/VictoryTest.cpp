@@ -2,6 +2,8 @@
 // win menu and the rating offer; endless stages cleared and continued; and the report of the game.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/scenes/GameReport.h"
@@ -153,6 +155,27 @@ INSTANTIATE_TEST_SUITE_P(Scores, VictoryTableTest,
                              StarCase{50, 3, 7, 3, 5, true},    // a better stored count stays
                              StarCase{200, 0, 120, 2, 10, false}  // the last level unlocks nothing
                              ));
+
+TEST_F(EndGameTest, AFullPurseAndATopScoreStayAtTheLimitInsteadOfTurningNegative) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    ProgressStore::WriteInt(ProgressStore::COIN_KEY, kMax);
+    OpenLevel("TwoShots.xml", PUZZLE_MODE, 7);
+    PlayReady();
+    gm().StarTargets = {100, 200, 300};
+    gm().RemainBubbleShoot = 0;
+    gm().isComplete = true;
+    gm().ComboCount = 0;
+    gm().CurrentScore = kMax - 60;  // the two bonus bubbles bring 100 more
+    gc->AnnounceVictory();
+    ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 600));
+
+    EXPECT_EQ(gm().CurrentScore, kMax);
+    EXPECT_EQ(gc->earnedStars, 3);
+    const std::string file = SaveFile();
+    EXPECT_NE(file.find(Entry("Coin", kMax)), std::string::npos) << file;
+    EXPECT_NE(file.find(Entry("LevelHighScore-7", kMax)), std::string::npos) << file;
+    EXPECT_EQ(gc->txtWinCoin->text, "Coin: 2147483647");
+}
 
 TEST_F(EndGameTest, ShotsStillFlyingAtTheVictoryComeBackAsBonusBubbles) {
     OpenLevel("TwoShots.xml");
