@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/Art.h"
+#include "content/Painter.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -49,19 +50,14 @@ private:
     float age_ = 0;
 };
 
-uint32_t Pack(Color c, float a) {
-    auto ch = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return ch(a) << 24 | ch(c.r) << 16 | ch(c.g) << 8 | ch(c.b);
-}
-
 // A five-pointed star, anti-aliased by supersampling.
 engine::TextureId Star(const std::string& name, Color fill, Color rim) {
     if (engine::TextureId id = engine::Textures::Find(name)) return id;
     constexpr int size = 48;
-    constexpr float pi = 3.14159265f;
+    using engine::kPi;
     Vector2 pts[10];
     for (int i = 0; i < 10; ++i) {
-        float ang = -pi / 2 + i * pi / 5;
+        float ang = -kPi / 2 + i * kPi / 5;
         float r = (i % 2 == 0 ? 0.48f : 0.21f) * size;
         pts[i] = {size * 0.5f + r * std::cos(ang), size * 0.52f + r * std::sin(ang)};
     }
@@ -87,7 +83,7 @@ engine::TextureId Star(const std::string& name, Color fill, Color rim) {
                 }
             float a = hits / 16.0f, t = core / 16.0f;
             Color c = Color::Lerp(rim, fill, t);
-            px[size_t(size - 1 - y) * size + x] = Pack(c, a);
+            px[size_t(size - 1 - y) * size + x] = Painter::Argb({c.r, c.g, c.b, a});
         }
     return engine::Textures::Create(name, size, size, std::move(px));
 }

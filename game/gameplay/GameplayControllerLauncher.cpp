@@ -82,9 +82,9 @@ void GameplayController::ShootBubble(Vector3 pos) {
     if (!b || b->isMoving || shootDelay > 0) return;
 
     Vector3 l = LoadedPosition ? LoadedPosition->position() : b->transform()->position();
-    float theta = std::atan2(pos.y - l.y, pos.x - l.x) * 57.29578f;
+    float theta = std::atan2(pos.y - l.y, pos.x - l.x) * engine::kRad2Deg;
     if (_shootArrow) _shootArrow->transform()->SetEulerZ(theta);
-    float a = (90.0f - theta) * 3.1415927f / 180.0f;
+    float a = (90.0f - theta) * engine::kPi / 180.0f;  // in this order: kDeg2Rad rounds differently
     float div = float(_FlyingSpeedDiv);
     b->velocity = {std::sin(a) / div, std::cos(a) / div};
 
