@@ -20,6 +20,11 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return ParseNumber(text.substr(0, x), w, 64, 8192) && ParseNumber(text.substr(x + 1), h, 64, 8192);
 }
 
+// The logical screen as WxH.
+std::string ScreenText() {
+    return std::to_string(int(kScreenSize.x)) + "x" + std::to_string(int(kScreenSize.y));
+}
+
 }  // namespace
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -44,7 +49,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             value = args[++i];
             return true;
         };
-        auto bad = [&](const char* what) {
+        auto bad = [&](const std::string& what) {
             error = opt + ": '" + value + "' is not " + what;
             return false;
         };
@@ -77,7 +82,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             screenshot = value;
         } else if (opt == "--window-size") {
             if (!needValue()) return false;
-            if (!ParseSize(value, width, height)) return bad("a size like 480x800 (64 to 8192 each)");
+            if (!ParseSize(value, width, height)) return bad("a size like " + ScreenText() + " (64 to 8192 each)");
         } else if (opt == "--scene") {
             if (!needValue()) return false;
             if (value.empty()) return bad("a scene name");
@@ -118,12 +123,16 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR       keep save files and settings in DIR\n"
            "                       (else $BUBBLE_RESCUE_DATA_DIR, else the per-user folder)\n"
            "  --screenshot FILE    write the last frame as a PNG picture when the run ends\n"
-           "  --window-size WxH    window (or offscreen picture) size, default 480x800\n"
+           "  --window-size WxH    window (or offscreen picture) size, default " +
+           ScreenText() +
+           "\n"
            "  --scene NAME         first scene to open (default: the first scene)\n"
            "  --level N            play level N in level mode\n"
            "  --mode endless       play endless mode (starts the game scene)\n"
            "  --input FILE         play an input script: lines 'FRAME down|move|up X Y' or 'FRAME back'\n"
-           "                       (X, Y on the 480x800 screen, origin top left; '#' starts a comment)\n"
+           "                       (X, Y on the " +
+           ScreenText() +
+           " screen, origin top left; '#' starts a comment)\n"
            "  --report FILE        write a JSON summary of the game when the program ends\n"
            "  --levels DIR         read the level files (LevelN.xml) from DIR instead of the built-in set\n"
            "  --quiet              leave out information lines of the log\n"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "content/Scenes.h"
+
 struct CommandLine {
     bool help = false;
     bool headless = false;
@@ -19,7 +21,7 @@ struct CommandLine {
     bool endless = false;  // --mode endless
     std::string input;     // --input FILE: an input script
     std::string report;    // --report FILE: a JSON summary written at exit
-    int width = 480, height = 800;
+    int width = int(kScreenSize.x), height = int(kScreenSize.y);  // the window; the screen by default
 
     static constexpr long long kDefaultHeadlessFrames = 120;
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/Scenes.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -77,7 +78,8 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
 }
 
 engine::Vector2 InputScript::ToScreen(float x, float y, engine::Vector2 screen) {
-    return {x / 480.0f * screen.x, (800.0f - y) / 800.0f * screen.y};
+    const engine::Vector2 script = kScreenSize;
+    return {x / script.x * screen.x, (script.y - y) / script.y * screen.y};
 }
 
 void InputScript::Feed(engine::Engine& engine) {

@@ -1,5 +1,5 @@
 // Input scripts for --input FILE: one event a line, "FRAME down X Y", "FRAME move X Y",
-// "FRAME up X Y" (the primary button; X and Y on the 480 x 800 screen, origin top left) or
+// "FRAME up X Y" (the primary button; X and Y on the script screen, kScreenSize, origin top left) or
 // "FRAME back". Lines starting with '#' and blank lines are ignored.
 #pragma once
 #include <string>
@@ -29,7 +29,7 @@ public:
     bool finished() const { return next_ >= entries_.size(); }
     const std::vector<Entry>& entries() const { return entries_; }
 
-    // A point of the 480 x 800 script screen (origin top left) in the platform's screen pixels
+    // A point of the script screen, kScreenSize (origin top left), in the platform's screen pixels
     // (origin bottom left).
     static engine::Vector2 ToScreen(float x, float y, engine::Vector2 screenSize);
 

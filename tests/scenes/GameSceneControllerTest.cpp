@@ -2,9 +2,12 @@
 // motions, the back key, and the end-of-game buttons that restart, go home or continue.
 #include <gtest/gtest.h>
 
+#include "content/Scenes.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/Log.h"
+#include "engine/Render.h"
+#include "engine/Scene.h"
 #include "game/gameplay/PowerUpController.h"
 #include "gameplay/VictoryTestSupport.h"
 
@@ -276,4 +279,14 @@ TEST_F(GameSceneControllerTest, TheBackKeyOnTheEndMenusActsAsTheirHomeButton) {
                 << "the screen is not covered on the way to nowhere";
         }
     }
+}
+
+TEST(SceneRegistration, SetsTheGamesScreenAsTheCanvas) {
+    const engine::Vector2 before = engine::CanvasSize();
+    engine::SetCanvasSize({100, 100});
+    engine::SceneManager scenes;
+    RegisterScenes(scenes);
+    EXPECT_EQ(engine::CanvasSize(), kScreenSize);
+    EXPECT_TRUE(scenes.Has(FirstSceneName()));
+    engine::SetCanvasSize(before);
 }

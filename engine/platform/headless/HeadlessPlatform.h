@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Render.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
 
 class HeadlessPlatform : public Platform {
 public:
-    explicit HeadlessPlatform(Vector2 screenSize = {480, 800}) : screen_(screenSize) {}
+    explicit HeadlessPlatform(Vector2 screenSize = CanvasSize()) : screen_(screenSize) {}
 
     bool PollEvents(InputEvents& events) override {
         events.events.insert(events.events.end(), queued_.events.begin(), queued_.events.end());
