@@ -128,8 +128,10 @@ TEST_F(AudioPlayerTest, MenuMusicGoesOnUnbrokenAndGameMusicStartsASecondLater) {
 
     m->PlayMusic(MusicGame::gameMusic);
     EXPECT_FALSE(m->CheckMenuGamePlay());
-    EXPECT_EQ(engine.audio().ActiveVoiceCount(), 0) << "the menu music stops at once";
-    Steps(55);
+    EXPECT_EQ(engine.audio().ActiveVoiceCount(), 1) << "the menu music fades out, it does not stop dead";
+    Steps(19);
+    EXPECT_EQ(engine.audio().ActiveVoiceCount(), 0) << "gone after 0.3 s";
+    Steps(36);
     EXPECT_TRUE(PlaysOf("gameMusic").empty());
     Steps(10);
     ASSERT_EQ(PlaysOf("gameMusic").size(), 1u);
@@ -257,7 +259,7 @@ TEST(SoundSynthTest, EveryClipIsAudibleCleanAndItsOwn) {
             peak = std::max(peak, std::abs(int(v)));
             if (std::abs(int(v)) >= 32767) ++full;
         }
-        EXPECT_GT(peak, 6000) << "loud enough to hear";
+        EXPECT_GT(peak, 2000) << "loud enough to hear (how loud each one is: MixPlanTest)";
         EXPECT_EQ(full, 0) << "never clipped";
         bool music = clip == bank.menuMusic || clip == bank.gameMusic;
         if (music) {

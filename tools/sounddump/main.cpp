@@ -1,14 +1,18 @@
 // sounddump: writes every clip of the game and both music loops to WAV files (16-bit mono), and
 // prints each one's peak and loudness, then the loudness of the moments a player hears together.
 //   sounddump [OUT_DIR]        (default: sounds/)
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "content/MixPlan.h"
 #include "content/SoundSynth.h"
 #include "engine/AudioMeter.h"
+#include "engine/Mixer.h"
 
 namespace fs = std::filesystem;
 namespace meter = engine::AudioMeter;
@@ -85,22 +89,43 @@ int main(int argc, char** argv) {
         }
     }
 
-    auto f = [](const engine::AudioClipRef& c) { return meter::ToFloat(*c); };
+    // Each moment goes through the game's own mixer and master stage, at the volumes the game
+    // plays it: its bus gain, and a pop's combo step.
     std::vector<Moment> moments;
-    auto together = [&](const std::string& name, std::vector<engine::AudioClipRef> clips, float gain) {
-        std::vector<float> mix;
-        for (auto& c : clips) meter::MixInto(mix, f(c), 0, gain);
-        moments.push_back({name, mix});
+    struct Hit {
+        engine::AudioClipRef clip;
+        float at = 0;        // seconds
+        int comboStep = -1;  // -1: not a pop in a chain
     };
-    together("shot", {bank.catThrow, bank.throwShot}, 1.0f);
-    together("pop", {bank.touched}, 1.0f);
-    together("bomb", {bank.bomb}, 1.0f);
-    together("game music", {bank.gameMusic}, 0.6f);
-    together("menu music", {bank.menuMusic}, 0.6f);
-    together("victory (cat + sting)", {bank.catWin, bank.victory2}, 1.0f);
-    together("win menu", {bank.victory3}, 1.0f);
-    together("star 3", {bank.winStars[2]}, 1.0f);
-    together("defeat", {bank.failed1, bank.catLose}, 1.0f);
+    auto mix = [&](const std::string& name, const std::vector<Hit>& hits) {
+        engine::Mixer mixer(rate);
+        float end = 0;
+        for (const Hit& h : hits) {
+            const MixPlan::Clip* plan = MixPlan::Find(h.clip->name);
+            float db = plan ? MixPlan::BusGainDb(plan->bus) : 0.0f, pitch = 1;
+            if (h.comboStep >= 0) {
+                const MixPlan::ComboStep& step = MixPlan::PopCombo()[size_t(h.comboStep)];
+                db += step.gainDb;
+                pitch = std::pow(2.0f, step.semitones / 12.0f);
+            }
+            mixer.Play(h.clip, {.volume = meter::FromDb(db), .pitch = pitch, .delay = h.at});
+            end = std::max(end, h.at + h.clip->length() / pitch);
+        }
+        moments.push_back({name, mixer.Render(size_t(end * float(rate)) + 1)});
+    };
+    mix("shot", {{bank.catThrow}, {bank.throwShot}});
+    for (size_t i = 0; i < MixPlan::PopCombo().size(); ++i)
+        mix(i == 0 ? "pop" : "pop, combo step " + std::to_string(i), {{bank.touched, 0, int(i)}});
+    mix("bomb", {{bank.bomb}});
+    mix("game music", {{bank.gameMusic}});
+    mix("menu music", {{bank.menuMusic}});
+    mix("victory (cat + sting)", {{bank.catWin}, {bank.victory2}});
+    mix("win menu", {{bank.victory3}});
+    mix("star 3", {{bank.winStars[2]}});
+    mix("defeat", {{bank.failed1}, {bank.catLose}});
+    std::vector<Hit> worst = {{bank.gameMusic}, {bank.bomb, 0.5f}, {bank.thunder, 0.5f}};
+    for (int i = 0; i < 4; ++i) worst.push_back({bank.touched, 0.5f + bank.touched->stagger * float(i), 7});
+    mix("bomb+thunder+pops+music", worst);
 
     PrintHeader("moment");
     for (const Moment& m : moments) {
