@@ -1,8 +1,6 @@
 // The sound player object of the game scene: its two channels and every clip in its table.
 #include "content/GameSceneAudio.h"
 
-#include <cmath>
-
 #include "content/MixPlan.h"
 #include "content/SoundSynth.h"
 #include "engine/AudioMeter.h"
@@ -51,7 +49,6 @@ AudioClipManager* GameSceneAudio::Build() {
     m->sfxCatLose = s.catLose;
     m->sfxCatWin = s.catWin;
     m->winstars = s.winStars;
-    for (const MixPlan::ComboStep& step : MixPlan::PopCombo())
-        m->comboSteps.push_back({std::pow(2.0f, step.semitones / 12.0f), engine::AudioMeter::FromDb(step.gainDb)});
+    for (const MixPlan::ComboStep& step : MixPlan::PopCombo()) m->comboSteps.push_back({step.pitch(), step.volume()});
     return m;
 }

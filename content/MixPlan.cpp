@@ -11,6 +11,10 @@
 // wave over the music) the master limiter of engine/Mixer holds the sum under -1 dBFS.
 #include "content/MixPlan.h"
 
+#include <cmath>
+
+#include "engine/AudioMeter.h"
+
 namespace MixPlan {
 
 using engine::AudioChannel;
@@ -27,8 +31,8 @@ const std::vector<Clip>& Clips() {
         {"sfxThrow",      AudioChannel::Effects, -24.5f, -3.0f,  2, 0     },
         {"sfxCatThrow",   AudioChannel::Effects, -26.5f, -3.0f,  1, 0     },
         {"sfxArrow",      AudioChannel::Effects, -26.5f, -3.0f,  1, 0     },
-        {"sfxClick",      AudioChannel::Effects, -24.5f, -3.0f,  2, 0     },
-        {"sfxActivebird", AudioChannel::Effects, -19.0f, -3.0f,  2, 0.05f },
+        {"sfxClick",      AudioChannel::Effects, -25.5f, -3.0f,  2, 0     },
+        {"sfxActivebird", AudioChannel::Effects, -20.5f, -3.0f,  2, 0.05f },
         {"sfxSwingflap",  AudioChannel::Effects, -21.0f, -3.0f,  2, 0.05f },
         {"sfxVictory1",   AudioChannel::Effects, -16.0f, -3.0f,  1, 0     },
         {"sfxVictory2",   AudioChannel::Effects, -14.0f, -3.0f,  1, 0     },
@@ -57,6 +61,14 @@ float BusGainDb(AudioChannel bus) {
     // The music is turned down on its bus rather than made quiet in the clip, so the loops keep
     // their 16-bit resolution.
     return bus == AudioChannel::Music ? -6.0f : 0.0f;
+}
+
+float ComboStep::pitch() const {
+    return std::pow(2.0f, semitones / 12.0f);
+}
+
+float ComboStep::volume() const {
+    return engine::AudioMeter::FromDb(gainDb);
 }
 
 const std::vector<ComboStep>& PopCombo() {

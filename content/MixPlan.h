@@ -28,8 +28,10 @@ float BusGainDb(engine::AudioChannel bus);
 
 // A pop in a chain: the n-th popping shot in a row plays step n−1 (the last step holds beyond).
 struct ComboStep {
-    float semitones;  // above the plain pop
-    float gainDb;     // on top of the pop's own level; at most 0
+    float semitones;       // above the plain pop
+    float gainDb;          // on top of the pop's own level; at most 0
+    float pitch() const;   // as a playback rate
+    float volume() const;  // as a gain
 };
 const std::vector<ComboStep>& PopCombo();
 

@@ -283,6 +283,12 @@ void AddLine(Buffer& b, float step, const std::vector<int>& notes, const Instrum
 // Scales a clip to its loudness in the mix plan (never past its peak ceiling) and gives it the
 // plan's voice limit. A clip the plan does not know is an error of this file, made plain.
 engine::AudioClipRef Finish(Buffer& b, const std::string& name) {
+    size_t n = b.s.size();
+    size_t edge = b.loop ? 0 : std::min(n / 2, size_t(0.003f * kRate));  // no click at either end
+    for (size_t i = 0; i < edge; ++i) {
+        b.s[i] *= float(i) / edge;
+        b.s[n - 1 - i] *= float(i) / edge;
+    }
     const MixPlan::Clip* plan = MixPlan::Find(name);
     float scale = 0;
     if (!plan) {
@@ -303,14 +309,9 @@ engine::AudioClipRef Finish(Buffer& b, const std::string& name) {
         clip->maxVoices = plan->maxVoices;
         clip->stagger = plan->stagger;
     }
-    clip->samples.resize(b.s.size());
-    size_t n = b.s.size();
-    size_t edge = b.loop ? 0 : std::min(n / 2, size_t(0.003f * kRate));  // no click at either end
+    clip->samples.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        float v = b.s[i] * scale;
-        if (i < edge) v *= float(i) / edge;
-        if (n - 1 - i < edge) v *= float(n - 1 - i) / edge;
-        v = std::clamp(v, -1.0f, 1.0f);
+        float v = std::clamp(b.s[i] * scale, -1.0f, 1.0f);
         clip->samples[i] = int16_t(v * 32767.0f + (v < 0 ? -0.5f : 0.5f));
     }
     return clip;
