@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
             if (h.comboStep >= 0) {
                 const MixPlan::ComboStep& step = MixPlan::PopCombo()[size_t(h.comboStep)];
                 db += step.gainDb;
-                pitch = std::pow(2.0f, step.semitones / 12.0f);
+                pitch = step.pitch();
             }
             mixer.Play(h.clip, {.volume = meter::FromDb(db), .pitch = pitch, .delay = h.at});
             end = std::max(end, h.at + h.clip->length() / pitch);
