@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -97,6 +98,28 @@ TEST_F(AudioPlayerTest, EachSoundPlaysItsOwnClipOnceOnTheEffectsChannel) {
     m->PlaySound(SoundGame::sfxTouched);
     EXPECT_TRUE(m->audioSfx->isPlaying());
     EXPECT_EQ(engine.audio().ActiveVoiceCount(), sounding + 2);
+}
+
+TEST_F(AudioPlayerTest, PopsInAChainClimbStepByStepAndHoldAtTheTop) {
+    AudioClipManager* m = MakePlayer();
+    ASSERT_GE(m->comboSteps.size(), 5u);
+    const auto& steps = m->comboSteps;
+    struct Case {
+        int combo;
+        size_t step;  // SIZE_MAX: played plain
+    };
+    const Case cases[] = {{0, SIZE_MAX},         {1, 0}, {2, 1}, {4, 3}, {int(steps.size()), steps.size() - 1},
+                          {40, steps.size() - 1}};
+    for (const Case& c : cases) {
+        engine.audio().ClearLog();
+        Steps(30);  // past the pop's stagger
+        m->PlaySoundInCombo(SoundGame::sfxTouched, c.combo);
+        ASSERT_EQ(PlaysOf("sfxTouched").size(), 1u) << c.combo;
+        const AudioPlay& p = PlaysOf("sfxTouched")[0];
+        EXPECT_FLOAT_EQ(p.pitch, c.step == SIZE_MAX ? 1.0f : steps[c.step].pitch) << c.combo;
+        EXPECT_FLOAT_EQ(p.volume, c.step == SIZE_MAX ? 1.0f : steps[c.step].volume) << c.combo;
+    }
+    EXPECT_GT(steps.back().pitch, steps.front().pitch * 1.9f) << "a long chain climbs about an octave";
 }
 
 TEST_F(AudioPlayerTest, WinStarsPlayInStarOrderAndAMissingOneIsLogged) {
