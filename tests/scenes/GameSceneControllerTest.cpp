@@ -235,6 +235,29 @@ TEST_F(GameSceneControllerTest, TheBackKeyClosesThePowerUpPanelAndPlayGoesOn) {
     EXPECT_FALSE(gc->gamePaused);
 }
 
+// The power button pressed in the half second before the out-of-shots offer opens: the panel stays shut,
+// so closing it later cannot hand back a pause that freezes play with no dialog up.
+TEST_F(GameSceneControllerTest, ThePowerUpPanelDoesNotOpenOverAPausedGame) {
+    OpenLevel("TwoShots.xml");
+    PlayReady();
+    auto* power = engine::GameObject::Find("PowerUpCanvas")->GetComponent<PowerUpController>();
+    power->progress = 20;
+    power->UpdatePower();
+    ProgressStore::WriteInt(ProgressStore::COIN_KEY, 20);
+    gm().RemainBubbleShoot = 0;
+    gc->ShowOutOfBubble();
+    Click(power->PowerButton->gameObject());
+    EXPECT_FALSE(power->PowerUpSelectPanel->activeSelf()) << "no panel over the coming offer";
+
+    ASSERT_TRUE(StepUntil([&] { return sc->OutOfBubble->activeSelf(); }, 60));
+    Steps(32);
+    Click(Child(sc->OutOfBubble.get(), "btnBuy"));
+    ASSERT_TRUE(StepUntil([&] { return !sc->OutOfBubble->activeSelf(); }, 60));
+    Steps(10);
+    EXPECT_FALSE(gc->gamePaused) << "bought shots: play goes on";
+    EXPECT_FALSE(power->PowerUpSelectPanel->activeSelf());
+}
+
 // On the win and lose menus the back key is the menu's Home button: while there is no level map that
 // button is greyed out, and the key does nothing either.
 TEST_F(GameSceneControllerTest, TheBackKeyOnTheEndMenusActsAsTheirHomeButton) {
