@@ -14,6 +14,7 @@
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/IGameSceneController.h"
 #include "game/scenes/AudioClipManager.h"
+#include "game/scenes/DialogMotion.h"
 
 using engine::Vector3;
 
@@ -45,13 +46,6 @@ void PayBack(engine::Ref<Bubble>& b, GameManager& gm) {
     b->Deactive();
     b.reset();
     gm.RemainBubbleShoot += 1;
-}
-
-void OpenWithMotion(engine::GameObject* dialog) {
-    if (!dialog) return;
-    dialog->transform().SetLocalScale(Vector3::zero());
-    dialog->SetActive(true);
-    engine::Tween::Scale(&dialog->transform(), Vector3::one(), 0.5f).SetEase(engine::Ease::OutBack).SetUnscaled();
 }
 
 }  // namespace
@@ -249,7 +243,7 @@ engine::Routine GameplayController::StartDefeatSequence() {
     IGameSceneController* scene = Scene();
     if (scene) {
         if (engine::GameObject* back = scene->PopupBackgroundObject()) back->SetActive(true);
-        OpenWithMotion(scene->LoseMenuObject());
+        DialogMotion::Open(scene->LoseMenuObject());
     }
     const int score = gameManager ? gameManager->CurrentScore : 0;
     const int step = score / 30;

@@ -12,6 +12,7 @@
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
 #include "game/scenes/AudioClipManager.h"
+#include "game/scenes/DialogMotion.h"
 
 using engine::Vector3;
 
@@ -98,10 +99,7 @@ void GameSceneController::ShowGameScene() {
 
 void GameSceneController::OpenDialog(engine::GameObject* dialog) {
     SetActive(PopupBackground, true);
-    if (!dialog) return;
-    dialog->transform().SetLocalScale(Vector3::zero());
-    dialog->SetActive(true);
-    engine::Tween::Scale(&dialog->transform(), Vector3::one(), 0.5f).SetEase(engine::Ease::OutBack).SetUnscaled();
+    DialogMotion::Open(dialog);
 }
 
 void GameSceneController::CloseDialog(engine::GameObject* dialog, std::function<void()> then) {
@@ -113,14 +111,10 @@ void GameSceneController::CloseDialog(engine::GameObject* dialog, std::function<
     if (std::find(_closingDialogs.begin(), _closingDialogs.end(), keep) != _closingDialogs.end()) return;
     _closingDialogs.push_back(keep);
     engine::Ref<GameSceneController> self(this);
-    engine::Tween::Scale(&dialog->transform(), Vector3::zero(), 0.5f)
-        .SetEase(engine::Ease::InBack)
-        .SetUnscaled()
-        .OnComplete([self, keep, then = std::move(then)] {
-            if (self) std::erase(self->_closingDialogs, keep);
-            if (keep) keep->SetActive(false);
-            if (then) then();
-        });
+    DialogMotion::Close(dialog, [self, keep, then = std::move(then)] {
+        if (self) std::erase(self->_closingDialogs, keep);
+        if (then) then();
+    });
 }
 
 bool GameSceneController::IsUp(const engine::Ref<engine::GameObject>& dialog) const {
