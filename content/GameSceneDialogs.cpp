@@ -338,20 +338,13 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     sc.PopupBackground = dim->gameObject();
 
     // Pause, with the sound and music switches in a row under its three buttons.
-    // Home is the level map (the title screen in endless mode); while the program has no such scene
-    // the Home buttons show as unusable rather than doing nothing.
-    const bool homeExists = engine::Engine::Current().scenes().Has(
-        GlobalData::gameMode == ENDLESS_MODE ? GameSceneController::HOME_SCENE : GameSceneController::LEVEL_MAP_SCENE);
-    auto homeButton = [homeExists](engine::Button* b) {
-        if (b) b->interactable = homeExists;
-    };
     Dialog pause = MakeDialog(root, "PauseMenu", {340, 410}, "Paused", kBlue);
     gc.txtLevelLabels.push_back(BodyText(pause.body, "LevelLabel", {0, 138}, "", 24));
     sc.ResumeButton = MakeButton(pause.body, "ResumeButton", {220, 62}, {0, 70}, kGreen, "Resume", 26,
                                  call(&GameSceneController::ResumeButtonAction));
     sc.RestartButton = MakeButton(pause.body, "RestartButton", {220, 62}, {0, -4}, kOrange, "Restart", 26,
                                   call(&GameSceneController::Button_Restart));
-    homeButton(MakeButton(pause.body, "HomeButton", {220, 62}, {0, -78}, kBlue, "Home", 26, action(2)));
+    MakeButton(pause.body, "HomeButton", {220, 62}, {0, -78}, kBlue, "Home", 26, action(2));
     sc.PauseMenu = pause.root;
     BuildAudioSettings(pause.body, {0, -158});
 
@@ -388,7 +381,6 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     stamp->gameObject()->SetActive(false);
     gc.HighScoreStamp = stampAnim;
     sc.btnWinHome = MakeButton(win.body, "HomeButton", {100, 60}, {-118, -150}, kBlue, "Home", 22, action(2));
-    homeButton(sc.btnWinHome.get());
     MakeButton(win.body, "RestartButton", {100, 60}, {0, -150}, kOrange, "Retry", 22, action(1));
     MakeButton(win.body, "NextButton", {100, 60}, {118, -150}, kGreen, endless ? "Go On" : "Next", 22, action(0));
     sc.WinMenu = win.root;
@@ -401,7 +393,6 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     BodyText(lose.body, "Sorry", {0, 22}, "Out of bubbles!", 24);
     gc.txtLoseScore = BodyText(lose.body, "LoseScore", {0, -24}, "Score: 0", 30);
     sc.btnLoseHome = MakeButton(lose.body, "HomeButton", {130, 62}, {-76, -118}, kBlue, "Home", 24, action(2));
-    homeButton(sc.btnLoseHome.get());
     MakeButton(lose.body, "RestartButton", {130, 62}, {76, -118}, kGreen, "Retry", 24, action(1));
     sc.LoseMenu = lose.root;
 

@@ -40,6 +40,7 @@ engine::SpriteRef PlateSprite(const std::string& name, int w, int h, float radiu
 }
 
 engine::SpriteRef CircleSprite(const std::string& name, Color top, Color bottom, Color rim) {
+    if (engine::TextureId done = engine::Textures::Find(name)) return engine::Sprite::FromTexture(done);
     Painter p(96, 96);
     p.Fill([](Vector2 q) { return Painter::Circle(q, {0, -0.04f}, 0.94f); }, Color(0, 0, 0, 0.3f));
     p.Fill([](Vector2 q) { return Painter::Circle(q, {0, 0.02f}, 0.92f); }, rim);
@@ -50,6 +51,8 @@ engine::SpriteRef CircleSprite(const std::string& name, Color top, Color bottom,
 }
 
 engine::SpriteRef StarSprite(bool lit) {
+    if (engine::TextureId done = engine::Textures::Find(lit ? "ui_star_lit" : "ui_star_dim"))
+        return engine::Sprite::FromTexture(done);
     Painter p(96, 96);
     auto star = [](Vector2 q) { return Painter::Star(q, {0, -0.04f}, 0.9f, 0.42f) + 0.06f; };
     if (lit) {

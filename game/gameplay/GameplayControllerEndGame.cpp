@@ -15,6 +15,7 @@
 #include "game/gameplay/IGameSceneController.h"
 #include "game/scenes/AudioClipManager.h"
 #include "game/scenes/DialogMotion.h"
+#include "game/scenes/LevelSelectController.h"
 
 using engine::Vector3;
 
@@ -34,9 +35,10 @@ void PlaySound(SoundGame id) {
     AudioClipManager::Play(id);
 }
 
-// The level map takes its unlock request from statics of its own; it is not built yet.
+// The next map visit walks the squirrel icon to the level.
 void RequestMapUnlock(int level) {
-    engine::Debug::Log("game scene: no level map to move the squirrel to level " + std::to_string(level));
+    LevelSelectController::NewUnlockedLevel = level;
+    LevelSelectController::needUpdateMoveSquirrelIcon = true;
 }
 
 // Takes a launcher or flying bubble out of play; its shot goes back to the budget.
