@@ -19,8 +19,9 @@ void HomeScene::Start() {
 }
 
 void HomeScene::Update() {
-    // On release, so the press that closed something else cannot also quit.
-    if (engine::Input::GetBackKeyUp()) engine::Engine::Current().Quit();
+    // On release, and only of a press made here.
+    if (engine::Input::GetBackKeyDown()) _backPressedHere = true;
+    if (engine::Input::GetBackKeyUp() && _backPressedHere) engine::Engine::Current().Quit();
 }
 
 void HomeScene::SetQuality() {

@@ -24,4 +24,9 @@ public:
     void beginEndlessGame();
     void LoadData();
     void SetQuality();
+
+private:
+    // The back key went down while this screen was up. A press that sent the player here from the
+    // map must not quit the game when it is let go.
+    bool _backPressedHere = false;
 };
