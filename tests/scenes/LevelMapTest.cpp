@@ -88,7 +88,9 @@ TEST_F(LevelMapTest, AfterWinningSevenAndNextTheIconWalksToEightThenTheDialogOpe
     while (!map->FinishedMoveSquirrelIcon && frames < 100) {
         engine.Step();
         ++frames;
-        if (!map->FinishedMoveSquirrelIcon) ASSERT_FALSE(map->PlayDialogShown()) << "not before the walk ends";
+        if (!map->FinishedMoveSquirrelIcon) {
+            ASSERT_FALSE(map->PlayDialogShown()) << "not before the walk ends";
+        }
     }
     EXPECT_NEAR(frames, 36, 2) << "0.6 s";
     EXPECT_EQ(map->IconLevel(), 8);
