@@ -126,10 +126,12 @@ std::string CommandLine::Usage() {
            "  --window-size WxH    window (or offscreen picture) size, default " +
            ScreenText() +
            "\n"
-           "  --scene NAME         first scene to open (default: the first scene)\n"
-           "  --level N            play level N in level mode\n"
+           "  --scene NAME         first scene to open: TransitionScene (the default: loading picture,\n"
+           "                       then the title), HomeScene, LevelSelect or GameSceneHybrid\n"
+           "  --level N            play level N in level mode (as if chosen on the map)\n"
            "  --mode endless       play endless mode (starts the game scene)\n"
-           "  --input FILE         play an input script: lines 'FRAME down|move|up X Y' or 'FRAME back'\n"
+           "  --input FILE         play an input script: lines 'FRAME down|move|up X Y', 'FRAME back',\n"
+           "                       'FRAME wheel DY' (notches, up positive) or 'FRAME key NAME' (PageDown, Up, ...)\n"
            "                       (X, Y on the " +
            ScreenText() +
            " screen, origin top left; '#' starts a comment)\n"

@@ -62,11 +62,27 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
         }
         if (verb == "back") {
             e.kind = Entry::Kind::Back;
+        } else if (verb == "wheel") {
+            e.kind = Entry::Kind::Wheel;
+            if (!ReadNumber(in, e.y)) return fail("expected the wheel's notches DY");
+        } else if (verb == "key") {
+            std::string name;
+            if (!(in >> name)) return fail("expected a key name");
+            if (name == "Escape" || name == "Backspace" || name == "AC Back") {
+                e.kind = Entry::Kind::Back;
+            } else {
+                e.kind = Entry::Kind::Key;
+                e.key = engine::KeyFromName(name);
+                if (e.key == engine::Key::None)
+                    return fail("unknown key '" + name +
+                                "' (Escape, Backspace, Up, Down, Left, Right, PageUp, PageDown, Home, End, Return, "
+                                "Space)");
+            }
         } else {
             if (verb == "down") e.kind = Entry::Kind::Down;
             else if (verb == "move") e.kind = Entry::Kind::Move;
             else if (verb == "up") e.kind = Entry::Kind::Up;
-            else return fail("unknown event '" + verb + "' (down, move, up or back)");
+            else return fail("unknown event '" + verb + "' (down, move, up, back, wheel or key)");
             if (!ReadNumber(in, e.x) || !ReadNumber(in, e.y)) return fail("expected X and Y");
         }
         std::string extra;
@@ -97,6 +113,11 @@ void InputScript::Feed(engine::Engine& engine) {
                 // Pressed and released in one frame: handlers of either edge see it.
                 engine.Inject({K::BackDown, 0, {}});
                 engine.Inject({K::BackUp, 0, {}});
+                break;
+            case Entry::Kind::Wheel: engine.Inject({K::Wheel, 0, {0, e.y}}); break;
+            case Entry::Kind::Key:
+                engine.Inject({K::KeyDown, static_cast<int>(e.key), {}});
+                engine.Inject({K::KeyUp, static_cast<int>(e.key), {}});
                 break;
         }
     }

@@ -1,6 +1,9 @@
 // Input scripts for --input FILE: one event a line, "FRAME down X Y", "FRAME move X Y",
-// "FRAME up X Y" (the primary button; X and Y on the script screen, kScreenSize, origin top left) or
-// "FRAME back". Lines starting with '#' and blank lines are ignored.
+// "FRAME up X Y" (the primary button; X and Y on the script screen, kScreenSize, origin top
+// left) or "FRAME back", "FRAME wheel DY" (wheel notches, positive away from the user, fractions as a
+// touchpad gives them) or "FRAME key NAME" (a key pressed and released, named as SDL names keys:
+// Escape, PageDown, Up, ...; Escape and Backspace are the back key). Lines starting with '#' and
+// blank lines are ignored.
 #pragma once
 #include <string>
 #include <vector>
@@ -15,8 +18,9 @@ class InputScript {
 public:
     struct Entry {
         long long frame = 0;
-        enum class Kind { Down, Move, Up, Back } kind = Kind::Down;
-        float x = 0, y = 0;
+        enum class Kind { Down, Move, Up, Back, Wheel, Key } kind = Kind::Down;
+        float x = 0, y = 0;  // the point, or in y the wheel's notches
+        engine::Key key = engine::Key::None;
         int line = 0;
     };
 

@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
+#include "content/GameScene.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
@@ -21,6 +22,7 @@
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
 #include "game/scenes/GameReport.h"
+#include "game/scenes/LevelSelectController.h"
 
 namespace fs = std::filesystem;
 
@@ -69,12 +71,6 @@ void RunHeadless(engine::Engine& engine, long long frames, InputScript* script) 
     }
 }
 
-int NewestOpenLevel() {
-    for (int level = GlobalData::LEVEL_COUNT; level > 1; --level)
-        if (ProgressStore::ReadBool(ProgressStore::LevelUnlockedKey(level), false)) return level;
-    return 1;
-}
-
 // The JSON summary of --report, written whole or not at all.
 bool WriteReport(const std::string& path) {
     std::string fault = engine::platform::ReplaceFile(path, CollectGameReport().ToJson() + "\n");
@@ -102,7 +98,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     // A mode or a level on its own means: start the game scene.
-    std::string sceneName = cl.scene.empty() ? FirstSceneName() : cl.scene;
+    std::string sceneName = !cl.scene.empty()               ? cl.scene
+                            : (cl.level > 0 || cl.endless) ? std::string(GameScene::NAME)
+                                                           : FirstSceneName();
     {
         engine::SceneManager known;
         RegisterScenes(known);
@@ -150,10 +148,11 @@ int main(int argc, char** argv) {
     if (cl.endless) {
         GlobalData::gameMode = ENDLESS_MODE;
         GlobalData::SetCurrentLevel(1);
-    } else {
-        // Until the level map exists, a game in level mode starts at the newest open level.
+    } else if (cl.level > 0) {
+        // As if the level had been chosen on the map: the map shows the icon there afterwards.
         GlobalData::gameMode = PUZZLE_MODE;
-        GlobalData::SetCurrentLevel(cl.level > 0 ? cl.level : NewestOpenLevel());
+        GlobalData::SetCurrentLevel(cl.level);
+        LevelSelectController::LastVisit = cl.level;
     }
     RegisterScenes(engine.scenes());
     engine.scenes().LoadNow(sceneName);

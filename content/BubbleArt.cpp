@@ -428,17 +428,28 @@ SpriteRef BubbleArt::Launcher() {
     });
 }
 
-SpriteRef BubbleArt::Backdrop() {
-    return Make("backdrop", 240, 400, 400 / 7.5f, [](Painter& cv) {
+SpriteRef BubbleArt::Backdrop(int variant) {
+    // Deep sea (the first), dusk and forest: the same picture in three moods.
+    struct Mood {
+        Color low, high, glow, ray;
+    };
+    static const Mood moods[] = {
+        {Color(0.07f, 0.33f, 0.42f), Color(0.13f, 0.13f, 0.34f), Color(0.25f, 0.55f, 0.62f), Color(0.3f, 0.45f, 0.7f)},
+        {Color(0.42f, 0.2f, 0.36f), Color(0.14f, 0.1f, 0.3f), Color(0.75f, 0.42f, 0.4f), Color(0.6f, 0.4f, 0.6f)},
+        {Color(0.1f, 0.32f, 0.2f), Color(0.06f, 0.16f, 0.22f), Color(0.35f, 0.6f, 0.35f), Color(0.4f, 0.6f, 0.45f)},
+    };
+    const Mood m = moods[std::clamp(variant, 0, BACKDROPS - 1)];
+    std::string name = variant == 0 ? "backdrop" : "backdrop_" + std::to_string(variant);
+    return Make(name, 240, 400, 400 / 7.5f, [m](Painter& cv) {
         cv.Fill([](Vector2) { return -1.0f; },
-                [](Vector2 p) {
+                [m](Vector2 p) {
                     float t = (p.y + 1) * 0.5f;
-                    Color c = Mix(Color(0.07f, 0.33f, 0.42f), Color(0.13f, 0.13f, 0.34f), t);
+                    Color c = Mix(m.low, m.high, t);
                     // A soft glow behind the launcher and faint rays from the top.
                     float glow = std::exp(-((p.x * p.x) * 3.0f + (p.y + 0.8f) * (p.y + 0.8f) * 4.0f));
-                    c = Mix(c, Color(0.25f, 0.55f, 0.62f), 0.45f * glow);
+                    c = Mix(c, m.glow, 0.45f * glow);
                     float ray = 0.5f + 0.5f * std::sin(std::atan2(p.x, 1.6f - p.y) * 14.0f);
-                    return Mix(c, Color(0.3f, 0.45f, 0.7f), 0.05f * ray * t);
+                    return Mix(c, m.ray, 0.05f * ray * t);
                 });
         // Small rising bubbles, placed by a fixed pattern so the backdrop is the same every run.
         for (int i = 0; i < 22; ++i) {

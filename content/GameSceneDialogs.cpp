@@ -11,6 +11,8 @@
 #include "content/CatArt.h"
 #include "content/GameSceneHud.h"
 #include "content/Painter.h"
+#include "content/Scenes.h"
+#include "content/WidgetKit.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -40,9 +42,11 @@ using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 
+using namespace WidgetKit;
+
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using engine::kPi;
 
 // Shows the purse; it changes only at a few moments, so it is read again every few frames.
 class CoinCounter : public engine::Behaviour {
@@ -59,27 +63,6 @@ private:
 
 // Pictures.
 
-engine::SpriteRef PlateSprite(const std::string& name, int w, int h, float radius, Color top, Color bottom, Color rim) {
-    return engine::Sprite::FromTexture(Art::Plate(name, w, h, radius, top, bottom, rim));
-}
-
-engine::SpriteRef StarSprite(bool lit) {
-    Painter p(96, 96);
-    auto star = [](Vector2 q) { return Painter::Star(q, {0, -0.04f}, 0.9f, 0.42f) + 0.06f; };
-    if (lit) {
-        p.Fill([&](Vector2 q) { return star(q) - 0.1f; }, Color(0.62f, 0.3f, 0.02f));
-        p.Fill(star, [](Vector2 q) {
-            return Color::Lerp(Color(1.0f, 0.62f, 0.05f), Color(1.0f, 0.95f, 0.35f), std::clamp(0.5f + q.y * 0.6f, 0.0f, 1.0f));
-        });
-        p.Fill([](Vector2 q) { return Painter::Ellipse(q, {-0.18f, 0.28f}, {0.16f, 0.09f}); }, Color(1, 1, 1, 0.7f));
-    } else {
-        p.Fill([&](Vector2 q) { return star(q) - 0.1f; }, Color(0.35f, 0.27f, 0.2f));
-        p.Fill(star, Color(0.62f, 0.55f, 0.48f));
-        p.Fill([&](Vector2 q) { return star(q) + 0.16f; }, Color(0.5f, 0.43f, 0.37f));
-    }
-    return p.Sprite(lit ? "ui_star_lit" : "ui_star_dim");
-}
-
 engine::SpriteRef SparkleSprite() {
     Painter p(128, 128);
     p.Glow([](Vector2 q) { return Painter::Circle(q, {0, 0}, 0.2f); }, Color(1.0f, 0.9f, 0.4f, 0.9f), 0.75f);
@@ -89,16 +72,6 @@ engine::SpriteRef SparkleSprite() {
                Color(1, 1, 0.85f, 0.9f));
     }
     return p.Sprite("ui_sparkle");
-}
-
-engine::SpriteRef CircleSprite(const std::string& name, Color top, Color bottom, Color rim) {
-    Painter p(96, 96);
-    p.Fill([](Vector2 q) { return Painter::Circle(q, {0, -0.04f}, 0.94f); }, Color(0, 0, 0, 0.3f));
-    p.Fill([](Vector2 q) { return Painter::Circle(q, {0, 0.02f}, 0.92f); }, rim);
-    p.Fill([](Vector2 q) { return Painter::Circle(q, {0, 0.02f}, 0.8f); },
-           [top, bottom](Vector2 q) { return Color::Lerp(bottom, top, std::clamp(0.5f + q.y * 0.6f, 0.0f, 1.0f)); });
-    p.Fill([](Vector2 q) { return Painter::Ellipse(q, {0, 0.45f}, {0.5f, 0.22f}); }, Color(1, 1, 1, 0.28f));
-    return p.Sprite(name);
 }
 
 engine::SpriteRef IconSprite(const std::string& name) {
@@ -154,129 +127,6 @@ engine::SpriteRef AudioIconSprite(bool music, bool on) {
                Color(1.0f, 0.3f, 0.28f));
     }
     return p.Sprite(std::string("ui_icon_") + (music ? "music_" : "sound_") + (on ? "on" : "off"));
-}
-
-// Building blocks.
-
-RectTransform* Rect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 at,
-                    Vector2 pivot = {0.5f, 0.5f}) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
-
-Image* Picture(RectTransform* rt, engine::SpriteRef sprite, Color color = Color::white(), bool raycast = false) {
-    auto* img = rt->gameObject()->AddComponent<Image>();
-    img->sprite = std::move(sprite);
-    img->color = color;
-    img->raycastTarget = raycast;
-    return img;
-}
-
-// A label with a soft drop shadow behind it.
-Text* Label(Transform* parent, const std::string& name, Vector2 size, Vector2 at, const std::string& text, int fontSize,
-            Color color, TextAnchor align = TextAnchor::MiddleCenter, Color shadow = {0, 0, 0, 0.35f}) {
-    if (shadow.a > 0) {
-        RectTransform* s = Rect(name + "Shadow", parent, {0.5f, 0.5f}, size, at + Vector2(0, -2.5f));
-        GameSceneHud::BoldText(s->transform(), fontSize, shadow, align)->text = text;
-    }
-    RectTransform* rt = Rect(name, parent, {0.5f, 0.5f}, size, at);
-    Text* t = GameSceneHud::BoldText(rt->transform(), fontSize, color, align);
-    t->text = text;
-    return t;
-}
-
-engine::AnimationClip ButtonEffectClip() {
-    engine::AnimationClip c;
-    c.name = "ButtonEffect";
-    c.length = 0.3f;
-    c.apply = [](GameObject& obj, float t) {
-        float k = t / 0.3f;
-        float s = k < 0.35f ? 1 - 0.14f * (k / 0.35f) : 0.86f + 0.14f * std::sin((k - 0.35f) / 0.65f * kPi * 0.5f) +
-                                                          0.06f * std::sin((k - 0.35f) / 0.65f * kPi);
-        if (k >= 1) s = 1;
-        obj.transform().SetLocalScale({s, s, 1});
-    };
-    return c;
-}
-
-struct ButtonColours {
-    Color top, bottom, rim;
-};
-const ButtonColours kGreen{{0.55f, 0.9f, 0.35f}, {0.18f, 0.62f, 0.16f}, {0.85f, 1.0f, 0.7f}};
-const ButtonColours kOrange{{1.0f, 0.74f, 0.3f}, {0.93f, 0.45f, 0.1f}, {1.0f, 0.92f, 0.7f}};
-const ButtonColours kBlue{{0.45f, 0.75f, 1.0f}, {0.15f, 0.42f, 0.85f}, {0.8f, 0.92f, 1.0f}};
-const ButtonColours kRed{{1.0f, 0.45f, 0.42f}, {0.8f, 0.15f, 0.18f}, {1.0f, 0.8f, 0.78f}};
-const ButtonColours kPurple{{0.78f, 0.55f, 1.0f}, {0.48f, 0.22f, 0.8f}, {0.92f, 0.85f, 1.0f}};
-
-engine::Button* MakeButton(Transform* parent, const std::string& name, Vector2 size, Vector2 at, const ButtonColours& c,
-                           const std::string& caption, int fontSize, std::function<void()> onClick,
-                           Vector2 anchor = {0.5f, 0.5f}, bool round = false) {
-    RectTransform* rt = Rect(name, parent, anchor, size, at);
-    std::string key = name + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
-    engine::SpriteRef sprite = round ? CircleSprite("ui_round_" + key, c.top, c.bottom, c.rim)
-                                     : PlateSprite("ui_button_" + key, int(size.x), int(size.y),
-                                                   std::min(size.y * 0.45f, 26.0f), c.top, c.bottom, c.rim);
-    Picture(rt, sprite, Color::white(), true);
-    auto* button = rt->gameObject()->AddComponent<engine::Button>();
-    if (onClick) button->onClick.AddListener(std::move(onClick));
-    auto* anim = rt->gameObject()->AddComponent<engine::Animation>();
-    anim->AddClip(ButtonEffectClip());
-    anim->playAutomatically = false;
-    anim->unscaledTime = true;
-    if (!caption.empty())
-        Label(rt->transform(), "Caption", size, {0, 1}, caption, fontSize, Color::white(), TextAnchor::MiddleCenter,
-              {0.1f, 0.1f, 0.2f, 0.45f});
-    return button;
-}
-
-// A dialog: a cream panel with a dark frame and a ribbon carrying its title, hidden at first.
-struct Dialog {
-    GameObject* root = nullptr;
-    Transform* body = nullptr;
-    Text* title = nullptr;
-};
-
-Dialog MakeDialog(Transform* canvas, const std::string& name, Vector2 size, const std::string& title,
-                  const ButtonColours& ribbon, float y = 0) {
-    Dialog d;
-    RectTransform* root = Rect(name, canvas, {0.5f, 0.5f}, size, {0, y});
-    d.root = root->gameObject();
-    d.body = root->transform();
-    std::string key = std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
-    RectTransform* frame = Rect("Frame", d.body, {0.5f, 0.5f}, size + Vector2(16, 16), {0, 0});
-    Picture(frame, PlateSprite("ui_frame_" + key, int(size.x) + 16, int(size.y) + 16, 34, {0.55f, 0.33f, 0.2f},
-                               {0.38f, 0.2f, 0.12f}, {0.75f, 0.52f, 0.35f}),
-            Color::white(), true);
-    RectTransform* panel = Rect("Panel", d.body, {0.5f, 0.5f}, size, {0, 0});
-    Picture(panel, PlateSprite("ui_panel_" + key, int(size.x), int(size.y), 28, {1.0f, 0.97f, 0.9f},
-                               {0.96f, 0.86f, 0.7f}, {1.0f, 1.0f, 0.96f}));
-    RectTransform* band = Rect("Ribbon", d.body, {0.5f, 1}, {size.x * 0.82f, 62}, {0, 4});
-    Picture(band, PlateSprite("ui_ribbon_" + name, int(size.x * 0.82f), 62, 22, ribbon.top, ribbon.bottom, ribbon.rim));
-    d.title = Label(band->transform(), "Title", {size.x * 0.8f, 56}, {0, 2}, title, 30, Color::white(),
-                    TextAnchor::MiddleCenter, {0.2f, 0.05f, 0.05f, 0.5f});
-    d.root->SetActive(false);
-    return d;
-}
-
-Text* BodyText(Transform* parent, const std::string& name, Vector2 at, const std::string& text, int fontSize,
-               Color color = {0.42f, 0.24f, 0.12f}) {
-    return Label(parent, name, {340, fontSize * 1.6f}, at, text, fontSize, color, TextAnchor::MiddleCenter,
-                 {1, 1, 1, 0.0f});
-}
-
-engine::AnimationClip FadeClip(const char* name, float from, float to, float length, bool hideAtEnd) {
-    engine::AnimationClip c;
-    c.name = name;
-    c.length = length;
-    c.apply = [from, to, length, hideAtEnd](GameObject& obj, float t) {
-        if (auto* img = obj.GetComponent<Image>()) img->color.a = from + (to - from) * std::clamp(t / length, 0.0f, 1.0f);
-        if (hideAtEnd && t >= length) obj.SetActive(false);
-    };
-    return c;
 }
 
 // The lit star drops in large and settles, its sparkle flashing behind it.
@@ -482,27 +332,20 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     };
     const bool endless = GlobalData::gameMode == ENDLESS_MODE;
 
-    RectTransform* dim = Rect("PopupBackground", root, {0.5f, 0.5f}, {480, 800}, {0, 0});
+    RectTransform* dim = Rect("PopupBackground", root, {0.5f, 0.5f}, kScreenSize, {0, 0});
     dim->Stretch();
     Picture(dim, nullptr, Color(0.02f, 0.03f, 0.12f, 0.62f), true);
     dim->gameObject()->SetActive(false);
     sc.PopupBackground = dim->gameObject();
 
     // Pause, with the sound and music switches in a row under its three buttons.
-    // Home is the level map (the title screen in endless mode); while the program has no such scene
-    // the Home buttons show as unusable rather than doing nothing.
-    const bool homeExists = engine::Engine::Current().scenes().Has(
-        GlobalData::gameMode == ENDLESS_MODE ? GameSceneController::HOME_SCENE : GameSceneController::LEVEL_MAP_SCENE);
-    auto homeButton = [homeExists](engine::Button* b) {
-        if (b) b->interactable = homeExists;
-    };
     Dialog pause = MakeDialog(root, "PauseMenu", {340, 410}, "Paused", kBlue);
     gc.txtLevelLabels.push_back(BodyText(pause.body, "LevelLabel", {0, 138}, "", 24));
     sc.ResumeButton = MakeButton(pause.body, "ResumeButton", {220, 62}, {0, 70}, kGreen, "Resume", 26,
                                  call(&GameSceneController::ResumeButtonAction));
     sc.RestartButton = MakeButton(pause.body, "RestartButton", {220, 62}, {0, -4}, kOrange, "Restart", 26,
                                   call(&GameSceneController::Button_Restart));
-    homeButton(MakeButton(pause.body, "HomeButton", {220, 62}, {0, -78}, kBlue, "Home", 26, action(2)));
+    MakeButton(pause.body, "HomeButton", {220, 62}, {0, -78}, kBlue, "Home", 26, action(2));
     sc.PauseMenu = pause.root;
     BuildAudioSettings(pause.body, {0, -158});
 
@@ -539,7 +382,6 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     stamp->gameObject()->SetActive(false);
     gc.HighScoreStamp = stampAnim;
     sc.btnWinHome = MakeButton(win.body, "HomeButton", {100, 60}, {-118, -150}, kBlue, "Home", 22, action(2));
-    homeButton(sc.btnWinHome.get());
     MakeButton(win.body, "RestartButton", {100, 60}, {0, -150}, kOrange, "Retry", 22, action(1));
     MakeButton(win.body, "NextButton", {100, 60}, {118, -150}, kGreen, endless ? "Go On" : "Next", 22, action(0));
     sc.WinMenu = win.root;
@@ -552,7 +394,6 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     BodyText(lose.body, "Sorry", {0, 22}, "Out of bubbles!", 24);
     gc.txtLoseScore = BodyText(lose.body, "LoseScore", {0, -24}, "Score: 0", 30);
     sc.btnLoseHome = MakeButton(lose.body, "HomeButton", {130, 62}, {-76, -118}, kBlue, "Home", 24, action(2));
-    homeButton(sc.btnLoseHome.get());
     MakeButton(lose.body, "RestartButton", {130, 62}, {76, -118}, kGreen, "Retry", 24, action(1));
     sc.LoseMenu = lose.root;
 
@@ -599,20 +440,9 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     sc.NECoins = nec.root;
 
     // Coin tokens fly on the menu canvas; the win menu clears the ones still flying.
-    gc.CoinAttacher = Rect("CoinAttacher", root, {0.5f, 0.5f}, {480, 800}, {0, 0})->transform();
+    gc.CoinAttacher = Rect("CoinAttacher", root, {0.5f, 0.5f}, kScreenSize, {0, 0})->transform();
 
-    // The fade covers everything and lets every touch through.
-    engine::Canvas* fadeCanvas = engine::Canvas::Create("FadeCanvas", 40);
-    RectTransform* fade = Rect("FadeObject", fadeCanvas->transform(), {0.5f, 0.5f}, {480, 800}, {0, 0});
-    fade->Stretch();
-    Picture(fade, nullptr, Color(0.02f, 0.03f, 0.1f, 1));
-    auto* fadeAnim = fade->gameObject()->AddComponent<engine::Animation>();
-    fadeAnim->AddClip(FadeClip("FadeIn", 1, 0, 0.6f, true));
-    fadeAnim->AddClip(FadeClip("FadeOut", 0, 1, 0.4f, false));
-    fadeAnim->playAutomatically = false;
-    fadeAnim->unscaledTime = true;
-    fade->gameObject()->SetActive(false);
-    sc.FadeObject = fade->gameObject();
+    sc.FadeObject = MakeFadeCover("FadeCanvas", "FadeObject", 40);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "content/Art.h"
 #include "content/Painter.h"
+#include "content/WidgetKit.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -88,14 +89,10 @@ engine::TextureId Star(const std::string& name, Color fill, Color rim) {
     return engine::Textures::Create(name, size, size, std::move(px));
 }
 
+// Anchored at one point of the parent, pivot given separately.
 RectTransform* Rect(const std::string& name, engine::Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 size,
                     Vector2 at) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
+    return WidgetKit::Rect(name, parent, anchor, size, at, pivot);
 }
 
 engine::PrefabRef PopUpTemplate() {
@@ -103,7 +100,7 @@ engine::PrefabRef PopUpTemplate() {
         RectTransform* rt = obj.AddComponent<RectTransform>();
         rt->SetSizeDelta({80, 36});
         rt->SetAnchoredPosition({0, 0});
-        GameSceneHud::BoldText(&obj.transform(), 30, {1.0f, 0.35f, 0.3f, 1}, engine::TextAnchor::MiddleCenter)->text =
+        WidgetKit::BoldText(&obj.transform(), 30, {1.0f, 0.35f, 0.3f, 1}, engine::TextAnchor::MiddleCenter)->text =
             "-1";
         obj.AddComponent<FloatingText>();
     });
@@ -124,7 +121,7 @@ void GameSceneHud::Build(GameplayController& gc) {
 
     // Score, top left.
     RectTransform* scoreRect = Rect("Score", root, {0, 1}, {0, 1}, {240, 36}, {14, -12});
-    gc.txtScore = GameSceneHud::BoldText(scoreRect->transform(), 26, Color::white(), engine::TextAnchor::MiddleLeft);
+    gc.txtScore = WidgetKit::BoldText(scoreRect->transform(), 26, Color::white(), engine::TextAnchor::MiddleLeft);
     gc.txtScore->text = "Score: 0";
 
     // Star bar, top right: a dark plate, the fill and the three markers over it.
@@ -162,13 +159,4 @@ void GameSceneHud::Build(GameplayController& gc) {
     RectTransform* subRoot = Rect("SubTextRoot", root, {0, 0}, {0.5f, 0.5f}, {0, 0}, {84, 86});
     gc.subTextRoot = subRoot->transform();
     gc.subBubbleTextTemplate = PopUpTemplate();
-}
-
-Text* GameSceneHud::BoldText(engine::Transform* on, int fontSize, Color color, engine::TextAnchor align) {
-    auto* text = on->gameObject()->AddComponent<Text>();
-    text->fontSize = fontSize;
-    text->color = color;
-    text->bold = true;
-    text->alignment = align;
-    return text;
 }

@@ -67,7 +67,8 @@ void GameplayController::ExecuteBubbleLists() {
     pops.swap(KillList);
     for (auto& b : pops)
         if (b) _scoringRoutines.push_back(StartRoutine(b->kill()));
-    AudioClipManager::Play(SoundGame::sfxTouched);
+    // The pop climbs with the chain of popping shots, so a combo is heard as one.
+    AudioClipManager::PlayInCombo(SoundGame::sfxTouched, gameManager ? gameManager->ComboCount : 0);
     std::vector<engine::Ref<Bubble>> drops;
     drops.swap(DropList);
     for (auto& b : drops)

@@ -25,17 +25,23 @@ bool HasShotBudget() {
 }  // namespace
 
 void PowerUpController::ShowPowerPanel() {
+    // Opened over a paused game (the moment before the out-of-shots offer, say), the panel would hand
+    // that pause back on closing, after the offer had already resumed play: a game frozen with no dialog.
+    GameplayController* gc = Controller();
+    if (gc && (gc->gamePaused || gc->gameEnded)) return;
     if (PowerUpSelectPanel) PowerUpSelectPanel->SetActive(true);
     SetUsable(PowerButton, false);
-    if (GameplayController* gc = Controller()) {
+    if (gc) {
         gameplayStatePaused = gc->gamePaused;
         gc->gamePaused = true;
     }
 }
 
 void PowerUpController::HidePowerPanel() {
+    // Only a panel that was open hands back the pause it took.
+    bool wasOpen = !PowerUpSelectPanel || PowerUpSelectPanel->activeSelf();
     if (PowerUpSelectPanel) PowerUpSelectPanel->SetActive(false);
-    if (GameplayController* gc = Controller()) gc->gamePaused = gameplayStatePaused;
+    if (GameplayController* gc = Controller(); gc && wasOpen) gc->gamePaused = gameplayStatePaused;
     UpdatePower();
 }
 

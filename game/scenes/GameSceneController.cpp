@@ -12,12 +12,15 @@
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
 #include "game/scenes/AudioClipManager.h"
+#include "game/scenes/BranchPairSetup.h"
+#include "game/scenes/DialogMotion.h"
+#include "game/scenes/LevelSelectController.h"
+#include "game/scenes/LoadingSceneController.h"
+#include "game/scenes/SceneNames.h"
 
 using engine::Vector3;
 
 namespace {
-
-constexpr const char* GAME_SCENE = "GameSceneHybrid";
 
 // Silent while there is no audio player (scenes built without one).
 void PlayClick() {
@@ -27,15 +30,6 @@ void PlayClick() {
 void PlayButtonEffect(engine::Component* button) {
     if (!button) return;
     if (auto* anim = button->gameObject()->GetComponent<engine::Animation>()) anim->Play("ButtonEffect");
-}
-
-// Loads a scene at once when it is part of the program; scenes still to come are named in the log.
-void MoveToScene(const std::string& name) {
-    engine::SceneManager& scenes = engine::Engine::Current().scenes();
-    if (scenes.Has(name))
-        scenes.LoadScene(name);
-    else
-        engine::Debug::Log("game scene: no scene \"" + name + "\" to go to yet");
 }
 
 void SetActive(engine::Ref<engine::GameObject>& obj, bool active) {
@@ -67,6 +61,9 @@ void GameSceneController::Start() {
     SetActive(FadeObject, true);
     if (AudioClipManager::instance) AudioClipManager::instance->PlayMusic(MusicGame::gameMusic);
     StartRoutine(StartGameNextFrame());
+    // A walk asked for by an earlier win is dropped unless the player went to the map first.
+    LevelSelectController::NewUnlockedLevel = -1;
+    LevelSelectController::needUpdateMoveSquirrelIcon = false;
 
     if (engine::Camera* cam = engine::Camera::main()) {
         float x = cam->aspect() * cam->orthographicSize;
@@ -98,10 +95,7 @@ void GameSceneController::ShowGameScene() {
 
 void GameSceneController::OpenDialog(engine::GameObject* dialog) {
     SetActive(PopupBackground, true);
-    if (!dialog) return;
-    dialog->transform().SetLocalScale(Vector3::zero());
-    dialog->SetActive(true);
-    engine::Tween::Scale(&dialog->transform(), Vector3::one(), 0.5f).SetEase(engine::Ease::OutBack).SetUnscaled();
+    DialogMotion::Open(dialog);
 }
 
 void GameSceneController::CloseDialog(engine::GameObject* dialog, std::function<void()> then) {
@@ -113,14 +107,10 @@ void GameSceneController::CloseDialog(engine::GameObject* dialog, std::function<
     if (std::find(_closingDialogs.begin(), _closingDialogs.end(), keep) != _closingDialogs.end()) return;
     _closingDialogs.push_back(keep);
     engine::Ref<GameSceneController> self(this);
-    engine::Tween::Scale(&dialog->transform(), Vector3::zero(), 0.5f)
-        .SetEase(engine::Ease::InBack)
-        .SetUnscaled()
-        .OnComplete([self, keep, then = std::move(then)] {
-            if (self) std::erase(self->_closingDialogs, keep);
-            if (keep) keep->SetActive(false);
-            if (then) then();
-        });
+    DialogMotion::Close(dialog, [self, keep, then = std::move(then)] {
+        if (self) std::erase(self->_closingDialogs, keep);
+        if (then) then();
+    });
 }
 
 bool GameSceneController::IsUp(const engine::Ref<engine::GameObject>& dialog) const {
@@ -237,14 +227,7 @@ void GameSceneController::WaitToShowInterstitial(int index) {
 
 void GameSceneController::NextLevel(float boardBoost) {
     if (GlobalData::gameMode == PUZZLE_MODE) {
-        int next = GlobalData::GetCurrentLevel() + 1;
-        // Until the level map is part of the program, "next" plays the next level straight away.
-        if (!engine::Engine::Current().scenes().Has(LEVEL_MAP_SCENE) && next <= GlobalData::LEVEL_COUNT) {
-            GlobalData::SetCurrentLevel(next);
-            MoveToScene(GAME_SCENE);
-            return;
-        }
-        engine::Debug::Log("game scene: no level map to queue the play dialog of level " + std::to_string(next));
+        LevelSelectController::ShowPlayDialog(GlobalData::GetCurrentLevel() + 1);
         GoToHomeScene();
         return;
     }
@@ -255,14 +238,19 @@ void GameSceneController::NextLevel(float boardBoost) {
 }
 
 void GameSceneController::RestartLevel() {
-    if (GlobalData::gameMode == ENDLESS_MODE) GlobalData::SetCurrentLevel(1);
-    // The loading screen comes with the scene flow; until then the game scene reloads at once.
-    MoveToScene(GAME_SCENE);
+    if (GlobalData::gameMode == ENDLESS_MODE) {
+        GlobalData::SetCurrentLevel(1);
+        LoadingSceneController::AsyncLoadScene(SceneNames::GAME, false);
+    } else {
+        LoadingSceneController::AsyncLoadScene(SceneNames::GAME, true);
+    }
 }
 
 void GameSceneController::GoToHomeScene() {
     needShowFade = true;
-    MoveToScene(GlobalData::gameMode == PUZZLE_MODE ? LEVEL_MAP_SCENE : HOME_SCENE);
+    BranchPairSetup::ResetAllValue();
+    engine::Engine::Current().scenes().LoadScene(GlobalData::gameMode == PUZZLE_MODE ? SceneNames::LEVEL_SELECT
+                                                                                     : SceneNames::HOME);
 }
 
 // The rating offer.

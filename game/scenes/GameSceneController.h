@@ -16,9 +16,6 @@
 
 class GameSceneController : public engine::Behaviour, public IGameSceneController {
 public:
-    // Where "home" leads: the level map in level mode, the title screen in endless mode.
-    static constexpr const char* LEVEL_MAP_SCENE = "LevelSelect";
-    static constexpr const char* HOME_SCENE = "HomeScene";
     static inline engine::Ref<GameSceneController> instance;
     static inline int CountGamePlay = 0;
     static inline bool needShowFade = false;

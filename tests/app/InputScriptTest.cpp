@@ -41,6 +41,11 @@ TEST(InputScript, MalformedLinesAreRefusedWithTheirLineNumber) {
         {"5 down x 2\n", "expected X and Y"},
         {"1 down 1 1\n2 up 1 1\n1 back\n", "shots.txt:3:"},
         {"7\n", "expected FRAME and an event"},
+        {"5 wheel\n", "expected the wheel's notches"},
+        {"5 wheel up\n", "expected the wheel's notches"},
+        {"5 key\n", "expected a key name"},
+        {"5 key Pagedown\n", "unknown key 'Pagedown'"},
+        {"5 key Up Down\n", "unexpected 'Down'"},
     };
     for (const Case& c : cases) {
         InputScript s;
@@ -61,7 +66,9 @@ TEST(InputScript, ScreenPointsFlipToTheBottomLeftOriginAndScale) {
 
 namespace {
 struct Watcher : engine::Behaviour {
-    long long downAt = 0, upAt = 0, backAt = 0;
+    long long downAt = 0, upAt = 0, backAt = 0, pageDownAt = 0, upKeyAt = 0;
+    float wheel = 0;
+    long long wheelAt = 0;
     engine::Vector2 downPos;
     void Update() override {
         using engine::Input;
@@ -71,6 +78,13 @@ struct Watcher : engine::Behaviour {
         }
         if (Input::GetMouseButtonUp(0)) upAt = engine::Time::frameCount();
         if (Input::GetBackKeyDown() && Input::GetBackKeyUp()) backAt = engine::Time::frameCount();
+        if (Input::GetKeyDown(engine::Key::PageDown) && Input::GetKeyUp(engine::Key::PageDown))
+            pageDownAt = engine::Time::frameCount();
+        if (Input::GetKeyDown(engine::Key::Up)) upKeyAt = engine::Time::frameCount();
+        if (Input::mouseScrollDelta().y != 0) {
+            wheel = Input::mouseScrollDelta().y;
+            wheelAt = engine::Time::frameCount();
+        }
     }
 };
 }  // namespace
@@ -80,15 +94,21 @@ TEST(InputScript, EachEventArrivesInItsFrame) {
     auto* w = engine::GameObject::Create("w")->AddComponent<Watcher>();
     InputScript s;
     std::string error;
-    ASSERT_TRUE(s.Parse("3 down 240 700\n5 up 240 700\n6 back\n", "t", error));
-    for (int i = 0; i < 8; ++i) {
+    ASSERT_TRUE(s.Parse("3 down 240 700\n5 up 240 700\n6 back\n7 wheel -1.5\n8 key PageDown\n9 key Up\n10 key Escape\n",
+                        "t", error))
+        << error;
+    for (int i = 0; i < 11; ++i) {
         s.Feed(engine);
         engine.Step();
     }
     EXPECT_EQ(w->downAt, 3);
     EXPECT_FLOAT_EQ(w->downPos.y, 100);
     EXPECT_EQ(w->upAt, 5);
-    EXPECT_EQ(w->backAt, 6);
+    EXPECT_EQ(w->wheelAt, 7);
+    EXPECT_FLOAT_EQ(w->wheel, -1.5f);
+    EXPECT_EQ(w->pageDownAt, 8) << "pressed and released in its frame";
+    EXPECT_EQ(w->upKeyAt, 9);
+    EXPECT_EQ(w->backAt, 10) << "Escape is the back key";
     EXPECT_TRUE(s.finished());
 }
 

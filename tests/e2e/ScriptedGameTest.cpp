@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -66,8 +67,10 @@ class ScriptedGame : public ::testing::Test {
 protected:
     fs::path dir;
     void SetUp() override {
+        // The process id keeps two checkouts running these tests at once out of each other's folders.
         dir = fs::temp_directory_path() /
-              ("bubble-rescue-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("bubble-rescue-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
     }
@@ -149,4 +152,27 @@ TEST_F(ScriptedGame, AMalformedScriptStopsTheProgramNamingTheLine) {
     std::ofstream(script) << "# fine\n10 down 240 400\n11 drag 240 300\n";
     int rc = RunProgram({"--headless", "--frames", "5", "--input", script.string()});
     EXPECT_EQ(rc, 2);
+}
+
+// The way a player goes, from the program's first scene: the title's Play, level 1 on the map, the
+// dialog's Play, one winning shot, Next on the win menu, the icon's walk to level 2 and its dialog.
+TEST_F(ScriptedGame, AJourneyFromTheTitleThroughAWinToTheNextLevelsDialog) {
+    int rc = RunProgram({"--headless", "--quiet", "--seed", "3", "--levels", (kFixtures / "journey").string(),
+                         "--data-dir", (dir / "data").string(), "--input", (kFixtures / "journey.txt").string(),
+                         "--frames", "1250", "--report", (dir / "report.json").string()});
+    ASSERT_EQ(rc, 0);
+    std::string report = ReadFile(dir / "report.json");
+    EXPECT_EQ(Field(report, "scene"), "LevelSelect") << report;
+    EXPECT_EQ(Field(report, "openLevels"), "2");
+    EXPECT_EQ(Field(report, "mapIcon"), "2") << "the icon walked on to the new level";
+    EXPECT_EQ(Field(report, "dialogLevel"), "2");
+    EXPECT_EQ(Field(report, "dialogStars"), "0");
+    EXPECT_EQ(Field(report, "dialogHighScore"), "0");
+    EXPECT_EQ(Field(report, "dialogObjective"), "Rescue the egg. \\nYou have 17 bubbles.");
+    EXPECT_EQ(Field(report, "coins"), "15");
+
+    std::string save = SaveFile();
+    EXPECT_NE(save.find("LastVisitedLevel : 1 : System.Int32"), std::string::npos) << save;
+    EXPECT_NE(save.find("LevelUnlocked-2 : True : System.Boolean"), std::string::npos);
+    EXPECT_NE(save.find("LevelStar-1 : 3 : System.Int32"), std::string::npos);
 }

@@ -118,9 +118,10 @@ TEST_F(EndGameTest, ThePanelPausesPlayAndTakingAPowerUpCostsCharge) {
     panel->ChoosePower(POWERUP_MORE_SHOTS);
     EXPECT_FLOAT_EQ(panel->progress, 0);
 
-    // Opened over a pause, closing it keeps the game paused.
+    // Over a pause the panel does not open, and closing it leaves the pause alone.
     gc->gamePaused = true;
     panel->ShowPowerPanel();
+    EXPECT_FALSE(panel->PowerUpSelectPanel->activeSelf());
     panel->HidePowerPanel();
     EXPECT_TRUE(gc->gamePaused);
 }
