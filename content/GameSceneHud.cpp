@@ -28,6 +28,7 @@ using engine::RectTransform;
 using engine::Sprite;
 using engine::Text;
 using engine::Vector2;
+using WidgetKit::Rect;
 
 namespace {
 
@@ -89,12 +90,6 @@ engine::TextureId Star(const std::string& name, Color fill, Color rim) {
     return engine::Textures::Create(name, size, size, std::move(px));
 }
 
-// Anchored at one point of the parent, pivot given separately.
-RectTransform* Rect(const std::string& name, engine::Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 size,
-                    Vector2 at) {
-    return WidgetKit::Rect(name, parent, anchor, size, at, pivot);
-}
-
 engine::PrefabRef PopUpTemplate() {
     return engine::MakePrefab("SubBubbleText", [](GameObject& obj) {
         RectTransform* rt = obj.AddComponent<RectTransform>();
@@ -120,21 +115,21 @@ void GameSceneHud::Build(GameplayController& gc) {
     engine::Transform* root = canvas->transform();
 
     // Score, top left.
-    RectTransform* scoreRect = Rect("Score", root, {0, 1}, {0, 1}, {240, 36}, {14, -12});
+    RectTransform* scoreRect = Rect("Score", root, {0, 1}, {240, 36}, {14, -12}, {0, 1});
     gc.txtScore = WidgetKit::BoldText(scoreRect->transform(), 26, Color::white(), engine::TextAnchor::MiddleLeft);
     gc.txtScore->text = "Score: 0";
 
     // Star bar, top right: a dark plate, the fill and the three markers over it.
-    RectTransform* barRect = Rect("StarBarFrame", root, {1, 1}, {1, 1}, {STAR_BAR_WIDTH + 12, STAR_BAR_HEIGHT + 12},
-                                  {-14, -20});
+    RectTransform* barRect =
+        Rect("StarBarFrame", root, {1, 1}, {STAR_BAR_WIDTH + 12, STAR_BAR_HEIGHT + 12}, {-14, -20}, {1, 1});
     auto* frame = barRect->gameObject()->AddComponent<Image>();
     frame->sprite = Sprite::FromTexture(Art::Plate("hud_bar_frame", 166, 30, 14, {0.10f, 0.14f, 0.30f, 0.9f},
                                                    {0.05f, 0.07f, 0.18f}, {0.55f, 0.65f, 0.95f}));
     RectTransform* fillRect =
-        Rect("StarBar", barRect->transform(), {0, 0.5f}, {0, 0.5f}, {STAR_BAR_WIDTH, STAR_BAR_HEIGHT}, {6, 0});
+        Rect("StarBar", barRect->transform(), {0, 0.5f}, {STAR_BAR_WIDTH, STAR_BAR_HEIGHT}, {6, 0}, {0, 0.5f});
     auto* fill = fillRect->gameObject()->AddComponent<Image>();
-    fill->sprite = Sprite::FromTexture(Art::Plate("hud_bar_fill", 154, 18, 9, {1.0f, 0.85f, 0.25f},
-                                                  {0.95f, 0.55f, 0.10f}, {1.0f, 0.95f, 0.7f}));
+    fill->sprite = Sprite::FromTexture(
+        Art::Plate("hud_bar_fill", 154, 18, 9, {1.0f, 0.85f, 0.25f}, {0.95f, 0.55f, 0.10f}, {1.0f, 0.95f, 0.7f}));
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillOrigin = Image::Left;
@@ -145,8 +140,8 @@ void GameSceneHud::Build(GameplayController& gc) {
     auto lit = Sprite::FromTexture(Star("hud_star_lit", {1.0f, 0.88f, 0.2f}, {0.85f, 0.45f, 0.05f}));
     gc.StarTargetFlags.clear();
     for (int i = 0; i < 3; ++i) {
-        RectTransform* marker = Rect("StarTarget" + std::to_string(i), fillRect->transform(), {0, 0.5f}, {0.5f, 0.5f},
-                                     {28, 28}, {MarkerX(i), 0});
+        RectTransform* marker =
+            Rect("StarTarget" + std::to_string(i), fillRect->transform(), {0, 0.5f}, {28, 28}, {MarkerX(i), 0});
         marker->gameObject()->AddComponent<Image>()->sprite = dim;
         RectTransform* on = RectTransform::Create("Lit", marker->transform());
         on->Stretch();
@@ -156,7 +151,7 @@ void GameSceneHud::Build(GameplayController& gc) {
     }
 
     // The pop-up rises from beside the shots-left number.
-    RectTransform* subRoot = Rect("SubTextRoot", root, {0, 0}, {0.5f, 0.5f}, {0, 0}, {84, 86});
+    RectTransform* subRoot = Rect("SubTextRoot", root, {0, 0}, {0, 0}, {84, 86});
     gc.subTextRoot = subRoot->transform();
     gc.subBubbleTextTemplate = PopUpTemplate();
 }
