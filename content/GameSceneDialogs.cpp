@@ -1,4 +1,5 @@
-// GameSceneDialogs: building the interface pieces, their pictures, motions and button bindings.
+// GameSceneDialogs: the game scene's interface beyond the score display, one builder per part and
+// per dialog, and the bindings of their buttons to the scene's controllers.
 #include "content/GameSceneDialogs.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #include "content/BubbleArt.h"
 #include "content/CatArt.h"
 #include "content/GameSceneHud.h"
-#include "content/Painter.h"
+#include "content/GameSceneIcons.h"
 #include "content/Scenes.h"
 #include "content/WidgetKit.h"
 #include "engine/Animation.h"
@@ -43,6 +44,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 using namespace WidgetKit;
+using namespace GameSceneIcons;
 
 namespace {
 
@@ -60,74 +62,6 @@ public:
 private:
     int frame_ = 0;
 };
-
-// Pictures.
-
-engine::SpriteRef SparkleSprite() {
-    Painter p(128, 128);
-    p.Glow([](Vector2 q) { return Painter::Circle(q, {0, 0}, 0.2f); }, Color(1.0f, 0.9f, 0.4f, 0.9f), 0.75f);
-    for (int i = 0; i < 8; ++i) {
-        float a = i * kPi / 4, len = i % 2 ? 0.55f : 0.95f;
-        p.Fill([a, len](Vector2 q) { return Painter::Segment(q, {0, 0}, {std::cos(a) * len, std::sin(a) * len}, 0.07f); },
-               Color(1, 1, 0.85f, 0.9f));
-    }
-    return p.Sprite("ui_sparkle");
-}
-
-engine::SpriteRef IconSprite(const std::string& name) {
-    Painter p(64, 64);
-    Color w = Color::white();
-    if (name == "pause") {
-        p.Fill([](Vector2 q) { return Painter::Box(q, {-0.3f, 0}, {0.14f, 0.55f}, 0.08f); }, w);
-        p.Fill([](Vector2 q) { return Painter::Box(q, {0.3f, 0}, {0.14f, 0.55f}, 0.08f); }, w);
-    } else if (name == "close") {
-        p.Fill([](Vector2 q) { return Painter::Segment(q, {-0.5f, -0.5f}, {0.5f, 0.5f}, 0.26f); }, w);
-        p.Fill([](Vector2 q) { return Painter::Segment(q, {-0.5f, 0.5f}, {0.5f, -0.5f}, 0.26f); }, w);
-    } else if (name == "bolt") {
-        p.Fill([](Vector2 q) {
-            return std::min(Painter::Triangle(q, {0.15f, 0.9f}, {-0.5f, -0.1f}, {0.1f, -0.05f}),
-                            Painter::Triangle(q, {-0.15f, -0.9f}, {0.5f, 0.1f}, {-0.1f, 0.05f}));
-        }, Color(1.0f, 0.92f, 0.3f));
-    } else if (name == "arrow") {
-        for (float y : {-0.55f, -0.15f, 0.25f})
-            p.Fill([y](Vector2 q) { return Painter::Circle(q, {0, y}, 0.12f); }, w);
-        p.Fill([](Vector2 q) { return Painter::Triangle(q, {0, 0.95f}, {-0.32f, 0.5f}, {0.32f, 0.5f}); }, w);
-    }
-    return p.Sprite("ui_icon_" + name);
-}
-
-// The sound and music switches: a speaker and a pair of notes, struck through and faded when off.
-engine::SpriteRef AudioIconSprite(bool music, bool on) {
-    Painter p(72, 72);
-    Color ink = on ? Color::white() : Color(0.8f, 0.8f, 0.88f);
-    if (music) {
-        p.Fill([](Vector2 q) {
-            return std::min({Painter::Ellipse(q, {-0.42f, -0.52f}, {0.25f, 0.19f}),
-                             Painter::Ellipse(q, {0.42f, -0.36f}, {0.25f, 0.19f}),
-                             Painter::Segment(q, {-0.2f, -0.5f}, {-0.2f, 0.6f}, 0.13f),
-                             Painter::Segment(q, {0.64f, -0.34f}, {0.64f, 0.76f}, 0.13f),
-                             Painter::Segment(q, {-0.2f, 0.56f}, {0.64f, 0.72f}, 0.26f)});
-        }, ink);
-    } else {
-        p.Fill([](Vector2 q) {
-            return std::min({Painter::Box(q, {-0.52f, 0}, {0.17f, 0.22f}, 0.04f),
-                             Painter::Triangle(q, {-0.5f, 0}, {0.02f, 0.62f}, {0.02f, -0.62f})});
-        }, ink);
-        if (on)
-            for (float r : {0.32f, 0.58f})
-                p.Fill([r](Vector2 q) {
-                    float ring = std::abs(Painter::Circle(q, {0.02f, 0}, r)) - 0.06f;
-                    return std::max(ring, std::abs(q.y) - (q.x - 0.02f) * 1.1f);
-                }, ink);
-    }
-    if (!on) {
-        p.Fill([](Vector2 q) { return Painter::Segment(q, {-0.72f, 0.72f}, {0.72f, -0.72f}, 0.3f); },
-               Color(0.45f, 0.05f, 0.08f));
-        p.Fill([](Vector2 q) { return Painter::Segment(q, {-0.72f, 0.72f}, {0.72f, -0.72f}, 0.18f); },
-               Color(1.0f, 0.3f, 0.28f));
-    }
-    return p.Sprite(std::string("ui_icon_") + (music ? "music_" : "sound_") + (on ? "on" : "off"));
-}
 
 // The lit star drops in large and settles, its sparkle flashing behind it.
 engine::AnimationClip StarPopClip() {
@@ -316,40 +250,36 @@ void BuildAudioSettings(Transform* parent, Vector2 at) {
     }
 }
 
-void BuildMenus(GameplayController& gc, GameSceneController& sc) {
-    engine::Canvas* canvas = engine::Canvas::Create("MenuCanvas", 20);
-    Transform* root = canvas->transform();
-    engine::Ref<GameSceneController> ctl(&sc);
-    auto call = [ctl](void (GameSceneController::*fn)()) {
-        return [ctl, fn] {
+// What a dialog's buttons reach: the scene's controller, while it exists.
+struct Wiring {
+    engine::Ref<GameSceneController> ctl;
+    std::function<void()> Call(void (GameSceneController::*fn)()) const {
+        return [ctl = ctl, fn] {
             if (ctl) (ctl.get()->*fn)();
         };
-    };
-    auto action = [ctl](int index) {
-        return [ctl, index] {
-            if (ctl) ctl->DoAction(index);
+    }
+    std::function<void()> Action(GameSceneController::MenuAction action) const {
+        return [ctl = ctl, action] {
+            if (ctl) ctl->DoAction(action);
         };
-    };
-    const bool endless = GlobalData::gameMode == ENDLESS_MODE;
+    }
+};
 
-    RectTransform* dim = Rect("PopupBackground", root, {0.5f, 0.5f}, kScreenSize, {0, 0});
-    dim->Stretch();
-    Picture(dim, nullptr, Color(0.02f, 0.03f, 0.12f, 0.62f), true);
-    dim->gameObject()->SetActive(false);
-    sc.PopupBackground = dim->gameObject();
-
-    // Pause, with the sound and music switches in a row under its three buttons.
+// Pause, with the sound and music switches in a row under its three buttons.
+void BuildPauseMenu(Transform* root, const Wiring& w, GameplayController& gc, GameSceneController& sc) {
     Dialog pause = MakeDialog(root, "PauseMenu", {340, 410}, "Paused", kBlue);
     gc.txtLevelLabels.push_back(BodyText(pause.body, "LevelLabel", {0, 138}, "", 24));
     sc.ResumeButton = MakeButton(pause.body, "ResumeButton", {220, 62}, {0, 70}, kGreen, "Resume", 26,
-                                 call(&GameSceneController::ResumeButtonAction));
+                                 w.Call(&GameSceneController::ResumeButtonAction));
     sc.RestartButton = MakeButton(pause.body, "RestartButton", {220, 62}, {0, -4}, kOrange, "Restart", 26,
-                                  call(&GameSceneController::Button_Restart));
-    MakeButton(pause.body, "HomeButton", {220, 62}, {0, -78}, kBlue, "Home", 26, action(2));
+                                  w.Call(&GameSceneController::Button_Restart));
+    MakeButton(pause.body, "HomeButton", {220, 62}, {0, -78}, kBlue, "Home", 26, w.Action(GameSceneController::HOME));
     sc.PauseMenu = pause.root;
     BuildAudioSettings(pause.body, {0, -158});
+}
 
-    // Win.
+void BuildWinMenu(Transform* root, const Wiring& w, GameplayController& gc, GameSceneController& sc) {
+    const bool endless = GlobalData::gameMode == ENDLESS_MODE;
     Dialog win = MakeDialog(root, "WinMenu", {380, 470}, endless ? "Stage Clear!" : "Level Complete!", kGreen, 10);
     gc.txtLevelLabels.push_back(BodyText(win.body, "LevelLabel", {0, 190}, "", 20, {0.55f, 0.35f, 0.2f}));
     auto dimStar = StarSprite(false), litStar = StarSprite(true);
@@ -381,63 +311,95 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     stampAnim->playAutomatically = false;
     stamp->gameObject()->SetActive(false);
     gc.HighScoreStamp = stampAnim;
-    sc.btnWinHome = MakeButton(win.body, "HomeButton", {100, 60}, {-118, -150}, kBlue, "Home", 22, action(2));
-    MakeButton(win.body, "RestartButton", {100, 60}, {0, -150}, kOrange, "Retry", 22, action(1));
-    MakeButton(win.body, "NextButton", {100, 60}, {118, -150}, kGreen, endless ? "Go On" : "Next", 22, action(0));
+    sc.btnWinHome = MakeButton(win.body, "HomeButton", {100, 60}, {-118, -150}, kBlue, "Home", 22,
+                               w.Action(GameSceneController::HOME));
+    MakeButton(win.body, "RestartButton", {100, 60}, {0, -150}, kOrange, "Retry", 22,
+               w.Action(GameSceneController::RESTART));
+    MakeButton(win.body, "NextButton", {100, 60}, {118, -150}, kGreen, endless ? "Go On" : "Next", 22,
+               w.Action(GameSceneController::NEXT_LEVEL));
     sc.WinMenu = win.root;
+}
 
-    // Lose.
+void BuildLoseMenu(Transform* root, const Wiring& w, GameplayController& gc, GameSceneController& sc) {
     Dialog lose = MakeDialog(root, "LoseMenu", {360, 380}, "Level Failed", kRed);
     gc.txtLevelLabels.push_back(BodyText(lose.body, "LevelLabel", {0, 140}, "", 20, {0.55f, 0.35f, 0.2f}));
     RectTransform* sad = Rect("SadBubbles", lose.body, {0.5f, 0.5f}, {200, 70}, {0, 80});
     for (int i = 0; i < 3; ++i) SetBubbleIcon(Rect("Bubble", sad->transform(), {0.5f, 0.5f}, {58, 58}, {(i - 1) * 62.0f, 0}), i * 2);
     BodyText(lose.body, "Sorry", {0, 22}, "Out of bubbles!", 24);
     gc.txtLoseScore = BodyText(lose.body, "LoseScore", {0, -24}, "Score: 0", 30);
-    sc.btnLoseHome = MakeButton(lose.body, "HomeButton", {130, 62}, {-76, -118}, kBlue, "Home", 24, action(2));
-    MakeButton(lose.body, "RestartButton", {130, 62}, {76, -118}, kGreen, "Retry", 24, action(1));
+    sc.btnLoseHome = MakeButton(lose.body, "HomeButton", {130, 62}, {-76, -118}, kBlue, "Home", 24,
+                                w.Action(GameSceneController::HOME));
+    MakeButton(lose.body, "RestartButton", {130, 62}, {76, -118}, kGreen, "Retry", 24,
+               w.Action(GameSceneController::RESTART));
     sc.LoseMenu = lose.root;
+}
 
-    // Rating offer.
+void BuildRateMenu(Transform* root, const Wiring& w, GameSceneController& sc) {
+    const engine::SpriteRef litStar = StarSprite(true);
     Dialog rate = MakeDialog(root, "RateMenu", {360, 330}, "Rate Us", kPurple);
     BodyText(rate.body, "Ask", {0, 90}, "Enjoying Bubble Rescue?", 22);
     for (int i = 0; i < 5; ++i) Picture(Rect("Star", rate.body, {0.5f, 0.5f}, {48, 48}, {(i - 2) * 54.0f, 38}), litStar);
     BodyText(rate.body, "Ask2", {0, -10}, "Give us five stars!", 18, {0.6f, 0.4f, 0.25f});
-    MakeButton(rate.body, "RateButton", {220, 58}, {0, -66}, kGreen, "Rate Now", 24, call(&GameSceneController::ShowRate));
+    MakeButton(rate.body, "RateButton", {220, 58}, {0, -66}, kGreen, "Rate Now", 24,
+               w.Call(&GameSceneController::ShowRate));
     MakeButton(rate.body, "LaterButton", {150, 44}, {0, -126}, kBlue, "Later", 20,
-               call(&GameSceneController::HideRateMenu));
+               w.Call(&GameSceneController::HideRateMenu));
     rate.root->SetActive(false);
     sc.RateMenu = rate.root;
+}
 
-    // Out of shots.
+void BuildOutOfShotsOffer(Transform* root, const Wiring& w, GameSceneController& sc) {
     Dialog out = MakeDialog(root, "OutOfBubble", {360, 360}, "Out of Bubbles", kOrange);
     RectTransform* offer = Rect("Offer", out.body, {0.5f, 0.5f}, {240, 90}, {0, 78});
     for (int i = 0; i < 5; ++i)
         SetBubbleIcon(Rect("Bubble", offer->transform(), {0.5f, 0.5f}, {44, 44}, {(i - 2) * 40.0f, i % 2 ? 14.0f : -6.0f}), i);
     BodyText(out.body, "Plus", {0, 14}, "+5 bubbles to keep going!", 22);
     engine::Button* buy = MakeButton(out.body, "btnBuy", {240, 64}, {0, -60}, kGreen, "", 0,
-                                     call(&GameSceneController::BuyExtralBubble));
+                                     w.Call(&GameSceneController::BuyExtralBubble));
     Label(buy->transform(), "Caption", {150, 40}, {-24, 1}, "Buy  20", 26, Color::white(), TextAnchor::MiddleCenter,
           {0.1f, 0.2f, 0.1f, 0.45f});
     Picture(Rect("Coin", buy->transform(), {0.5f, 0.5f}, {36, 36}, {72, 0}), BubbleArt::Coin());
     sc.btnBuy = buy->gameObject();
     engine::Button* watch = MakeButton(out.body, "btnWatch", {240, 64}, {0, -60}, kPurple, "Watch a video", 22,
-                                       call(&GameSceneController::PlayVideo));
+                                       w.Call(&GameSceneController::PlayVideo));
     watch->gameObject()->SetActive(false);
     sc.btnWatch = watch->gameObject();
     MakeButton(out.body, "NoThanks", {150, 44}, {0, -128}, kRed, "No thanks", 20,
-               call(&GameSceneController::CloseOutOfBubble));
+               w.Call(&GameSceneController::CloseOutOfBubble));
     sc.OutOfBubble = out.root;
+}
 
-    // Not enough coins.
+void BuildNotEnoughCoinsNotice(Transform* root, const Wiring& w, GameSceneController& sc) {
     Dialog nec = MakeDialog(root, "NECoins", {340, 300}, "Oops!", kRed);
     Picture(Rect("Coin", nec.body, {0.5f, 0.5f}, {70, 70}, {0, 66}), BubbleArt::Coin());
     BodyText(nec.body, "Text", {0, 4}, "Not enough coins", 26);
     engine::Button* watchNE = MakeButton(nec.body, "btnWatchNE", {220, 56}, {0, -56}, kPurple, "Watch for 20", 22,
-                                         call(&GameSceneController::PlayVideo));
+                                         w.Call(&GameSceneController::PlayVideo));
     watchNE->gameObject()->SetActive(false);
     sc.btnWatchNE = watchNE->gameObject();
-    MakeButton(nec.body, "OkButton", {150, 50}, {0, -112}, kGreen, "OK", 24, call(&GameSceneController::CloseNEC));
+    MakeButton(nec.body, "OkButton", {150, 50}, {0, -112}, kGreen, "OK", 24, w.Call(&GameSceneController::CloseNEC));
     sc.NECoins = nec.root;
+}
+
+// The menu canvas: the dim behind every dialog, the dialogs in drawing order, the coin tokens'
+// layer and the fade cover.
+void BuildMenus(GameplayController& gc, GameSceneController& sc) {
+    engine::Canvas* canvas = engine::Canvas::Create("MenuCanvas", 20);
+    Transform* root = canvas->transform();
+    const Wiring w{engine::Ref<GameSceneController>(&sc)};
+
+    RectTransform* dim = Rect("PopupBackground", root, {0.5f, 0.5f}, kScreenSize, {0, 0});
+    dim->Stretch();
+    Picture(dim, nullptr, Color(0.02f, 0.03f, 0.12f, 0.62f), true);
+    dim->gameObject()->SetActive(false);
+    sc.PopupBackground = dim->gameObject();
+
+    BuildPauseMenu(root, w, gc, sc);
+    BuildWinMenu(root, w, gc, sc);
+    BuildLoseMenu(root, w, gc, sc);
+    BuildRateMenu(root, w, sc);
+    BuildOutOfShotsOffer(root, w, sc);
+    BuildNotEnoughCoinsNotice(root, w, sc);
 
     // Coin tokens fly on the menu canvas; the win menu clears the ones still flying.
     gc.CoinAttacher = Rect("CoinAttacher", root, {0.5f, 0.5f}, kScreenSize, {0, 0})->transform();

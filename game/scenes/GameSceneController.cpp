@@ -210,14 +210,14 @@ void GameSceneController::DoAction(int index) {
 void GameSceneController::WaitToShowInterstitial(int index) {
     // No adverts controller in this build: no interstitial is asked for.
     switch (index) {
-        case 0:
+        case NEXT_LEVEL:
             // Endless play continues on a board lifted by the continue boost.
             NextLevel(GlobalData::gameMode == ENDLESS_MODE ? GameplayController::ENDLESS_CONTINUE_BOARD_BOOST : 0);
             break;
-        case 1:
+        case RESTART:
             RestartLevel();
             break;
-        case 2:
+        case HOME:
             GoToHomeScene();
             break;
         default:

@@ -56,6 +56,9 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // What the end-of-game buttons ask DoAction for; the values are the indices the menus pass.
+    enum MenuAction : int { NEXT_LEVEL = 0, RESTART = 1, HOME = 2 };
+
     // Buttons.
     void PauseButtonAction();
     void ResumeButtonAction();
