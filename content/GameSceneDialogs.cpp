@@ -10,6 +10,7 @@
 #include "content/BubbleArt.h"
 #include "content/CatArt.h"
 #include "content/GameSceneHud.h"
+#include "content/GameSceneShop.h"
 #include "content/Painter.h"
 #include "content/WidgetKit.h"
 #include "engine/Animation.h"
@@ -46,19 +47,6 @@ using namespace WidgetKit;
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-// Shows the purse; it changes only at a few moments, so it is read again every few frames.
-class CoinCounter : public engine::Behaviour {
-public:
-    engine::Ref<Text> label;
-    void Update() override {
-        if (frame_++ % 10 != 0 || !label) return;
-        label->text = std::to_string(ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0));
-    }
-
-private:
-    int frame_ = 0;
-};
 
 // Pictures.
 
@@ -188,10 +176,10 @@ void BuildHudExtras(GameplayController& gc, GameSceneController& sc) {
             Color(1, 1, 1, 0.92f));
     RectTransform* coin = Rect("CoinIcon", purse->transform(), {0, 0.5f}, {32, 32}, {4, 0});
     Picture(coin, BubbleArt::Coin());
-    auto* counter = purse->gameObject()->AddComponent<CoinCounter>();
-    counter->label = Label(purse->transform(), "Coins", {50, 30}, {14, 0}, "0", 20, {1.0f, 0.9f, 0.45f});
+    Text* coins = Label(purse->transform(), "Coins", {50, 30}, {14, 0}, "0", 20, {1.0f, 0.9f, 0.45f});
 
     engine::Ref<GameSceneController> ctl(&sc);
+    GameSceneShop::Build(gc, sc, coins);
     engine::Button* pause = MakeButton(root, "PauseButton", {54, 54}, {-40, 38}, kBlue, "", 0,
                                        [ctl] {
                                            if (ctl) ctl->PauseButtonAction();
@@ -438,8 +426,6 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     MakeButton(nec.body, "OkButton", {150, 50}, {0, -112}, kGreen, "OK", 24, call(&GameSceneController::CloseNEC));
     sc.NECoins = nec.root;
 
-    // Coin tokens fly on the menu canvas; the win menu clears the ones still flying.
-    gc.CoinAttacher = Rect("CoinAttacher", root, {0.5f, 0.5f}, {480, 800}, {0, 0})->transform();
 
     sc.FadeObject = MakeFadeCover("FadeCanvas", "FadeObject", 40);
 }

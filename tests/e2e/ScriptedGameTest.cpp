@@ -73,12 +73,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Plays level 1 of a fixture level set with a script; returns the report.
-    std::string Play(const std::string& levels, const std::string& script, int frames, const fs::path& errors = {}) {
+    // Plays level 1 of a fixture level set with a script; returns the report. Adverts are off
+    // unless asked for ("on", "fail").
+    std::string Play(const std::string& levels, const std::string& script, int frames, const fs::path& errors = {},
+                     const std::string& ads = "off") {
         int rc = RunProgram(
             {"--headless", "--quiet", "--seed", "3", "--level", "1", "--levels", (kFixtures / levels).string(),
              "--data-dir", (dir / "data").string(), "--input", (kFixtures / script).string(), "--frames",
-             std::to_string(frames), "--report", (dir / "report.json").string()},
+             std::to_string(frames), "--report", (dir / "report.json").string(), "--ads", ads},
             errors);
         EXPECT_EQ(rc, 0);
         return ReadFile(dir / "report.json");
