@@ -253,8 +253,11 @@ void GameSceneShop::Build(GameplayController& gc, GameSceneController&, engine::
             Picture(icon, BubbleArt::Bomb());
         else if (power == POWERUP_LONG_ARROW)
             Picture(icon, DotsSprite());
-        else
-            Label(b->transform(), "Plus", {60, 50}, {-86, 1}, "+5", 28, Color::white());
+        else {
+            Picture(icon, BubbleArt::ColourBubble(3));
+            Label(icon->transform(), "Plus", {54, 40}, {0, 0}, "+5", 24, Color::white(), TextAnchor::MiddleCenter,
+                  {0.1f, 0.05f, 0.2f, 0.7f});
+        }
         Label(b->transform(), "Caption", {120, 30}, {-6, 0}, it.caption, 20, Color::white(), TextAnchor::MiddleLeft,
               {0.05f, 0.1f, 0.3f, 0.5f})
             ->transform()
