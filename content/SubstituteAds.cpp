@@ -407,7 +407,7 @@ void SubstituteAds::BuildUi() {
                         {0.85f, 0.7f, 1.0f}),
             Color(1, 1, 1, 0.94f), true);
     Picture(Rect("Coin", strip->transform(), {0, 0.5f}, {18, 18}, {14, 0}), BubbleArt::Coin());
-    Label(strip->transform(), "Text", {230, 20}, {8, 0}, "Bubble Rescue: 120 levels to play!", 12, Color::white(),
+    Label(strip->transform(), "Text", {230, 20}, {8, 0}, "Bubble Rescue: 120 levels!", 12, Color::white(),
           engine::TextAnchor::MiddleCenter, {0, 0, 0, 0});
     Label(strip->transform(), "AdTag", {24, 16}, {128, 0}, "Ad", 10, {1.0f, 0.85f, 0.3f},
           engine::TextAnchor::MiddleCenter, {0, 0, 0, 0});

@@ -28,8 +28,9 @@ protected:
         PlayReady();
         shop = ShopController::Instance.get();
         ASSERT_NE(shop, nullptr);
-        if (ads)
+        if (ads) {
             ASSERT_TRUE(StepUntil([] { return AdsController::ads && AdsController::ads->isVideoAvailable(); }, 300));
+        }
     }
     SubstituteAds* Service() { return dynamic_cast<SubstituteAds*>(AdsController::ads->mobileAds); }
     int Coins() { return ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0); }
@@ -297,7 +298,9 @@ TEST(AdvertsPolicyTest, WithoutAFirstServiceInterstitialTheSecondsShowsOnlyOnAnE
         ads->ShowInterstitial();
         EXPECT_EQ(first.interstitialsShown, c.firstShown) << "games " << c.games;
         EXPECT_EQ(second.shown.size(), c.secondShown) << "games " << c.games;
-        if (!second.shown.empty()) EXPECT_EQ(second.shown[0], "Full");
+        if (!second.shown.empty()) {
+            EXPECT_EQ(second.shown[0], "Full");
+        }
         second.throws = true;
         EXPECT_NO_THROW(ads->ShowInterstitial()) << "the second service's failure is caught";
         engine::GameObject::Destroy(obj);
