@@ -259,9 +259,7 @@ void GameSceneShop::Build(GameplayController& gc, GameSceneController&, engine::
                   {0.1f, 0.05f, 0.2f, 0.7f});
         }
         Label(b->transform(), "Caption", {120, 30}, {-6, 0}, it.caption, 20, Color::white(), TextAnchor::MiddleLeft,
-              {0.05f, 0.1f, 0.3f, 0.5f})
-            ->transform()
-            ->gameObject();
+              {0.05f, 0.1f, 0.3f, 0.5f});
         RectTransform* price = Rect("Price", b->transform(), {1, 0.5f}, {70, 40}, {-42, 0});
         Picture(Rect("Coin", price->transform(), {0.5f, 0.5f}, {26, 26}, {-20, 0}), BubbleArt::Coin());
         Label(price->transform(), "Amount", {40, 30}, {12, 0}, std::to_string(ShopController::Price(power)), 22,
@@ -271,9 +269,8 @@ void GameSceneShop::Build(GameplayController& gc, GameSceneController&, engine::
          : power == POWERUP_LONG_ARROW ? shop->BTN_ExtendArrowm
                                        : shop->BTN_MoreTurn) = b;
     }
-    engine::Button* close = MakeButton(panel->transform(), "Close", {40, 40}, {-8, -8}, kRed, "X", 22,
-                                       call(&ShopController::CloseShopButtonAction), {1, 1}, true);
-    (void)close;
+    MakeButton(panel->transform(), "Close", {40, 40}, {-8, -8}, kRed, "X", 22,
+               call(&ShopController::CloseShopButtonAction), {1, 1}, true);
     panel->gameObject()->SetActive(false);
     shop->ShopPanel = panel->gameObject();
 

@@ -50,16 +50,7 @@ public:
     ~Banner() override {
         if (!serviceAlive.expired()) service->Forget(slot, this);
     }
-    void LoadAd(const AdRequest&) override {
-        std::weak_ptr<int> me = slot.alive;
-        service->StartLoad(slot, [this, me](bool found, const std::string& why) {
-            if (me.expired()) return;
-            if (found)
-                OnAdLoaded.Raise();
-            else
-                OnAdFailedToLoad.Raise(why);
-        });
-    }
+    void LoadAd(const AdRequest&) override { service->LoadFor(slot, *this); }
     void Show() override { requested = true; }
     void Hide() override { requested = false; }
     bool loaded() const { return slot.state == Slot::State::Loaded; }
@@ -76,16 +67,7 @@ public:
     ~Interstitial() override {
         if (!serviceAlive.expired()) service->Forget(slot, nullptr);
     }
-    void LoadAd(const AdRequest&) override {
-        std::weak_ptr<int> me = slot.alive;
-        service->StartLoad(slot, [this, me](bool found, const std::string& why) {
-            if (me.expired()) return;
-            if (found)
-                OnAdLoaded.Raise();
-            else
-                OnAdFailedToLoad.Raise(why);
-        });
-    }
+    void LoadAd(const AdRequest&) override { service->LoadFor(slot, *this); }
     bool IsLoaded() const override { return slot.state == Slot::State::Loaded; }
     void Show() override {
         if (!IsLoaded() || service->cardShown() != Card::None) return;
@@ -171,6 +153,17 @@ void SubstituteAds::StartLoad(Slot& slot, std::function<void(bool, const std::st
     slot.remaining = _settings.loadTime;
     slot.done = std::move(done);
     if (std::find(_slots.begin(), _slots.end(), &slot) == _slots.end()) _slots.push_back(&slot);
+}
+
+void SubstituteAds::LoadFor(Slot& slot, AdEvents& events) {
+    std::weak_ptr<int> me = slot.alive;
+    StartLoad(slot, [&events, me](bool found, const std::string& why) {
+        if (me.expired()) return;
+        if (found)
+            events.OnAdLoaded.Raise();
+        else
+            events.OnAdFailedToLoad.Raise(why);
+    });
 }
 
 void SubstituteAds::Initialize(const std::string& gameId) {

@@ -61,8 +61,6 @@ public:
 
     const AdSettings& settings() const { return _settings; }
 
-    struct Load;  // one advert's load: a state and the time left
-
 private:
     struct Slot;
     class Banner;
@@ -73,6 +71,8 @@ private:
     void Post(std::function<void()> fn);
     // Starts a load; done(true) when an advert was found, done(false, why) when not.
     void StartLoad(Slot& slot, std::function<void(bool, const std::string&)> done);
+    // A load whose end the advert that owns the slot reports, unless it is gone by then.
+    void LoadFor(Slot& slot, AdEvents& events);
     void OpenCard(Card card, std::function<void(bool rewarded)> closed);
     void CloseCard(bool skipped);
     void BuildUi();
