@@ -103,6 +103,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!needValue()) return false;
             if (value.empty()) return bad("a file name");
             report = value;
+        } else if (opt == "--ads") {
+            if (!needValue()) return false;
+            if (value != "on" && value != "off" && value != "fail") return bad("on, off or fail");
+            ads = value;
         } else if (opt == "--levels") {
             if (!needValue()) return false;
             if (value.empty()) return bad("a folder");
@@ -137,6 +141,8 @@ std::string CommandLine::Usage() {
            " screen, origin top left; '#' starts a comment)\n"
            "  --report FILE        write a JSON summary of the game when the program ends\n"
            "  --levels DIR         read the level files (LevelN.xml) from DIR instead of the built-in set\n"
+           "  --ads on|off|fail    adverts on or off for this run, or on with every load failing\n"
+           "                       (the stored advert settings stay as they are)\n"
            "  --quiet              leave out information lines of the log\n"
            "  --help               show this text\n"
            "In the window: F11 toggles full screen, Escape or Backspace is the back key.\n"

@@ -18,6 +18,7 @@ struct CommandLine {
     std::string scene;
     int level = 0;  // --level N: play level N in level mode (0: leave the game state alone)
     std::string levels;  // --levels DIR: a custom level set
+    std::string ads;     // --ads on|off|fail for this run; empty: the stored setting
     bool endless = false;  // --mode endless
     std::string input;     // --input FILE: an input script
     std::string report;    // --report FILE: a JSON summary written at exit

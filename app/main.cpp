@@ -21,6 +21,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
+#include "game/scenes/AdSettings.h"
 #include "game/scenes/GameReport.h"
 #include "game/scenes/LevelSelectController.h"
 
@@ -145,6 +146,9 @@ int main(int argc, char** argv) {
     engine::Engine engine(std::move(platform));
     if (cl.seed) engine::Random::InitState(*cl.seed);
     if (!cl.levels.empty()) GlobalData::SetLevelFolder(cl.levels);
+    if (cl.ads == "on") AdSettings::runOverride = AdSettings::Mode::On;
+    if (cl.ads == "off") AdSettings::runOverride = AdSettings::Mode::Off;
+    if (cl.ads == "fail") AdSettings::runOverride = AdSettings::Mode::Fail;
     if (cl.endless) {
         GlobalData::gameMode = ENDLESS_MODE;
         GlobalData::SetCurrentLevel(1);

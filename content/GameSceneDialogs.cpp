@@ -12,6 +12,7 @@
 #include "content/CatArt.h"
 #include "content/GameSceneHud.h"
 #include "content/GameSceneIcons.h"
+#include "content/GameSceneShop.h"
 #include "content/Scenes.h"
 #include "content/WidgetKit.h"
 #include "engine/Animation.h"
@@ -50,18 +51,6 @@ namespace {
 
 using engine::kPi;
 
-// Shows the purse; it changes only at a few moments, so it is read again every few frames.
-class CoinCounter : public engine::Behaviour {
-public:
-    engine::Ref<Text> label;
-    void Update() override {
-        if (frame_++ % 10 != 0 || !label) return;
-        label->text = std::to_string(ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0));
-    }
-
-private:
-    int frame_ = 0;
-};
 
 // The lit star drops in large and settles, its sparkle flashing behind it.
 engine::AnimationClip StarPopClip() {
@@ -123,10 +112,10 @@ void BuildHudExtras(GameplayController& gc, GameSceneController& sc) {
             Color(1, 1, 1, 0.92f));
     RectTransform* coin = Rect("CoinIcon", purse->transform(), {0, 0.5f}, {32, 32}, {4, 0});
     Picture(coin, BubbleArt::Coin());
-    auto* counter = purse->gameObject()->AddComponent<CoinCounter>();
-    counter->label = Label(purse->transform(), "Coins", {50, 30}, {14, 0}, "0", 20, {1.0f, 0.9f, 0.45f});
+    Text* coins = Label(purse->transform(), "Coins", {50, 30}, {14, 0}, "0", 20, {1.0f, 0.9f, 0.45f});
 
     engine::Ref<GameSceneController> ctl(&sc);
+    GameSceneShop::Build(gc, sc, coins);
     engine::Button* pause = MakeButton(root, "PauseButton", {54, 54}, {-40, 38}, kBlue, "", 0,
                                        [ctl] {
                                            if (ctl) ctl->PauseButtonAction();
@@ -381,8 +370,7 @@ void BuildNotEnoughCoinsNotice(Transform* root, const Wiring& w, GameSceneContro
     sc.NECoins = nec.root;
 }
 
-// The menu canvas: the dim behind every dialog, the dialogs in drawing order, the coin tokens'
-// layer and the fade cover.
+// The menu canvas: the dim behind every dialog, the dialogs in drawing order and the fade cover.
 void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     engine::Canvas* canvas = engine::Canvas::Create("MenuCanvas", 20);
     Transform* root = canvas->transform();
@@ -400,9 +388,6 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     BuildRateMenu(root, w, sc);
     BuildOutOfShotsOffer(root, w, sc);
     BuildNotEnoughCoinsNotice(root, w, sc);
-
-    // Coin tokens fly on the menu canvas; the win menu clears the ones still flying.
-    gc.CoinAttacher = Rect("CoinAttacher", root, {0.5f, 0.5f}, kScreenSize, {0, 0})->transform();
 
     sc.FadeObject = MakeFadeCover("FadeCanvas", "FadeObject", 40);
 }

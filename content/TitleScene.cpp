@@ -4,6 +4,7 @@
 
 #include "content/BubbleArt.h"
 #include "content/CatArt.h"
+#include "content/GameSceneShop.h"
 #include "content/MapArt.h"
 #include "content/SceneBasics.h"
 #include "content/WidgetKit.h"
@@ -111,6 +112,7 @@ void TitleScene::Build() {
     Clouds(root);
     Logo(root);
 
+    GameSceneShop::BuildAdverts();
     auto* home = GameObject::Create("HomeScene")->AddComponent<HomeScene>();
     engine::Ref<HomeScene> ref(home);
     engine::Button* play = MakeButton(root, "StartButton", {250, 78}, {0, 445}, kGreen, "Play", 38, [ref] {

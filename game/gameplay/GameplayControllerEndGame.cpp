@@ -13,6 +13,7 @@
 #include "game/core/ProgressStore.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/IGameSceneController.h"
+#include "game/scenes/AdsController.h"
 #include "game/scenes/AudioClipManager.h"
 #include "game/scenes/DialogMotion.h"
 #include "game/scenes/LevelSelectController.h"
@@ -67,8 +68,8 @@ void GameplayController::AnnounceVictory() {
 }
 
 void GameplayController::ShowOutOfBubble() {
-    // No adverts controller exists in this build, so only the coins can open the offer.
-    if (ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0) >= EXTRA_SHOTS_PRICE) {
+    bool video = AdsController::ads && AdsController::ads->isVideoAvailable();
+    if (ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0) >= EXTRA_SHOTS_PRICE || video) {
         gamePaused = true;
         if (Scene()) Scene()->InvokeByName("OpenOutOfBubble", 0.5f);
     } else {

@@ -13,6 +13,7 @@
 #include "game/board/Bubble.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/gameplay/IShopController.h"
 #include "game/scenes/AudioClipManager.h"
 
 using engine::Holds;
@@ -97,6 +98,7 @@ void AimAt(engine::Transform* arrow, const engine::Ref<engine::Transform>& from,
 }  // namespace
 
 void GameplayController::TouchBegan(Vector3 touch) {
+    if (IShopController::Registered && IShopController::Registered->IsShopPanelVisible()) return;
     if (!InArea(touchableArea, touch)) {
         if (InArea(swapBubbleArea, touch) && _loadedBubble && _waitingBubble && !bubbleSwapping) {
             bubbleSwapping = true;

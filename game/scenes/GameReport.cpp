@@ -10,7 +10,10 @@
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/motion/LittleSquirrelController.h"
+#include "game/scenes/AdsController.h"
 #include "game/scenes/LevelSelectController.h"
+#include "game/scenes/ShopController.h"
 
 namespace {
 std::string Quoted(const std::string& s) {
@@ -35,9 +38,11 @@ std::string GameReport::ToJson() const {
       << ", \"score\": " << score << ", \"highScore\": " << highScore << ", \"shotsLeft\": " << shotsLeft
       << ", \"combo\": " << combo << ", \"resource\": " << resource << ", \"bubbles\": " << bubbles
       << ", \"gameStarted\": " << b(gameStarted) << ", \"gameEnded\": " << b(gameEnded)
-      << ", \"result\": " << Quoted(result) << ", \"stars\": " << stars << ", \"coins\": " << coins << ", \"openLevels\": " << openLevels
-      << ", \"mapIcon\": " << mapIcon << ", \"dialogLevel\": " << dialogLevel << ", \"dialogStars\": " << dialogStars
-      << ", \"dialogHighScore\": " << dialogHighScore << ", \"dialogObjective\": " << Quoted(dialogObjective) << "}";
+      << ", \"result\": " << Quoted(result) << ", \"stars\": " << stars << ", \"coins\": " << coins
+      << ", \"openLevels\": " << openLevels << ", \"mapIcon\": " << mapIcon << ", \"dialogLevel\": " << dialogLevel
+      << ", \"dialogStars\": " << dialogStars << ", \"dialogHighScore\": " << dialogHighScore
+      << ", \"dialogObjective\": " << Quoted(dialogObjective) << ", \"shopOpen\": " << b(shopOpen)
+      << ", \"videoAvailable\": " << b(videoAvailable) << ", \"squirrels\": " << squirrels << "}";
     return o.str();
 }
 
@@ -58,6 +63,9 @@ GameReport CollectGameReport() {
             if (map->ObjectiveText) r.dialogObjective = map->ObjectiveText->text;
         }
     }
+    r.shopOpen = ShopController::Instance && ShopController::Instance->IsShopPanelVisible();
+    r.videoAvailable = AdsController::ads && AdsController::ads->isVideoAvailable();
+    r.squirrels = LittleSquirrelController::liveCount;
 
     GameplayController* gc = GameplayController::Instance.get();
     if (!gc) return r;

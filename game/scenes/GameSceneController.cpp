@@ -8,15 +8,19 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/Tween.h"
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
+#include "game/scenes/AdSdk.h"
+#include "game/scenes/AdsController.h"
 #include "game/scenes/AudioClipManager.h"
 #include "game/scenes/BranchPairSetup.h"
 #include "game/scenes/DialogMotion.h"
 #include "game/scenes/LevelSelectController.h"
 #include "game/scenes/LoadingSceneController.h"
 #include "game/scenes/SceneNames.h"
+#include "game/scenes/ShopController.h"
 
 using engine::Vector3;
 
@@ -38,6 +42,14 @@ void SetActive(engine::Ref<engine::GameObject>& obj, bool active) {
 
 bool Visible(const engine::Ref<engine::GameObject>& obj) {
     return obj && obj->activeSelf();
+}
+
+AdsController* Ads() { return AdsController::ads.get(); }
+
+bool VideoAvailable() { return Ads() && Ads()->isVideoAvailable(); }
+
+void RefreshShop() {
+    if (ShopController::Instance) ShopController::Instance->UpdateShop(true);
 }
 
 }  // namespace
@@ -64,6 +76,11 @@ void GameSceneController::Start() {
     // A walk asked for by an earlier win is dropped unless the player went to the map first.
     LevelSelectController::NewUnlockedLevel = -1;
     LevelSelectController::needUpdateMoveSquirrelIcon = false;
+    if (Ads()) {
+        Ads()->ShowBanner();
+        // The store page the rating link opens is the adverts settings' to say.
+        if (!Ads()->packageName.empty()) packageName = Ads()->packageName;
+    }
 
     if (engine::Camera* cam = engine::Camera::main()) {
         float x = cam->aspect() * cam->orthographicSize;
@@ -177,6 +194,8 @@ void Press(const engine::Ref<engine::Button>& button) {
 }  // namespace
 
 void GameSceneController::UpdateBackClick() {
+    if (AdOverlay::TakesBackKey(engine::Time::frameCount())) return;
+    ShopController* shop = ShopController::Instance.get();
     // Topmost first, in the order the menu canvas draws them; the power-up panel lies beneath it.
     // A dialog that is up takes the key even where it has no control for it.
     if (IsUp(NECoins)) {
@@ -191,6 +210,9 @@ void GameSceneController::UpdateBackClick() {
         Press(btnWinHome);
     } else if (IsUp(PauseMenu)) {
         PauseGame();
+    } else if (shop && shop->IsShopPanelVisible()) {
+        // Sliding out already, it still takes the key.
+        shop->HideShopPanel();
     } else if (powerUpPanel && powerUpPanel->PowerUpSelectPanel && powerUpPanel->PowerUpSelectPanel->activeSelf()) {
         powerUpPanel->HidePowerPanel();
     } else if (!AnyDialogShown()) {
@@ -208,7 +230,7 @@ void GameSceneController::DoAction(int index) {
 }
 
 void GameSceneController::WaitToShowInterstitial(int index) {
-    // No adverts controller in this build: no interstitial is asked for.
+    if (Ads() && !(gamePlayController && gamePlayController->isRated)) Ads()->ShowInterstitial();
     switch (index) {
         case NEXT_LEVEL:
             // Endless play continues on a board lifted by the continue boost.
@@ -280,9 +302,9 @@ void GameSceneController::HideRateMenu() {
 // The out-of-shots offer and the not-enough-coins notice.
 
 void GameSceneController::OpenOutOfBubble() {
-    // Without an adverts controller only buying is offered.
-    SetActive(btnBuy, true);
-    SetActive(btnWatch, false);
+    bool video = VideoAvailable();
+    SetActive(btnBuy, !video);
+    SetActive(btnWatch, video);
     OpenDialog(OutOfBubble.get());
 }
 
@@ -296,7 +318,7 @@ void GameSceneController::BuyExtralBubble() {
     AddExtraShoot(EXTRA_SHOTS);
     ProgressStore::AddInt(ProgressStore::COIN_KEY, -EXTRA_SHOTS_PRICE);
     ProgressStore::Commit();
-    engine::Debug::Log("game scene: no shop to show the new purse");
+    RefreshShop();
     CloseOutOfBubble();
 }
 
@@ -307,7 +329,8 @@ void GameSceneController::AddExtraShoot(int count) {
 }
 
 void GameSceneController::PlayVideo() {
-    engine::Debug::Log("game scene: no adverts controller, no video to play");
+    PlayClick();
+    if (Ads()) Ads()->PlayVideo();
 }
 
 void GameSceneController::CloseOutOfBubble() {
@@ -320,7 +343,7 @@ void GameSceneController::CloseOutOfBubble() {
 }
 
 void GameSceneController::OpenNEC() {
-    SetActive(btnWatchNE, false);
+    SetActive(btnWatchNE, VideoAvailable());
     OpenDialog(NECoins.get());
 }
 

@@ -2,7 +2,10 @@
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
 #include "game/core/GlobalData.h"
+#include "game/scenes/AdSdk.h"
+#include "game/scenes/AdsController.h"
 #include "game/scenes/AudioClipManager.h"
 #include "game/scenes/BranchPairSetup.h"
 #include "game/scenes/LoadingSceneController.h"
@@ -16,11 +19,14 @@ void HomeScene::Start() {
     SetQuality();
     if (!GlobalData::DataLoaded) LoadData();
     if (AudioClipManager::instance) AudioClipManager::instance->PlayMusic(MusicGame::menuMusic);
+    if (AdsController::ads) AdsController::ads->ShowBanner();
 }
 
 void HomeScene::Update() {
     // On release, and only of a press made here.
-    if (engine::Input::GetBackKeyDown()) _backPressedHere = true;
+    // A key an advert's card answered is not the title's.
+    if (engine::Input::GetBackKeyDown() && !AdOverlay::TakesBackKey(engine::Time::frameCount()))
+        _backPressedHere = true;
     if (engine::Input::GetBackKeyUp() && _backPressedHere) engine::Engine::Current().Quit();
 }
 

@@ -13,6 +13,7 @@
 #include "game/core/MapData.h"
 #include "game/core/ProgressStore.h"
 #include "game/motion/MovingQueue.h"
+#include "game/scenes/AdsController.h"
 #include "game/scenes/AudioClipManager.h"
 #include "game/scenes/BranchPairSetup.h"
 #include "game/scenes/DialogMotion.h"
@@ -53,7 +54,7 @@ float LevelSelectController::CanvasWidening(engine::Vector2 screen) {
 }
 
 void LevelSelectController::Start() {
-    // No adverts controller in this build: no banner to hide.
+    if (AdsController::ads) AdsController::ads->HideBanner();
     if (MapCanvas) {
         float k = CanvasWidening(engine::Engine::Current().platform().ScreenSize());
         MapCanvas->transform()->SetLocalScale({k, 1, 1});

@@ -34,6 +34,8 @@
 #include "game/scenes/LoadingSceneController.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/motion/EffectController.h"
+#include "game/motion/LittleSquirrelController.h"
+#include "game/scenes/AdSettings.h"
 
 namespace boardtest {
 
@@ -147,8 +149,15 @@ protected:
         LevelSelectController::ResetForTests();
         LoadingSceneController::ResetForTests();
         BranchPairSetup::BtnCounter = 0;
+        // Games here play without adverts unless a test asks for them: a video on offer changes
+        // what running out of shots does.
+        AdSettings::runOverride = AdSettings::Mode::Off;
+        LittleSquirrelController::ResetForTests();
     }
-    ~GameSceneTest() override { GlobalData::ResetForTests(); }
+    ~GameSceneTest() override {
+        GlobalData::ResetForTests();
+        AdSettings::runOverride.reset();
+    }
 
     void Open(const std::string& fixture, GameMode mode = PUZZLE_MODE) {
         UseFixtureLevel(fixture, mode);

@@ -76,12 +76,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Plays level 1 of a fixture level set with a script; returns the report.
-    std::string Play(const std::string& levels, const std::string& script, int frames, const fs::path& errors = {}) {
+    // Plays level 1 of a fixture level set with a script; returns the report. Adverts are off
+    // unless asked for ("on", "fail").
+    std::string Play(const std::string& levels, const std::string& script, int frames, const fs::path& errors = {},
+                     const std::string& ads = "off") {
         int rc = RunProgram(
             {"--headless", "--quiet", "--seed", "3", "--level", "1", "--levels", (kFixtures / levels).string(),
              "--data-dir", (dir / "data").string(), "--input", (kFixtures / script).string(), "--frames",
-             std::to_string(frames), "--report", (dir / "report.json").string()},
+             std::to_string(frames), "--report", (dir / "report.json").string(), "--ads", ads},
             errors);
         EXPECT_EQ(rc, 0);
         return ReadFile(dir / "report.json");
@@ -159,7 +161,7 @@ TEST_F(ScriptedGame, AMalformedScriptStopsTheProgramNamingTheLine) {
 TEST_F(ScriptedGame, AJourneyFromTheTitleThroughAWinToTheNextLevelsDialog) {
     int rc = RunProgram({"--headless", "--quiet", "--seed", "3", "--levels", (kFixtures / "journey").string(),
                          "--data-dir", (dir / "data").string(), "--input", (kFixtures / "journey.txt").string(),
-                         "--frames", "1250", "--report", (dir / "report.json").string()});
+                         "--frames", "1250", "--report", (dir / "report.json").string(), "--ads", "off"});
     ASSERT_EQ(rc, 0);
     std::string report = ReadFile(dir / "report.json");
     EXPECT_EQ(Field(report, "scene"), "LevelSelect") << report;
@@ -175,4 +177,28 @@ TEST_F(ScriptedGame, AJourneyFromTheTitleThroughAWinToTheNextLevelsDialog) {
     EXPECT_NE(save.find("LastVisitedLevel : 1 : System.Int32"), std::string::npos) << save;
     EXPECT_NE(save.find("LevelUnlocked-2 : True : System.Boolean"), std::string::npos);
     EXPECT_NE(save.find("LevelStar-1 : 3 : System.Int32"), std::string::npos);
+}
+
+TEST_F(ScriptedGame, ACoinBubbleAShopSaleAndAWatchedVideoLeaveTheirMarkInTheSave) {
+    // 19 coins saved; the coin bubble makes 20, the rainbow costs 10, the video pays five shots.
+    std::ofstream(dir / "data/SaveData.txt") << "Coin : 19 : System.Int32";
+    std::string report = Play("coins", "coins-shop-video.txt", 1020, {}, "on");
+    EXPECT_EQ(Field(report, "coins"), "10") << report;
+    EXPECT_EQ(Field(report, "result"), "playing") << "the video's shots keep the game going";
+    EXPECT_EQ(Field(report, "shotsLeft"), "3") << "five more, two of them in the launcher";
+    EXPECT_EQ(Field(report, "shopOpen"), "false");
+    EXPECT_EQ(Field(report, "videoAvailable"), "true") << "the next video has loaded";
+    EXPECT_EQ(Field(report, "squirrels"), "0");
+    EXPECT_NE(SaveFile().find("Coin : 10 : System.Int32"), std::string::npos) << SaveFile();
+
+    // With adverts off for the run the same game ends at the last shot, and nothing is stored
+    // about the switch.
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data/SaveData.txt") << "Coin : 19 : System.Int32";
+    report = Play("coins", "coins-shop-video.txt", 1020, {}, "off");
+    EXPECT_EQ(Field(report, "videoAvailable"), "false");
+    EXPECT_EQ(Field(report, "result"), "lost") << report;
+    EXPECT_EQ(Field(report, "coins"), "10");
+    EXPECT_NE(ReadFile(dir / "data/settings.txt").find("ADS_STATE=on"), std::string::npos);
 }
