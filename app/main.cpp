@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameReport.h"
 #include "app/InputScript.h"
 #include "content/GameScene.h"
 #include "content/Scenes.h"
@@ -22,7 +23,6 @@
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
 #include "game/scenes/AdSettings.h"
-#include "game/scenes/GameReport.h"
 #include "game/scenes/LevelSelectController.h"
 
 namespace fs = std::filesystem;

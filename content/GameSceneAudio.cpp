@@ -7,7 +7,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "game/scenes/AudioClipManager.h"
+#include "game/audio/AudioClipManager.h"
 
 AudioClipManager* GameSceneAudio::Build() {
     const SoundSynth::Bank& s = SoundSynth::Get();

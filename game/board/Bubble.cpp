@@ -7,7 +7,9 @@
 #include "engine/Animator.h"
 #include "engine/Pool.h"
 #include "game/board/BubbleTemplateManager.h"
-#include "game/gameplay/GameplayController.h"
+#include "game/board/IBoardEvents.h"
+#include "game/board/IBubbleBoard.h"
+#include "game/core/Registered.h"
 #include "game/motion/EffectController.h"
 #include "game/motion/MovingQueue.h"
 
@@ -22,7 +24,7 @@ void Bubble::Awake() {
 
 void Bubble::Start() {
     isMoving = false;
-    gameplayController = GameplayController::Instance;
+    events = Registered<IBoardEvents>::Get();
 }
 
 void Bubble::ReleaseShowingPart() {
@@ -171,12 +173,12 @@ void Bubble::UpdateMove() {
     int code = motionDelegate(p, this);
     if (code == 1) {
         velocity.x = -velocity.x;
-        p.x = GameplayController::LeftWall + BUBBLE_RADIUS * 0.5f;
+        p.x = IBubbleBoard::Field.LeftWall + BUBBLE_RADIUS * 0.5f;
         transform()->SetPosition(p);
         UpdateFireRotation();
     } else if (code == 2) {
         velocity.x = -velocity.x;
-        p.x = GameplayController::RightWall - BUBBLE_RADIUS * 0.5f;
+        p.x = IBubbleBoard::Field.RightWall - BUBBLE_RADIUS * 0.5f;
         transform()->SetPosition(p);
         UpdateFireRotation();
     }

@@ -10,7 +10,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
-class GameplayController;
+class IBoardEvents;
 class MovingQueue;
 
 class Bubble : public engine::Behaviour {
@@ -32,7 +32,7 @@ public:
     bool isThundered = false;
     bool markedToKill = false;
     std::vector<engine::Ref<Bubble>> linkedBubbles;
-    engine::Ref<GameplayController> gameplayController;
+    engine::Ref<IBoardEvents> events;
     engine::Ref<Bubble> rootDelay;
     int dieDelayCount = 0;
     engine::Ref<MovingQueue> movingQueue;

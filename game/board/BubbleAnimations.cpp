@@ -10,15 +10,13 @@
 #include "engine/Rigidbody2D.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Tween.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleTemplateManager.h"
+#include "game/board/IBoardEvents.h"
 #include "game/core/GlobalData.h"
-#include "game/gameplay/GameManager.h"
-#include "game/gameplay/GameplayController.h"
-#include "game/gameplay/IShopController.h"
 #include "game/motion/EffectController.h"
 #include "game/motion/SquirrelCounterController.h"
-#include "game/scenes/AudioClipManager.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -57,9 +55,9 @@ void Push(Bubble& b, engine::Vector2 force) {
 // The bubble that ends a routine may be gone with its scene; nothing is left to retire then.
 void Retire(engine::Ref<Bubble>& self, int points) {
     if (!self) return;
-    engine::Ref<GameplayController> gc = self->gameplayController;
+    engine::Ref<IBoardEvents> play = self->events;
     self->Deactive();
-    if (gc) gc->GiveBubblePoint(points);
+    if (play) play->PointsScored(points);
 }
 
 }  // namespace
@@ -77,10 +75,10 @@ engine::Routine Bubble::kill() {
     }
 
     if (ID == 15 || ID == 16) {
-        if (gameplayController) gameplayController->ReduceShootTrigger();
+        if (events) events->ShotSwallowed();
     } else if (ID == 20) {
         ClearUnder(ShowingPart);
-        if (IShopController::Registered) IShopController::Registered->SpawnCoinAt(transform()->position());
+        if (events) events->CoinReleased(transform()->position());
         AudioClipManager::Play(SoundGame::sfxClick);
     } else {
         if (isThundered) {
@@ -165,7 +163,7 @@ void Bubble::ActiveBird() {
     if (!ShowingPart || ShowingPart->transform().childCount() == 0) {
         // No bird to watch fly off: the rescue is complete at once rather than never.
         engine::Debug::LogWarning("bubble: dragon bubble of kind " + std::to_string(ID) + " carries no bird");
-        if (GameManager::currentInstance) GameManager::currentInstance->isComplete = true;
+        if (events) events->BirdFlownOff();
         return;
     }
     engine::Transform* birdT = ShowingPart->transform().GetChild(0);
@@ -177,7 +175,8 @@ void Bubble::ActiveBird() {
     if (m && m->cure) m->cure->Instantiate(birdT->position());
 
     int leaves = ID - 21;
-    engine::Tween::Scale(birdT, Vector3::one(), 1.0f).OnComplete([bird, leaves]() {
+    engine::Ref<IBoardEvents> play = events;
+    engine::Tween::Scale(birdT, Vector3::one(), 1.0f).OnComplete([bird, leaves, play]() {
         if (!bird) return;
         AudioClipManager::Play(SoundGame::sfxSwingflap);
         engine::Transform* t = &bird->transform();
@@ -191,8 +190,8 @@ void Bubble::ActiveBird() {
         SquirrelCounterController::CreateSquirrelFace(at);
         // The path starts where the bird is; the tween puts that point in front itself.
         std::vector<Vector3> path{{0, at.y - 2.0f, 0}, {4, at.y, 0}};
-        engine::Tween::MovePath(t, path, 2.5f).SetEase(engine::Ease::OutSine).OnComplete([]() {
-            if (GameManager::currentInstance) GameManager::currentInstance->isComplete = true;
+        engine::Tween::MovePath(t, path, 2.5f).SetEase(engine::Ease::OutSine).OnComplete([play]() {
+            if (play) play->BirdFlownOff();
         });
     });
 }

@@ -9,7 +9,6 @@
 #include "engine/SkeletonAnimation.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
-#include "game/gameplay/GameplayController.h"
 
 using engine::Vector3;
 
@@ -55,12 +54,12 @@ private:
 }  // namespace
 
 void BubbleBoard::UpdateFlyingBubble() {
-    GameplayController* gc = _gameplayController.get();
-    if (!gc) return;
+    IBoardEvents* play = _events.get();
+    if (!play) return;
     const float r = Bubble::BUBBLE_RADIUS;
     const float boardY = transform()->position().y;
     // A copy: landing takes the shot out of the controller's list.
-    std::vector<engine::Ref<Bubble>> shots = gc->_flyingBubbles;
+    std::vector<engine::Ref<Bubble>> shots = play->ShotsInFlight();
     for (auto& ref : shots) {
         Bubble* shot = ref.get();
         if (!shot) continue;
@@ -122,8 +121,7 @@ void BubbleBoard::LocalToCell(Vector3 local, int& column, int& row) const {
 
 void BubbleBoard::AddFlyingBubble(Bubble* root) {
     if (!root) return;
-    if (GameplayController* gc = _gameplayController.get())
-        std::erase_if(gc->_flyingBubbles, [root](const engine::Ref<Bubble>& r) { return r.get() == root; });
+    if (IBoardEvents* play = _events.get()) play->ShotLanded(root);
     root->isMoving = false;
     root->gameObject()->SetTag("bubble");
     if (root->MovingEffect) {
@@ -138,8 +136,8 @@ void BubbleBoard::AddFlyingBubble(Bubble* root) {
     int f = 0, d = 0;
     LocalToCell(t->localPosition(), f, d);
     const float r = Bubble::BUBBLE_RADIUS;
-    const float leftEdge = GameplayController::LeftWall + r / 2.0f;
-    const float rightEdge = GameplayController::RightWall - r / 2.0f;
+    const float leftEdge = Field.LeftWall + r / 2.0f;
+    const float rightEdge = Field.RightWall - r / 2.0f;
     // A shot always moves, so stepping back along its path reaches a free cell.
     for (int guard = 0; GetBubbleAtGrid(f, d, true) && guard < 100000; ++guard) {
         Vector3 p = t->position() - step;
@@ -175,7 +173,7 @@ void BubbleBoard::AddFlyingBubble(Bubble* root) {
 }
 
 void BubbleBoard::OnAttachmentCheck(Bubble* root) {
-    GameplayController* gc = _gameplayController.get();
+    IBoardEvents* play = _events.get();
     root->PlayHitAnim(root->transform()->position());
 
     BubbleList neighbours;
@@ -199,12 +197,12 @@ void BubbleBoard::OnAttachmentCheck(Bubble* root) {
                     skeleton->SetAnimation(0, "status2", false);
                     skeleton->AddAnimation(0, "status1", true, 0);
                 }
-                if (gc) gc->ReduceShootTrigger();
+                if (play) play->ShotSwallowed();
                 keep = false;
                 break;
             }
             if (n->ID == 16) {
-                if (gc) gc->ReduceShootTrigger();
+                if (play) play->ShotSwallowed();
                 break;
             }
             if (n->ID == 18) {

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "engine/Algorithm.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
-#include "game/gameplay/GameplayController.h"
-#include "game/scenes/AudioClipManager.h"
 
 using engine::Holds;
 
@@ -85,9 +84,8 @@ void HoldFrom(const Bubble* bubble, BubbleSet& held) {
 }  // namespace
 
 void BubbleBoard::UpdateProcessList() {
-    GameplayController* gc = _gameplayController.get();
-    GameManager* gm = gc ? gc->gameManager.get() : nullptr;
-    const int combo = gm ? gm->ComboCount : 0;
+    IBoardEvents* play = _events.get();
+    const int combo = play ? play->ComboCount() : 0;
 
     // Shot stage.
     if (Bubble* shot = _lastFlyingBubble.get()) {
@@ -98,9 +96,9 @@ void BubbleBoard::UpdateProcessList() {
             _connectedList.push_back(shot);
             GetConnectedBubble(shot, _connectedList, -1, false);
             if (_connectedList.size() < 3) {
-                if (gc) gc->SetComboCount(0);
+                if (play) play->ComboSet(0);
             } else {
-                if (gc) gc->SetComboCount(combo + 1);
+                if (play) play->ComboSet(combo + 1);
                 BubbleList group = _connectedList;  // the thunder effect never touches it, but stay safe
                 for (auto& ref : group) {
                     Bubble* m = ref.get();
@@ -140,7 +138,7 @@ void BubbleBoard::UpdateProcessList() {
             shot->rootDelay = shot;
             _connectedList.push_back(shot);
             GetConnectedBubble(shot, _connectedList, 2, true);
-            if (gc) gc->SetComboCount(combo + 1);
+            if (play) play->ComboSet(combo + 1);
             BubbleList blast = _connectedList;
             for (auto& ref : blast) {
                 Bubble* d = ref.get();
@@ -170,9 +168,9 @@ void BubbleBoard::UpdateProcessList() {
         Bubble* b = ref.get();
         if (!b || b->KillID != 0) continue;
         Erase(_bubbleList, b);
-        if (IsDragon(b->ID) && gc) gc->IncreaseResource();
+        if (IsDragon(b->ID) && play) play->DragonRescued();
         b->DisconnectBubble(true);
-        if (gc) gc->AddBubbleToKillList(b);
+        if (play) play->BubblePopped(b);
     }
     if (!queued.empty()) {
         needUpdateBoard = true;
@@ -195,11 +193,11 @@ void BubbleBoard::UpdateProcessList() {
     }
     for (Bubble* c : cutOff) {
         Erase(_bubbleList, c);
-        if (IsDragon(c->ID) && gc) gc->IncreaseResource();
+        if (IsDragon(c->ID) && play) play->DragonRescued();
         c->DisconnectBubble(false);
-        if (gc) gc->AddBubbleToDropList(c);
+        if (play) play->BubbleDropped(c);
     }
-    if (gc) gc->needUpdateBullet = true;
+    if (play) play->LauncherMustRecheck();
 }
 
 void BubbleBoard::DropEveryThing() {
@@ -207,12 +205,12 @@ void BubbleBoard::DropEveryThing() {
     for (auto& ref : _bubbleList)
         if (ref && !ref->markedToKill) falling.push_back(ref);
     if (falling.empty()) return;
-    GameplayController* gc = _gameplayController.get();
+    IBoardEvents* play = _events.get();
     for (auto& ref : falling) {
         Bubble* b = ref.get();
         if (!b) continue;
         Erase(_bubbleList, b);
         b->DisconnectBubble(false);
-        if (gc) gc->AddBubbleToDropList(b);
+        if (play) play->BubbleDropped(b);
     }
 }

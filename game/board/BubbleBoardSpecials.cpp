@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "engine/Algorithm.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
 #include "game/motion/MovingQueue.h"
-#include "game/scenes/AudioClipManager.h"
 
 using engine::Holds;
 

@@ -49,9 +49,9 @@ bool ArrowController::CheckPos(Vector3 pos) {
         stopped = true;
         return false;
     }
-    if (pos.x < GameplayController::LeftWall + h)
+    if (pos.x < IBubbleBoard::Field.LeftWall + h)
         needExtend = -1;
-    else if (pos.x > GameplayController::RightWall - h)
+    else if (pos.x > IBubbleBoard::Field.RightWall - h)
         needExtend = 1;
     else
         return true;
@@ -82,7 +82,7 @@ void ArrowController::UpdateArrow(bool powerUp) {
     // Laid out where the bounce is before the mirrored dots are tested.
     const float h = Bubble::BUBBLE_RADIUS * 0.5f;
     engine::Transform& e = extender->transform();
-    float x = needExtend == 1 ? GameplayController::RightWall - h : GameplayController::LeftWall + h;
+    float x = needExtend == 1 ? IBubbleBoard::Field.RightWall - h : IBubbleBoard::Field.LeftWall + h;
     e.SetPosition({x, bounceY, e.position().z});
     e.SetEulerZ(180.0f - transform()->eulerZ());
     extender->SetActive(true);
@@ -102,7 +102,7 @@ void ArrowController::UpdateArrow(bool powerUp) {
                 visible = false;
                 blocked = true;
             } else {
-                visible = p.x >= GameplayController::LeftWall + h && p.x <= GameplayController::RightWall - h;
+                visible = p.x >= IBubbleBoard::Field.LeftWall + h && p.x <= IBubbleBoard::Field.RightWall - h;
             }
         }
         if (i % 2 == 1 || (!powerUp && i > 4)) visible = false;

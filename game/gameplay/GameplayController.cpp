@@ -9,6 +9,7 @@
 #include "game/board/IBubbleBoard.h"
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/IGameSceneController.h"
 #include "game/gameplay/IShopController.h"
 #include "game/motion/LittleSquirrelController.h"
@@ -18,11 +19,25 @@ using engine::Vector3;
 
 void GameplayController::Awake() {
     Instance = this;
+    Registered<IBoardEvents>::Set(this);
     callStarted = false;
 }
 
 void GameplayController::OnDestroy() {
     if (Instance.get() == this) Instance.reset();
+    Registered<IBoardEvents>::Clear(this);
+}
+
+void GameplayController::ShotLanded(Bubble* shot) {
+    std::erase_if(_flyingBubbles, [shot](const engine::Ref<Bubble>& r) { return r.get() == shot; });
+}
+
+void GameplayController::CoinReleased(engine::Vector3 at) {
+    if (IShopController::Registered) IShopController::Registered->SpawnCoinAt(at);
+}
+
+void GameplayController::BirdFlownOff() {
+    if (gameManager) gameManager->isComplete = true;
 }
 
 MovingQueue* GameplayController::CameraQueue() const {
@@ -46,8 +61,8 @@ IBubbleBoard* CloneBoard(const engine::PrefabRef& boardTemplate, engine::Transfo
 void GameplayController::StartGame() {
     engine::Camera* cam = engine::Camera::main();
     float a = cam ? cam->aspect() * cam->orthographicSize : 2.25f;
-    LeftWall = 0.05f - a;
-    RightWall = a - 0.05f;
+    IBubbleBoard::Field.LeftWall = 0.05f - a;
+    IBubbleBoard::Field.RightWall = a - 0.05f;
 
     float r = (2.0f * a - 0.1f) / 9.5f;
     Bubble::BUBBLE_RADIUS = r;

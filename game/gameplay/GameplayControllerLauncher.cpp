@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/Pool.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/board/IBubbleBoard.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
-#include "game/scenes/AudioClipManager.h"
 
 using engine::Vector3;
 
@@ -117,10 +117,10 @@ engine::Routine GameplayController::SwappingBubble() {
 
 int GameplayController::onBubbleMove(Vector3 position, Bubble* b) {
     float h = Bubble::BUBBLE_RADIUS * 0.5f;
-    if (position.x < LeftWall + h) return 1;
-    if (position.x > RightWall - h) return 2;
-    if (position.y > TopWall - h) return 3;
-    if (position.y < BotWall + h) {
+    if (position.x < IBubbleBoard::Field.LeftWall + h) return 1;
+    if (position.x > IBubbleBoard::Field.RightWall - h) return 2;
+    if (position.y > IBubbleBoard::Field.TopWall - h) return 3;
+    if (position.y < IBubbleBoard::Field.BotWall + h) {
         std::erase_if(_flyingBubbles, [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
         return 4;
     }

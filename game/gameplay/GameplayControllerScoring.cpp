@@ -6,12 +6,12 @@
 #include "engine/Algorithm.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/board/IBubbleBoard.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/PowerUpController.h"
-#include "game/scenes/AudioClipManager.h"
 
 using engine::Holds;
 

@@ -10,11 +10,11 @@
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/Physics2D.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/IShopController.h"
-#include "game/scenes/AudioClipManager.h"
 
 using engine::Holds;
 using engine::Vector3;

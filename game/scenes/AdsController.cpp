@@ -24,6 +24,7 @@ void AdsController::Awake() {
     Register("RequestInterstitial", [this] { RequestInterstitial(); });
     if (!ads) {
         ads = this;
+        IRewardedVideo::Registered = this;
         engine::GameObject::DontDestroyOnLoad(gameObject());
     } else if (ads.get() != this) {
         engine::GameObject::Destroy(gameObject());
@@ -33,6 +34,7 @@ void AdsController::Awake() {
 void AdsController::OnDestroy() {
     if (_listening && videoNetwork) videoNetwork->RemoveListener(this);
     if (ads.get() == this) ads.reset();
+    if (IRewardedVideo::Registered == this) IRewardedVideo::Registered = nullptr;
 }
 
 void AdsController::Start() {

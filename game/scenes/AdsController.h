@@ -7,9 +7,10 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
+#include "game/gameplay/IRewardedVideo.h"
 #include "game/scenes/AdSdk.h"
 
-class AdsController : public engine::Behaviour, public IVideoNetworkListener {
+class AdsController : public engine::Behaviour, public IVideoNetworkListener, public IRewardedVideo {
 public:
     static inline engine::Ref<AdsController> ads;
 
@@ -45,7 +46,7 @@ public:
     void PlayVideo();
     void ShowVideoNetworkAd(const std::string& placement);
     void ShowRewardVideo();
-    bool isVideoAvailable() const;
+    bool isVideoAvailable() const override;
     void CompleteWatchVideo();
     void AddCoin(int coin);
 

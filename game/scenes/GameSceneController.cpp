@@ -10,13 +10,13 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
+#include "game/motion/DialogMotion.h"
 #include "game/scenes/AdSdk.h"
 #include "game/scenes/AdsController.h"
-#include "game/scenes/AudioClipManager.h"
 #include "game/scenes/BranchPairSetup.h"
-#include "game/scenes/DialogMotion.h"
 #include "game/scenes/LevelSelectController.h"
 #include "game/scenes/LoadingSceneController.h"
 #include "game/scenes/SceneNames.h"
@@ -84,8 +84,8 @@ void GameSceneController::Start() {
 
     if (engine::Camera* cam = engine::Camera::main()) {
         float x = cam->aspect() * cam->orthographicSize;
-        GameplayController::LeftWall = 0.1f - x;
-        GameplayController::RightWall = x - 0.1f;
+        IBubbleBoard::Field.LeftWall = 0.1f - x;
+        IBubbleBoard::Field.RightWall = x - 0.1f;
     }
 }
 

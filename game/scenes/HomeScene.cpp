@@ -3,10 +3,10 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/core/GlobalData.h"
 #include "game/scenes/AdSdk.h"
 #include "game/scenes/AdsController.h"
-#include "game/scenes/AudioClipManager.h"
 #include "game/scenes/BranchPairSetup.h"
 #include "game/scenes/LoadingSceneController.h"
 

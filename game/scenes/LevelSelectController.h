@@ -13,6 +13,7 @@
 #include "engine/Routine.h"
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
+#include "game/core/MapRequests.h"
 
 class BranchPairSetup;
 
@@ -50,8 +51,9 @@ public:
     static inline bool needPlayFadeIn = false;
     static inline int QueuedLevel = 0, QueuedStar = 0, QueuedHighScore = 0;
     static inline bool needShowPlayDialog = false;
-    static inline int NewUnlockedLevel = -1;  // -1: none
-    static inline bool needUpdateMoveSquirrelIcon = false;
+    // The unlock request sits below play, which sets it at a victory (game/core/MapRequests.h).
+    static inline int& NewUnlockedLevel = MapRequests::NewUnlockedLevel;  // -1: none
+    static inline bool& needUpdateMoveSquirrelIcon = MapRequests::needUpdateMoveSquirrelIcon;
     static inline engine::Ref<engine::GameObject> NewButton, LastButton, HighestButton;
     static inline int LastVisit = -1;  // -1: none
     // Where LastVisit's button stands, in the map's own space (see MapPoint).

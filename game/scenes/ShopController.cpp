@@ -3,12 +3,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/core/ProgressStore.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/PowerUp.h"
 #include "game/motion/CoinCloneController.h"
 #include "game/scenes/AdsController.h"
-#include "game/scenes/AudioClipManager.h"
 #include "game/scenes/GameSceneController.h"
 
 using engine::Vector3;

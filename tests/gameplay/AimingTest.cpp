@@ -304,7 +304,7 @@ TEST_F(AimingTest, TheMirroredLineRunsLongOnlyWithThePowerUp) {
 
         const float h = Bubble::BUBBLE_RADIUS * 0.5f;
         Vector3 bounce = arrow()->extender->transform().position();
-        EXPECT_NEAR(bounce.x, GameplayController::RightWall - h, 1e-5f);
+        EXPECT_NEAR(bounce.x, IBubbleBoard::Field.RightWall - h, 1e-5f);
         EXPECT_NEAR(bounce.y, arrow()->bounceY, 1e-5f);
         EXPECT_NEAR(arrow()->bounceY, Launcher().y + 2.4f * 0.5f, 1e-4f) << "the first dot past the wall";
         EXPECT_NEAR(arrow()->extender->transform().eulerZ(), 150.0f, 1e-3f) << "the mirror image of the aim";
@@ -313,7 +313,7 @@ TEST_F(AimingTest, TheMirroredLineRunsLongOnlyWithThePowerUp) {
         arrow()->transform()->SetEulerZ(150);
         arrow()->UpdateArrow(c.powerUp);
         EXPECT_EQ(arrow()->needExtend, -1);
-        EXPECT_NEAR(arrow()->extender->transform().position().x, GameplayController::LeftWall + h, 1e-5f);
+        EXPECT_NEAR(arrow()->extender->transform().position().x, IBubbleBoard::Field.LeftWall + h, 1e-5f);
         EXPECT_EQ(Visible(arrow()->extenderParts), c.mirrored);
     }
 }

@@ -33,8 +33,8 @@ TEST_F(GameSceneTest, StartUpSetsThePlayFieldFromTheScreen) {
     engine.Step();
     ASSERT_TRUE(gc->callStarted);
     // 480 x 800 with a half height of 3.75: half the visible width is 2.25.
-    EXPECT_FLOAT_EQ(GameplayController::LeftWall, 0.05f - 2.25f);
-    EXPECT_FLOAT_EQ(GameplayController::RightWall, 2.25f - 0.05f);
+    EXPECT_FLOAT_EQ(IBubbleBoard::Field.LeftWall, 0.05f - 2.25f);
+    EXPECT_FLOAT_EQ(IBubbleBoard::Field.RightWall, 2.25f - 0.05f);
     const float r = (4.5f - 0.1f) / 9.5f;
     EXPECT_FLOAT_EQ(Bubble::BUBBLE_RADIUS, r);
     EXPECT_FLOAT_EQ(Bubble::BUBBLE_SCALE, r / 0.67f);
@@ -54,8 +54,8 @@ TEST_F(WideScreenTest, AWiderScreenWidensTheFieldAndTheBubbles) {
     engine.Step();
     engine.Step();
     const float a = 600.0f / 800.0f * 3.75f;
-    EXPECT_FLOAT_EQ(GameplayController::LeftWall, 0.05f - a);
-    EXPECT_FLOAT_EQ(GameplayController::RightWall, a - 0.05f);
+    EXPECT_FLOAT_EQ(IBubbleBoard::Field.LeftWall, 0.05f - a);
+    EXPECT_FLOAT_EQ(IBubbleBoard::Field.RightWall, a - 0.05f);
     EXPECT_FLOAT_EQ(Bubble::BUBBLE_RADIUS, (2 * a - 0.1f) / 9.5f);
 }
 

@@ -9,7 +9,7 @@
 #include "content/Scenes.h"
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
-#include "game/scenes/AudioClipManager.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/scenes/BranchPairSetup.h"
 #include "game/scenes/GameSceneController.h"
 #include "game/scenes/LevelSelectController.h"

@@ -16,7 +16,7 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
-#include "game/scenes/AudioClipManager.h"
+#include "game/audio/AudioClipManager.h"
 #include "gameplay/VictoryTestSupport.h"
 
 using engine::AudioChannel;

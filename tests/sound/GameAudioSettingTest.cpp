@@ -11,9 +11,9 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Storage.h"
-#include "game/scenes/AudioClipManager.h"
+#include "game/audio/AudioClipManager.h"
+#include "game/audio/GameAudioSetting.h"
 #include "game/scenes/CustomToggle.h"
-#include "game/scenes/GameAudioSetting.h"
 #include "gameplay/VictoryTestSupport.h"
 
 using engine::AudioPlay;

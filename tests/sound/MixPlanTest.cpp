@@ -18,7 +18,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Mixer.h"
-#include "game/scenes/AudioClipManager.h"
+#include "game/audio/AudioClipManager.h"
 
 namespace meter = engine::AudioMeter;
 using engine::AudioClipRef;

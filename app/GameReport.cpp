@@ -1,5 +1,5 @@
 // GameReport: gathers the state of the running game and writes it as JSON.
-#include "game/scenes/GameReport.h"
+#include "app/GameReport.h"
 
 #include <algorithm>
 #include <sstream>

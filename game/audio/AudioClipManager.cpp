@@ -1,6 +1,6 @@
 // AudioClipManager: plays effects by identifier, switches the music, and keeps the sound and music
 // switches in the engine's settings store.
-#include "game/scenes/AudioClipManager.h"
+#include "game/audio/AudioClipManager.h"
 
 #include <algorithm>
 

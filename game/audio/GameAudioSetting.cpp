@@ -1,6 +1,6 @@
 // GameAudioSetting: reading, flipping and saving the two switches, and following them on screen
 // and on the player's channels.
-#include "game/scenes/GameAudioSetting.h"
+#include "game/audio/GameAudioSetting.h"
 
 #include "engine/Storage.h"
 
