@@ -9,6 +9,7 @@
 #include "game/board/BubbleTemplateManager.h"
 #include "game/board/IBoardEvents.h"
 #include "game/board/IBubbleBoard.h"
+#include "game/core/BubbleKinds.h"
 #include "game/core/Registered.h"
 #include "game/motion/EffectController.h"
 #include "game/motion/MovingQueue.h"
@@ -59,7 +60,7 @@ void Bubble::SetBubbleColor(int id, int specialDigit, int animateTouch) {
     GameObject* part = nullptr;
     if (t) {
         Vector3 at = transform()->position();
-        part = id >= 1 && id <= 6 ? engine::EffectsPool().Spawn(t, at)->gameObject() : t->Instantiate(at);
+        part = BubbleKind::IsColour(id) ? engine::EffectsPool().Spawn(t, at)->gameObject() : t->Instantiate(at);
         part->transform().SetPosition(at);
         part->transform().SetParent(transform(), true);
     }
@@ -68,25 +69,26 @@ void Bubble::SetBubbleColor(int id, int specialDigit, int animateTouch) {
     engine::Transform* overlayParent = part ? &part->transform() : transform();
     // A new overlay replaces the one the bubble wears. The coat left by a thaw hangs under the
     // bubble itself, not under the look released above, so it would outlive both.
-    if (specialDigit >= 1 && specialDigit <= 4 && AccessoryPart) {
+    if (specialDigit >= BubbleSpecial::FROZEN && specialDigit <= BubbleSpecial::FROZEN_THUNDER && AccessoryPart) {
         GameObject::Destroy(AccessoryPart.get());
         AccessoryPart.reset();
     }
     switch (specialDigit) {
-        case 1:
-        case 2:
+        case BubbleSpecial::FROZEN:
+        case BubbleSpecial::FROZEN_TWICE:
             FrostedState = specialDigit;
-            AccessoryPart = MakeOverlay(27 + specialDigit, {0, 0, -0.1f}, overlayParent);
+            AccessoryPart = MakeOverlay(BubbleKind::FROST_OVERLAY - BubbleSpecial::FROZEN + specialDigit, {0, 0, -0.1f},
+                                        overlayParent);
             break;
-        case 3:
+        case BubbleSpecial::THUNDER:
             isThundered = true;
-            AccessoryPart = MakeOverlay(30, {0, 0, -0.1f}, overlayParent);
+            AccessoryPart = MakeOverlay(BubbleKind::THUNDER_OVERLAY, {0, 0, -0.1f}, overlayParent);
             break;
-        case 4:
+        case BubbleSpecial::FROZEN_THUNDER:
             FrostedState = 1;
             isThundered = true;
-            MakeOverlay(30, {0, 0, -0.1f}, overlayParent);
-            AccessoryPart = MakeOverlay(28, {0, 0, -0.2f}, overlayParent);
+            MakeOverlay(BubbleKind::THUNDER_OVERLAY, {0, 0, -0.1f}, overlayParent);
+            AccessoryPart = MakeOverlay(BubbleKind::FROST_OVERLAY, {0, 0, -0.2f}, overlayParent);
             break;
         default: break;
     }
@@ -131,7 +133,7 @@ void Bubble::DisconnectBubble(bool isKilled) {
         if (!n) continue;
         std::erase_if(n->linkedBubbles, [this](const engine::Ref<Bubble>& r) { return r.get() == this; });
     }
-    if (ID == 19 || ID == 20) return;
+    if (BubbleKind::IsSeeThrough(ID)) return;
     if (!isKilled) return;
     // Copy: a thaw may recolour a neighbour, which never touches this list, but stay safe.
     std::vector<engine::Ref<Bubble>> around = linkedBubbles;
@@ -152,7 +154,7 @@ void Bubble::Defrost(int newID) {
         if (fx) pool.Despawn(fx->gameObject(), 1.0f);
     }
     GameObject::Destroy(remembered.get());
-    if (newID >= 1 && newID <= 6 && !isThundered) {
+    if (BubbleKind::IsColour(newID) && !isThundered) {
         ID = newID;
         SetBubbleColor(newID, 0, 0);
     }

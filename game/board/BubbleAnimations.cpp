@@ -14,6 +14,7 @@
 #include "game/board/Bubble.h"
 #include "game/board/BubbleTemplateManager.h"
 #include "game/board/IBoardEvents.h"
+#include "game/core/BubbleKinds.h"
 #include "game/core/GlobalData.h"
 #include "game/motion/EffectController.h"
 #include "game/motion/SquirrelCounterController.h"
@@ -39,8 +40,6 @@ void ClearUnder(const engine::Ref<GameObject>& part) {
     std::vector<engine::Transform*> under = part->transform().children();
     for (engine::Transform* c : under) GameObject::Destroy(c->gameObject());
 }
-
-bool IsDragon(int id) { return id >= 21 && id <= 25; }
 
 BubbleTemplateManager* Templates() { return BubbleTemplateManager::_instance.get(); }
 
@@ -69,14 +68,14 @@ engine::Routine Bubble::kill() {
     isMoving = false;
     TakeTrail(*this);
 
-    if (ID != 19 && ID != 20) {
+    if (!BubbleKind::IsSeeThrough(ID)) {
         co_await engine::Wait(float(dieDelayCount) * kPopStep);
         if (!self) co_return;
     }
 
-    if (ID == 15 || ID == 16) {
+    if (BubbleKind::IsMonster(ID)) {
         if (events) events->ShotSwallowed();
-    } else if (ID == 20) {
+    } else if (ID == BubbleKind::COIN) {
         ClearUnder(ShowingPart);
         if (events) events->CoinReleased(transform()->position());
         AudioClipManager::Play(SoundGame::sfxClick);
@@ -91,7 +90,7 @@ engine::Routine Bubble::kill() {
         }
         // A thunder dragon frees its bird too: the level victory waits for the bird, and a
         // dragon that kept it would leave the won level hanging on an empty board.
-        if (IsDragon(ID)) {
+        if (BubbleKind::IsDragon(ID)) {
             pause = kDragonPause;
             ActiveBird();
         }
@@ -111,10 +110,10 @@ engine::Routine Bubble::drop() {
 
     transform()->SetParent(nullptr, true);
     // A dragon cut loose is rescued as surely as one popped: its bird leaves from where it hung.
-    if (IsDragon(ID)) ActiveBird();
+    if (BubbleKind::IsDragon(ID)) ActiveBird();
     SetDynamic(*this, true);
     Push(*this, {engine::Random::Range(-50.0f, 50.0f), 100.0f});
-    if (ID == 20) ClearUnder(ShowingPart);
+    if (ID == BubbleKind::COIN) ClearUnder(ShowingPart);
 
     co_await engine::Wait(1.0f);
     if (!self) co_return;
@@ -150,7 +149,7 @@ void Bubble::EffectBubble(GameObject* obj) {
     EffectController* effects = EffectController::Instance.get();
     if (effects) {
         // The digit decides, not the frost left: a bubble placed frozen always breaks as ice.
-        const engine::PrefabRef& t = ID == 26                      ? effects->bubbleBoom
+        const engine::PrefabRef& t = ID == BubbleKind::BOMB         ? effects->bubbleBoom
                                      : special == 1 || special == 2 ? effects->iceBreak
                                                                     : effects->bubbleExplosion;
         if (engine::Transform* fx = engine::EffectsPool().Spawn(t, transform()->position()))
@@ -174,7 +173,7 @@ void Bubble::ActiveBird() {
     BubbleTemplateManager* m = Templates();
     if (m && m->cure) m->cure->Instantiate(birdT->position());
 
-    int leaves = ID - 21;
+    int leaves = ID - BubbleKind::DRAGON_FIRST;
     engine::Ref<IBoardEvents> play = events;
     engine::Tween::Scale(birdT, Vector3::one(), 1.0f).OnComplete([bird, leaves, play]() {
         if (!bird) return;

@@ -12,6 +12,7 @@
 #include "engine/Pool.h"
 #include "engine/Random.h"
 #include "game/board/Bubble.h"
+#include "game/core/BubbleKinds.h"
 #include "game/core/GlobalData.h"
 #include "game/core/Registered.h"
 
@@ -165,7 +166,7 @@ Bubble* BubbleBoard::GetBubbleAtGrid(int x, int y, bool transparentSkip) {
     for (auto& r : _bubbleList) {
         Bubble* b = r.get();
         if (!b || b->_positionX != x || b->_positionY != y) continue;
-        if (transparentSkip && (b->ID == 19 || b->ID == 20)) continue;
+        if (transparentSkip && BubbleKind::IsSeeThrough(b->ID)) continue;
         return b;
     }
     return nullptr;
@@ -198,7 +199,7 @@ int BubbleBoard::GetRandomColor() {
     int looked = 0;
     for (auto it = _bubbleList.rbegin(); it != _bubbleList.rend() && looked < 91; ++it, ++looked) {
         Bubble* b = it->get();
-        if (b && b->ID >= 1 && b->ID <= 6 && b->special == 0) candidates.push_back(b->ID);
+        if (b && BubbleKind::IsColour(b->ID) && b->special == BubbleSpecial::PLAIN) candidates.push_back(b->ID);
     }
     if (candidates.empty()) return 1;
     int n = static_cast<int>(candidates.size());

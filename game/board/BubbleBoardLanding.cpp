@@ -9,12 +9,11 @@
 #include "engine/SkeletonAnimation.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
+#include "game/core/BubbleKinds.h"
 
 using engine::Vector3;
 
 namespace {
-
-bool IsSeeThrough(int id) { return id == 19 || id == 20; }
 
 void Erase(IBubbleBoard::BubbleList& list, const Bubble* b) {
     auto it = std::find_if(list.begin(), list.end(), [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
@@ -86,7 +85,7 @@ bool BubbleBoard::MeetAnyBubble(Vector3 pos, bool transparentCheck, Bubble* root
         float dx, dy;
         offsets.Of(b, dx, dy);
         if (dy >= reachY || dx >= c) continue;
-        if (!transparentCheck || !IsSeeThrough(b->ID)) {
+        if (!transparentCheck || !BubbleKind::IsSeeThrough(b->ID)) {
             if (!met && root) root->touchedBubble = b;
             met = true;
             // The aiming line only needs the first contact. A shot walks on: a see-through bubble
@@ -157,7 +156,7 @@ void BubbleBoard::AddFlyingBubble(Bubble* root) {
     // for no two bubbles may share a cell.
     std::vector<Bubble*> underneath;
     for (auto& ref : _bubbleList)
-        if (Bubble* b = ref.get(); b && b->_positionX == f && b->_positionY == d && IsSeeThrough(b->ID))
+        if (Bubble* b = ref.get(); b && b->_positionX == f && b->_positionY == d && BubbleKind::IsSeeThrough(b->ID))
             underneath.push_back(b);
     for (Bubble* b : underneath) {
         CollideKill(b);
@@ -180,14 +179,13 @@ void BubbleBoard::OnAttachmentCheck(Bubble* root) {
     GetConnectedBubble(root, neighbours, 1, true);
 
     bool keep = true;
-    bool besideColour = std::any_of(neighbours.begin(), neighbours.end(), [](const engine::Ref<Bubble>& n) {
-        return n && n->ID >= 1 && n->ID <= 6;
-    });
-    if (!besideColour && root->ID != 26) {
+    bool besideColour = std::any_of(neighbours.begin(), neighbours.end(),
+                                    [](const engine::Ref<Bubble>& n) { return n && BubbleKind::IsColour(n->ID); });
+    if (!besideColour && root->ID != BubbleKind::BOMB) {
         for (auto& ref : neighbours) {
             Bubble* n = ref.get();
             if (!n) continue;
-            if (n->ID == 15) {
+            if (n->ID == BubbleKind::MONSTER_SWALLOW) {
                 root->SuckIntoBlackHole({engine::Random::Range(-3.0f, 3.0f), -5.0f, 0.0f});
                 root->DisconnectBubble(false);
                 Erase(_bubbleList, root);
@@ -201,11 +199,11 @@ void BubbleBoard::OnAttachmentCheck(Bubble* root) {
                 keep = false;
                 break;
             }
-            if (n->ID == 16) {
+            if (n->ID == BubbleKind::MONSTER) {
                 if (play) play->ShotSwallowed();
                 break;
             }
-            if (n->ID == 18) {
+            if (n->ID == BubbleKind::BLACK_HOLE) {
                 root->transform()->SetParent(n->transform(), true);
                 root->SuckIntoSpiral();
                 root->DisconnectBubble(false);
@@ -221,13 +219,13 @@ void BubbleBoard::OnAttachmentCheck(Bubble* root) {
         for (auto& ref : neighbours) {
             Bubble* n = ref.get();
             if (!n) continue;
-            if (n->ID >= 21 && n->ID <= 25) {
+            if (BubbleKind::IsDragon(n->ID)) {
                 ActiveDragon(n);
-            } else if (n->ID >= 7 && n->ID <= 12) {
+            } else if (BubbleKind::IsSpreading(n->ID)) {
                 if (spread) continue;
                 spread = true;
                 ActiveSpreadingEffect(n);
-                keep = !(root->ID >= 1 && root->ID <= 6);
+                keep = !BubbleKind::IsColour(root->ID);
             } else if (n->isThundered && n->FrostedState == 0) {
                 ActiveThunderEffect(n);
             }

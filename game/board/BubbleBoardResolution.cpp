@@ -9,13 +9,11 @@
 #include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
+#include "game/core/BubbleKinds.h"
 
 using engine::Holds;
 
 namespace {
-
-bool IsColour(int id) { return id >= 1 && id <= 6; }
-bool IsDragon(int id) { return id >= 21 && id <= 25; }
 
 void AppendOnce(IBubbleBoard::BubbleList& list, Bubble* b) {
     if (!Holds(list, b)) list.push_back(b);
@@ -89,7 +87,7 @@ void BubbleBoard::UpdateProcessList() {
 
     // Shot stage.
     if (Bubble* shot = _lastFlyingBubble.get()) {
-        if (IsColour(shot->ID)) {
+        if (BubbleKind::IsColour(shot->ID)) {
             _connectedList.clear();
             shot->dieDelayCount = 0;
             shot->rootDelay = shot;
@@ -109,11 +107,11 @@ void BubbleBoard::UpdateProcessList() {
             }
             _connectedList.clear();
             _lastFlyingBubble.reset();
-        } else if (shot->ID == 27) {
+        } else if (shot->ID == BubbleKind::RAINBOW) {
             BubbleList around = shot->linkedBubbles;
             for (auto& ref : around) {
                 Bubble* b = ref.get();
-                if (!b || Holds(_nextProcessList, b) || !IsColour(b->ID)) continue;
+                if (!b || Holds(_nextProcessList, b) || !BubbleKind::IsColour(b->ID)) continue;
                 _nextProcessList.push_back(b);
                 _connectedList.clear();
                 b->dieDelayCount = 0;
@@ -132,7 +130,7 @@ void BubbleBoard::UpdateProcessList() {
             _nextProcessList.push_back(shot);
             needUpdateBoard = true;
             _lastFlyingBubble.reset();
-        } else if (shot->ID == 26) {
+        } else if (shot->ID == BubbleKind::BOMB) {
             _connectedList.clear();
             shot->dieDelayCount = 0;
             shot->rootDelay = shot;
@@ -143,11 +141,11 @@ void BubbleBoard::UpdateProcessList() {
             for (auto& ref : blast) {
                 Bubble* d = ref.get();
                 if (!d) continue;
-                if (IsDragon(d->ID))
+                if (BubbleKind::IsDragon(d->ID))
                     ActiveDragon(d);
                 else if (d->isThundered)
                     ActiveThunderEffect(d);
-                else if (d->ID != 14)
+                else if (d->ID != BubbleKind::LOCKER_BOMBPROOF)
                     _nextProcessList.push_back(d);  // a bubble may stand here twice; the kill pass copes
             }
             _nextProcessList.push_back(shot);
@@ -168,7 +166,7 @@ void BubbleBoard::UpdateProcessList() {
         Bubble* b = ref.get();
         if (!b || b->KillID != 0) continue;
         Erase(_bubbleList, b);
-        if (IsDragon(b->ID) && play) play->DragonRescued();
+        if (BubbleKind::IsDragon(b->ID) && play) play->DragonRescued();
         b->DisconnectBubble(true);
         if (play) play->BubblePopped(b);
     }
@@ -193,7 +191,7 @@ void BubbleBoard::UpdateProcessList() {
     }
     for (Bubble* c : cutOff) {
         Erase(_bubbleList, c);
-        if (IsDragon(c->ID) && play) play->DragonRescued();
+        if (BubbleKind::IsDragon(c->ID) && play) play->DragonRescued();
         c->DisconnectBubble(false);
         if (play) play->BubbleDropped(c);
     }

@@ -5,6 +5,7 @@
 #include "game/board/Bubble.h"
 #include "game/board/BubbleTemplateManager.h"
 #include "game/board/IBubbleBoard.h"
+#include "game/core/BubbleKinds.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
 
@@ -111,11 +112,11 @@ void ArrowController::UpdateArrow(bool powerUp) {
 }
 
 void ArrowController::UpdateDotColor(int id) {
-    bool coloured = (id >= 1 && id <= 6) || id == 26 || id == 27;
+    bool coloured = BubbleKind::IsColour(id) || BubbleKind::IsLauncherSpecial(id);
     if (!coloured || id == currentID) return;
     currentID = id;
     int warp = BubbleTemplateManager::_instance ? BubbleTemplateManager::_instance->colorWarp : 0;
-    int index = id == 26 ? 6 : id == 27 ? 7 : (id + warp) % 6;
+    int index = id == BubbleKind::BOMB ? 6 : id == BubbleKind::RAINBOW ? 7 : (id + warp) % 6;
     if (index >= int(colorPack.size())) return;
     const engine::SpriteRef& sprite = colorPack[size_t(index)];
     for (auto& dot : ArrowParts)

@@ -6,6 +6,7 @@
 #include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/board/IBubbleBoard.h"
+#include "game/core/BubbleKinds.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
 
@@ -54,7 +55,7 @@ bool BoardHasCode(const IBubbleBoard::BubbleList& list, int id) {
 
 // Bombs and rainbow bubbles keep their kind; a colour that has left the board is replaced.
 void Recolour(Bubble* b, IBubbleBoard& board, const IBubbleBoard::BubbleList& list) {
-    if (b->ID == 26 || b->ID == 27 || BoardHasCode(list, b->ID)) return;
+    if (BubbleKind::IsLauncherSpecial(b->ID) || BoardHasCode(list, b->ID)) return;
     b->SetBubbleColor(board.GetRandomColor(), 0, 0);
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "CoreTestSupport.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "game/core/BubbleKinds.h"
 #include "game/core/GlobalData.h"
 
 namespace {
@@ -107,10 +108,10 @@ TEST_F(LevelCatalogueTest, MissingLevelFolderIsReportedAndTheBuiltInLevelsStay) 
 
 using Cell = std::array<int, 3>;
 bool IsDragon(int code) {
-    return code / 10 >= 21 && code / 10 <= 25;
+    return BubbleKind::IsDragon(LevelCell::KindOf(code));
 }
 bool LetsShotsThrough(int code) {
-    return code / 10 == 19 || code / 10 == 20;
+    return BubbleKind::IsSeeThrough(LevelCell::KindOf(code));
 }
 
 // Neighbours on the board: even rows (0, -2, ...) start at the left edge, odd rows are shifted.
