@@ -7,19 +7,20 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
+#include "game/core/Registered.h"
 
 void AudioClipManager::Awake() {
-    if (!instance) {
-        instance = this;
-        engine::GameObject::DontDestroyOnLoad(gameObject());
-        ApplyStoredSwitches();
-    } else if (instance.get() != this) {
+    if (Registered<AudioClipManager>::Get() == this) return;
+    if (!Registered<AudioClipManager>::Claim(this)) {
         engine::GameObject::Destroy(gameObject());
+        return;
     }
+    engine::GameObject::DontDestroyOnLoad(gameObject());
+    ApplyStoredSwitches();
 }
 
 void AudioClipManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    Registered<AudioClipManager>::Clear(this);
 }
 
 engine::AudioClipRef AudioClipManager::ClipFor(SoundGame id) const {
@@ -125,7 +126,7 @@ bool AudioClipManager::MusicOn() {
 
 bool AudioClipManager::FlipSound() {
     bool on = !SoundOn();
-    if (instance) instance->SetStateAudioSfx(!on);
+    if (AudioClipManager* player = Registered<AudioClipManager>::Get()) player->SetStateAudioSfx(!on);
     engine::Settings::SetString(SOUND_STATE, on ? ON : OFF);
     engine::Settings::Save();
     return on;
@@ -133,7 +134,7 @@ bool AudioClipManager::FlipSound() {
 
 bool AudioClipManager::FlipMusic() {
     bool on = !MusicOn();
-    if (instance) instance->SetStateAudioBg(!on);
+    if (AudioClipManager* player = Registered<AudioClipManager>::Get()) player->SetStateAudioBg(!on);
     engine::Settings::SetString(MUSIC_STATE, on ? ON : OFF);
     engine::Settings::Save();
     return on;
@@ -145,13 +146,13 @@ void AudioClipManager::ApplyStoredSwitches() {
 }
 
 void AudioClipManager::Play(SoundGame id) {
-    if (instance) instance->PlaySound(id);
+    if (AudioClipManager* player = Registered<AudioClipManager>::Get()) player->PlaySound(id);
 }
 
 void AudioClipManager::PlayInCombo(SoundGame id, int comboCount) {
-    if (instance) instance->PlaySoundInCombo(id, comboCount);
+    if (AudioClipManager* player = Registered<AudioClipManager>::Get()) player->PlaySoundInCombo(id, comboCount);
 }
 
 void AudioClipManager::PlayWinStar(int index) {
-    if (instance) instance->PlaySoundWinStar(index);
+    if (AudioClipManager* player = Registered<AudioClipManager>::Get()) player->PlaySoundWinStar(index);
 }

@@ -36,8 +36,6 @@ enum class MusicGame { menuMusic = 0, gameMusic = 1 };
 
 class AudioClipManager : public engine::Behaviour {
 public:
-    static inline engine::Ref<AudioClipManager> instance;
-
     static constexpr const char* SOUND_STATE = "SOUND_STATE";
     static constexpr const char* MUSIC_STATE = "MUSIC_STATE";
     static constexpr const char* ON = "on";

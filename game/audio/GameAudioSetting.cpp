@@ -3,11 +3,12 @@
 #include "game/audio/GameAudioSetting.h"
 
 #include "engine/Storage.h"
+#include "game/core/Registered.h"
 
 namespace {
 
 AudioClipManager* Player() {
-    return AudioClipManager::instance.get();
+    return Registered<AudioClipManager>::Get();
 }
 
 }  // namespace

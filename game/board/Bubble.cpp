@@ -17,6 +17,16 @@
 using engine::GameObject;
 using engine::Vector3;
 
+namespace {
+// The field and the bubble size as they stand before a game scene fits them to its screen.
+const GlobalReset kResetField{[] {
+    IBubbleBoard::Field = PlayField{};
+    Bubble::BUBBLE_RADIUS = 0.47f;
+    Bubble::BUBBLE_COLLIDE_RADIUS = 0.365f;
+    Bubble::BUBBLE_SCALE = 0.72f;
+}};
+}  // namespace
+
 void Bubble::Awake() {
     isThundered = false;
     markedToKill = false;
@@ -148,9 +158,10 @@ void Bubble::Defrost(int newID) {
     if (FrostedState > 0) AccessoryPart = MakeOverlay(27 + FrostedState, {0, 0, -0.1f}, transform());
     if (!remembered) return;
 
-    if (EffectController::Instance && EffectController::Instance->iceBreak) {
+    EffectController* effects = Registered<EffectController>::Get();
+    if (effects && effects->iceBreak) {
         engine::SpawnPool& pool = engine::EffectsPool();
-        engine::Transform* fx = pool.Spawn(EffectController::Instance->iceBreak, transform()->position());
+        engine::Transform* fx = pool.Spawn(effects->iceBreak, transform()->position());
         if (fx) pool.Despawn(fx->gameObject(), 1.0f);
     }
     GameObject::Destroy(remembered.get());
@@ -187,8 +198,9 @@ void Bubble::UpdateMove() {
 }
 
 void Bubble::AttachFire() {
-    engine::PrefabRef fire =
-        BubbleTemplateManager::_instance ? BubbleTemplateManager::_instance->RocketFireTemplate : nullptr;
+    engine::PrefabRef fire = Registered<BubbleTemplateManager>::Get()
+                                 ? Registered<BubbleTemplateManager>::Get()->RocketFireTemplate
+                                 : nullptr;
     if (!fire) return;
     engine::Transform* t = engine::EffectsPool().Spawn(fire, transform()->position());
     if (!t) return;

@@ -16,6 +16,7 @@
 #include "game/board/IBoardEvents.h"
 #include "game/core/BubbleKinds.h"
 #include "game/core/GlobalData.h"
+#include "game/core/Registered.h"
 #include "game/motion/EffectController.h"
 #include "game/motion/SquirrelCounterController.h"
 
@@ -41,7 +42,9 @@ void ClearUnder(const engine::Ref<GameObject>& part) {
     for (engine::Transform* c : under) GameObject::Destroy(c->gameObject());
 }
 
-BubbleTemplateManager* Templates() { return BubbleTemplateManager::_instance.get(); }
+BubbleTemplateManager* Templates() {
+    return Registered<BubbleTemplateManager>::Get();
+}
 
 void SetDynamic(Bubble& b, bool dynamic) {
     if (auto* body = b.GetComponent<engine::Rigidbody2D>()) body->SetKinematic(!dynamic);
@@ -146,7 +149,7 @@ engine::Routine Bubble::shootUp(int point) {
 }
 
 void Bubble::EffectBubble(GameObject* obj) {
-    EffectController* effects = EffectController::Instance.get();
+    EffectController* effects = Registered<EffectController>::Get();
     if (effects) {
         // The digit decides, not the frost left: a bubble placed frozen always breaks as ice.
         const engine::PrefabRef& t = ID == BubbleKind::BOMB         ? effects->bubbleBoom

@@ -3,15 +3,16 @@
 #include "game/core/BubbleKinds.h"
 
 #include "engine/Random.h"
+#include "game/core/Registered.h"
 
 void BubbleTemplateManager::Awake() {
     // 0..9 taken modulo 6 on purpose: rotations 0..3 come up twice as often as 4 and 5.
     colorWarp = engine::Random::Range(0, 10);
-    _instance = this;
+    Registered<BubbleTemplateManager>::Set(this);
 }
 
 void BubbleTemplateManager::OnDestroy() {
-    if (_instance.get() == this) _instance.reset();
+    Registered<BubbleTemplateManager>::Clear(this);
 }
 
 engine::PrefabRef BubbleTemplateManager::At(const std::vector<engine::PrefabRef>& list, int index) {
@@ -19,7 +20,8 @@ engine::PrefabRef BubbleTemplateManager::At(const std::vector<engine::PrefabRef>
 }
 
 engine::PrefabRef BubbleTemplateManager::GetTemplate(int id, int unused) {
-    return _instance ? _instance->GetBubbleWithID(id, unused) : nullptr;
+    BubbleTemplateManager* m = Registered<BubbleTemplateManager>::Get();
+    return m ? m->GetBubbleWithID(id, unused) : nullptr;
 }
 
 engine::PrefabRef BubbleTemplateManager::GetBubbleWithID(int id, int) const {
@@ -58,7 +60,8 @@ engine::PrefabRef BubbleTemplateManager::GetBubbleWithID(int id, int) const {
 }
 
 std::string BubbleTemplateManager::GetTemplateName(int id, int unused) {
-    return _instance ? _instance->GetBubbleNameWithID(id, unused) : std::string();
+    BubbleTemplateManager* m = Registered<BubbleTemplateManager>::Get();
+    return m ? m->GetBubbleNameWithID(id, unused) : std::string();
 }
 
 std::string BubbleTemplateManager::GetBubbleNameWithID(int id, int unused) const {

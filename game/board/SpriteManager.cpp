@@ -1,15 +1,19 @@
 // SpriteManager: sprite lookup by kind code.
 #include "game/board/SpriteManager.h"
 #include "game/core/BubbleKinds.h"
+#include "game/core/Registered.h"
 
-void SpriteManager::OnEnable() { _instance = this; }
+void SpriteManager::OnEnable() {
+    Registered<SpriteManager>::Set(this);
+}
 
 void SpriteManager::OnDestroy() {
-    if (_instance.get() == this) _instance.reset();
+    Registered<SpriteManager>::Clear(this);
 }
 
 engine::SpriteRef SpriteManager::GetSprite(int id, int unused) {
-    return _instance ? _instance->GetSpriteWithID(id, unused) : nullptr;
+    SpriteManager* m = Registered<SpriteManager>::Get();
+    return m ? m->GetSpriteWithID(id, unused) : nullptr;
 }
 
 engine::SpriteRef SpriteManager::GetSpriteWithID(int id, int) const {

@@ -3,8 +3,6 @@
 
 #include <vector>
 
-#include "engine/Storage.h"
-
 namespace {
 // A function's own static: resets are added during static initialisation, in no fixed order.
 std::vector<void (*)()>& Resets() {
@@ -21,5 +19,4 @@ void AddGlobalReset(void (*reset)()) {
 
 void ResetGameGlobals() {
     for (auto* reset : Resets()) reset();
-    engine::Storage::ResetForTests();
 }

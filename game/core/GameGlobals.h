@@ -3,7 +3,7 @@
 #pragma once
 
 // Puts every piece of process-wide state back to its start value: what a test does before and after
-// it runs. The engine's own state (storage, settings) is included.
+// it runs. The engine keeps its own (engine::Storage::ResetForTests: the data folder and settings).
 void ResetGameGlobals();
 
 // Adds a reset that ResetGameGlobals runs. Each holder of process-wide state adds its own once,

@@ -7,6 +7,7 @@
 #include "game/board/IBubbleBoard.h"
 #include "game/core/BubbleKinds.h"
 #include "game/core/GlobalData.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
 
 using engine::Vector3;
@@ -39,7 +40,7 @@ void ArrowController::CreateDots() {
 }
 
 bool ArrowController::MeetsBoard(Vector3 pos) const {
-    GameplayController* gc = gameplayController ? gameplayController.get() : GameplayController::Instance.get();
+    GameplayController* gc = gameplayController ? gameplayController.get() : Registered<GameplayController>::Get();
     IBubbleBoard* board = gc ? gc->_bubbleBoard.get() : nullptr;
     return board && board->MeetAnyBubble(pos, false, nullptr);
 }
@@ -115,7 +116,7 @@ void ArrowController::UpdateDotColor(int id) {
     bool coloured = BubbleKind::IsColour(id) || BubbleKind::IsLauncherSpecial(id);
     if (!coloured || id == currentID) return;
     currentID = id;
-    int warp = BubbleTemplateManager::_instance ? BubbleTemplateManager::_instance->colorWarp : 0;
+    int warp = Registered<BubbleTemplateManager>::Get() ? Registered<BubbleTemplateManager>::Get()->colorWarp : 0;
     int index = id == BubbleKind::BOMB ? 6 : id == BubbleKind::RAINBOW ? 7 : (id + warp) % 6;
     if (index >= int(colorPack.size())) return;
     const engine::SpriteRef& sprite = colorPack[size_t(index)];

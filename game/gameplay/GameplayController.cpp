@@ -17,14 +17,19 @@
 
 using engine::Vector3;
 
+namespace {
+// The rating offer counts wins across games; a fresh start counts from none.
+const GlobalReset kResetWinStreak{[] { GameplayController::WinStreak = 0; }};
+}  // namespace
+
 void GameplayController::Awake() {
-    Instance = this;
+    Registered<GameplayController>::Set(this);
     Registered<IBoardEvents>::Set(this);
     callStarted = false;
 }
 
 void GameplayController::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    Registered<GameplayController>::Clear(this);
     Registered<IBoardEvents>::Clear(this);
 }
 
@@ -33,7 +38,7 @@ void GameplayController::ShotLanded(Bubble* shot) {
 }
 
 void GameplayController::CoinReleased(engine::Vector3 at) {
-    if (IShopController::Registered) IShopController::Registered->SpawnCoinAt(at);
+    if (IShopController* shop = Registered<IShopController>::Get()) shop->SpawnCoinAt(at);
 }
 
 void GameplayController::BirdFlownOff() {
@@ -150,7 +155,7 @@ engine::Routine GameplayController::StartTheGamePhase2() {
 
     gameStarted = true;
     co_await engine::Wait(1.0f);
-    if (IShopController::Registered) IShopController::Registered->ActiveShop();
+    if (IShopController* shop = Registered<IShopController>::Get()) shop->ActiveShop();
 }
 
 engine::Routine GameplayController::wait() {
@@ -176,7 +181,7 @@ void GameplayController::Update() {
 
     if (!gameStarted || gameEnded || gamePaused) {
         if (_bubbleBoard && _bubbleBoard->isDoneLoading() && !allLoadingDone) {
-            if (IGameSceneController::Registered) IGameSceneController::Registered->ShowGameScene();
+            if (IGameSceneController* scene = Registered<IGameSceneController>::Get()) scene->ShowGameScene();
             StartRoutine(StartTheGamePhase1());
         } else if (allLoadingDone && !startGamePhase1Ended && TapBeganThisFrame()) {
             startGamePhase1Ended = true;
@@ -198,5 +203,5 @@ void GameplayController::Update() {
 
     // The scene controller knows which dialog is up, and so whether the key pauses play.
     if (engine::Input::GetBackKeyDown())
-        if (IGameSceneController* scene = IGameSceneController::Registered) scene->UpdateBackClick();
+        if (IGameSceneController* scene = Registered<IGameSceneController>::Get()) scene->UpdateBackClick();
 }

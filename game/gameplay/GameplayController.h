@@ -31,7 +31,6 @@ public:
     static constexpr int EXECUTION_ORDER = -100;
 
     static inline int WinStreak = 0;
-    static inline engine::Ref<GameplayController> Instance;
     static constexpr float SHOOT_DELAY_TIME = 0.5f;
     static constexpr float ENDLESS_CONTINUE_BOARD_BOOST = 3.0f;
 

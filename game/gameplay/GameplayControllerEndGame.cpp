@@ -13,6 +13,7 @@
 #include "game/core/GlobalData.h"
 #include "game/core/MapRequests.h"
 #include "game/core/ProgressStore.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/IGameSceneController.h"
 #include "game/gameplay/IRewardedVideo.h"
@@ -28,7 +29,7 @@ constexpr int LEVEL_BONUS_POINTS = 50;
 constexpr int RATE_OFFER_EVERY = 14;  // the offer comes when the streak passes this
 
 IGameSceneController* Scene() {
-    return IGameSceneController::Registered;
+    return Registered<IGameSceneController>::Get();
 }
 
 // Skipped quietly while there is no audio player (scenes built without one).
@@ -68,7 +69,7 @@ void GameplayController::AnnounceVictory() {
 }
 
 void GameplayController::ShowOutOfBubble() {
-    const IRewardedVideo* ads = IRewardedVideo::Registered;
+    const IRewardedVideo* ads = Registered<IRewardedVideo>::Get();
     bool video = ads && ads->isVideoAvailable();
     if (ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0) >= EXTRA_SHOTS_PRICE || video) {
         gamePaused = true;

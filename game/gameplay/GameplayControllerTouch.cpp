@@ -13,6 +13,7 @@
 #include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/core/GlobalData.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/IShopController.h"
 
@@ -98,7 +99,7 @@ void AimAt(engine::Transform* arrow, const engine::Ref<engine::Transform>& from,
 }  // namespace
 
 void GameplayController::TouchBegan(Vector3 touch) {
-    if (IShopController::Registered && IShopController::Registered->IsShopPanelVisible()) return;
+    if (Registered<IShopController>::Get() && Registered<IShopController>::Get()->IsShopPanelVisible()) return;
     if (!InArea(touchableArea, touch)) {
         if (InArea(swapBubbleArea, touch) && _loadedBubble && _waitingBubble && !bubbleSwapping) {
             bubbleSwapping = true;

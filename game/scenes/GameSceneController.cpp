@@ -11,8 +11,10 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "game/audio/AudioClipManager.h"
+#include "game/core/GameGlobals.h"
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
+#include "game/core/Registered.h"
 #include "game/motion/DialogMotion.h"
 #include "game/scenes/AdSdk.h"
 #include "game/scenes/AdsController.h"
@@ -25,6 +27,10 @@
 using engine::Vector3;
 
 namespace {
+const GlobalReset kReset{[] {
+    GameSceneController::CountGamePlay = 0;
+    GameSceneController::needShowFade = false;
+}};
 
 // Silent while there is no audio player (scenes built without one).
 void PlayClick() {
@@ -44,7 +50,9 @@ bool Visible(const engine::Ref<engine::GameObject>& obj) {
     return obj && obj->activeSelf();
 }
 
-AdsController* Ads() { return AdsController::ads.get(); }
+AdsController* Ads() {
+    return Registered<AdsController>::Get();
+}
 
 bool VideoAvailable() { return Ads() && Ads()->isVideoAvailable(); }
 
@@ -55,7 +63,7 @@ void RefreshShop() {
 }  // namespace
 
 void GameSceneController::Awake() {
-    Registered = this;
+    Registered<IGameSceneController>::Set(this);
     Register("PauseGame", [this] { PauseGame(); });
     Register("RestartLevel", [this] { RestartLevel(); });
     Register("OpenOutOfBubble", [this] { OpenOutOfBubble(); });
@@ -63,15 +71,15 @@ void GameSceneController::Awake() {
 }
 
 void GameSceneController::OnDestroy() {
-    if (instance.get() == this) instance.reset();
-    if (Registered == this) Registered = nullptr;
+    Registered<GameSceneController>::Clear(this);
+    Registered<IGameSceneController>::Clear(this);
 }
 
 void GameSceneController::Start() {
-    instance = this;
+    Registered<GameSceneController>::Set(this);
     CountGamePlay += 1;
     SetActive(FadeObject, true);
-    if (AudioClipManager::instance) AudioClipManager::instance->PlayMusic(MusicGame::gameMusic);
+    if (AudioClipManager* audio = Registered<AudioClipManager>::Get()) audio->PlayMusic(MusicGame::gameMusic);
     StartRoutine(StartGameNextFrame());
     // A walk asked for by an earlier win is dropped unless the player went to the map first.
     LevelSelectController::NewUnlockedLevel = -1;

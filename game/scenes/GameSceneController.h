@@ -16,7 +16,6 @@
 
 class GameSceneController : public engine::Behaviour, public IGameSceneController {
 public:
-    static inline engine::Ref<GameSceneController> instance;
     static inline int CountGamePlay = 0;
     static inline bool needShowFade = false;
 

@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "game/audio/AudioClipManager.h"
 #include "game/core/GlobalData.h"
+#include "game/core/Registered.h"
 #include "game/scenes/AdSdk.h"
 #include "game/scenes/AdsController.h"
 #include "game/scenes/BranchPairSetup.h"
@@ -18,8 +19,8 @@ void HomeScene::Awake() {
 void HomeScene::Start() {
     SetQuality();
     if (!GlobalData::DataLoaded) LoadData();
-    if (AudioClipManager::instance) AudioClipManager::instance->PlayMusic(MusicGame::menuMusic);
-    if (AdsController::ads) AdsController::ads->ShowBanner();
+    if (AudioClipManager* audio = Registered<AudioClipManager>::Get()) audio->PlayMusic(MusicGame::menuMusic);
+    if (Registered<AdsController>::Get()) Registered<AdsController>::Get()->ShowBanner();
 }
 
 void HomeScene::Update() {

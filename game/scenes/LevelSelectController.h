@@ -27,8 +27,6 @@ public:
     static constexpr float FOCUS_HEIGHT = 400;
     static constexpr float SCROLL_MIN = -9050, SCROLL_MAX = 0;
 
-    static inline engine::Ref<LevelSelectController> instance;
-
     // Set in the scene.
     engine::Ref<engine::GameObject> BackButton;  // with "ButtonEffect100"
     engine::Ref<engine::ScrollRect> sr;
@@ -86,6 +84,7 @@ public:
     int IconLevel() const;
     bool PlayDialogShown() const;
 
+    // Back to a fresh start; ResetGameGlobals runs it.
     static void ResetForTests();
 
 private:

@@ -5,6 +5,7 @@
 #include "engine/Tween.h"
 #include "game/audio/AudioClipManager.h"
 #include "game/core/ProgressStore.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/PowerUp.h"
 #include "game/motion/CoinCloneController.h"
@@ -16,11 +17,11 @@ using engine::Vector3;
 namespace {
 
 GameplayController* Play() {
-    return GameplayController::Instance.get();
+    return Registered<GameplayController>::Get();
 }
 
 bool VideoAvailable() {
-    return AdsController::ads && AdsController::ads->isVideoAvailable();
+    return Registered<AdsController>::Get() && Registered<AdsController>::Get()->isVideoAvailable();
 }
 
 // A coin is paid to the shop of the scene, or straight into the store when that shop is gone
@@ -38,7 +39,7 @@ void PayCoin(const engine::Ref<ShopController>& shop, int coin) {
 
 void ShopController::Awake() {
     Instance = this;
-    Registered = this;
+    Registered<IShopController>::Set(this);
     Register("ShowShopPanel", [this] { ShowShopPanel(); });
     Register("HideShopPanel", [this] { HideShopPanel(); });
     CurrentCoin = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0);
@@ -47,7 +48,7 @@ void ShopController::Awake() {
 
 void ShopController::OnDestroy() {
     if (Instance.get() == this) Instance.reset();
-    if (Registered == this) Registered = nullptr;
+    Registered<IShopController>::Clear(this);
 }
 
 void ShopController::Update() {
@@ -125,7 +126,7 @@ void ShopController::ChoosePower(int power) {
     CurrentCoin = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0);
     int price = Price(power);
     if (CurrentCoin < price) {
-        if (GameSceneController::instance) GameSceneController::instance->OpenNEC();
+        if (Registered<GameSceneController>::Get()) Registered<GameSceneController>::Get()->OpenNEC();
         return;
     }
     GameplayController* gc = Play();

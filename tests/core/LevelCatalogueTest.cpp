@@ -8,14 +8,15 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "game/core/BubbleKinds.h"
+#include "game/core/GameGlobals.h"
 #include "game/core/GlobalData.h"
 
 namespace {
 
 class LevelCatalogueTest : public ::testing::Test {
 protected:
-    void SetUp() override { GlobalData::ResetForTests(); }
-    void TearDown() override { GlobalData::ResetForTests(); }
+    void SetUp() override { ResetGameGlobals(); }
+    void TearDown() override { ResetGameGlobals(); }
 };
 
 std::string SmallLevel(int moves) {

@@ -10,6 +10,7 @@
 #include "engine/EventSystem.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/ArrowController.h"
 #include "game/gameplay/PowerUpController.h"
 
@@ -344,7 +345,7 @@ TEST_F(AimingTest, ALineThatMeetsTheBoardFirstHasNoMirror) {
 TEST_F(AimingTest, DotColoursFollowTheLoadedKind) {
     Open("TwoColours.xml");
     PlayReady();
-    int warp = BubbleTemplateManager::_instance->colorWarp;
+    int warp = Registered<BubbleTemplateManager>::Get()->colorWarp;
     struct Case {
         int id;
         int pack;  // -1: the colour is left as it was

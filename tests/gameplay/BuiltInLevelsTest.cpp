@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/core/BubbleKinds.h"
+#include "game/core/Registered.h"
 #include "gameplay/VictoryTestSupport.h"
 
 namespace {
@@ -18,7 +19,7 @@ TEST_P(BuiltInLevel, CuttingItsDragonLooseWinsIt) {
     // The scene is open but its board is built a frame later: put the real level in place first.
     GlobalData::ResetForTests();
     GlobalData::SetCurrentLevel(level);
-    sc = dynamic_cast<GameSceneController*>(IGameSceneController::Registered);
+    sc = dynamic_cast<GameSceneController*>(Registered<IGameSceneController>::Get());
     ASSERT_NE(sc, nullptr);
     PlayReady();
 

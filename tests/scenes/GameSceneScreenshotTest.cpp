@@ -11,6 +11,8 @@
 
 #include "board/BoardTestSupport.h"
 #include "engine/RectTransform.h"
+#include "game/core/GameGlobals.h"
+#include "game/core/Registered.h"
 #include "game/scenes/GameSceneController.h"
 #include "sdl/SdlTestSupport.h"
 
@@ -21,11 +23,10 @@ constexpr int kLevel = 3;
 class GameSceneScreenshotTest : public ::testing::Test {
 protected:
     GameSceneScreenshotTest() {
+        engine::Random::InitState(5);
+        ResetGameGlobals();
         // The offers as a game without adverts shows them.
         AdSettings::runOverride = AdSettings::Mode::Off;
-        engine::Random::InitState(5);
-        EffectController::ResetForTests();
-        GlobalData::ResetForTests();
         std::filesystem::path p = std::filesystem::path(BR_SOURCE_DIR) / "assets/levels/Level3.xml";
         std::ifstream in(p);
         std::stringstream ss;
@@ -38,19 +39,16 @@ protected:
         GlobalData::SetCurrentLevel(kLevel);
         std::filesystem::create_directories(dir_);
     }
-    ~GameSceneScreenshotTest() override {
-        GlobalData::ResetForTests();
-        AdSettings::runOverride.reset();
-    }
+    ~GameSceneScreenshotTest() override { ResetGameGlobals(); }
 
     void OpenAndPlay() {
         e.engine->scenes().Register(GameScene::NAME, GameScene::Build);
         e.engine->scenes().LoadNow(GameScene::NAME);
-        gc = GameplayController::Instance.get();
-        sc = GameSceneController::instance.get();
+        gc = Registered<GameplayController>::Get();
+        sc = Registered<GameSceneController>::Get();
         for (int i = 0; i < 900 && !(gc && gc->gameStarted); ++i) {
             e.engine->Step();
-            sc = GameSceneController::instance.get();
+            sc = Registered<GameSceneController>::Get();
         }
         ASSERT_TRUE(gc && gc->gameStarted);
         Steps(60);

@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "game/audio/AudioClipManager.h"
+#include "game/core/Registered.h"
 #include "gameplay/VictoryTestSupport.h"
 
 using engine::AudioChannel;
@@ -231,14 +232,14 @@ TEST_F(AudioPlayerTest, OnePlayerOutlivesSceneLoadsAndLaterOnesRemoveThemselves)
     engine.scenes().Register("First", [] { GameSceneAudio::Build(); });
     engine.scenes().Register("Second", [] { GameSceneAudio::Build(); });
     engine.scenes().LoadNow("First");
-    AudioClipManager* first = AudioClipManager::instance.get();
+    AudioClipManager* first = Registered<AudioClipManager>::Get();
     ASSERT_NE(first, nullptr);
     first->PlayMusic(MusicGame::menuMusic);
 
     for (const char* next : {"Second", "First", "Second"}) {
         engine.scenes().LoadScene(next);
         Steps(2);
-        EXPECT_EQ(AudioClipManager::instance.get(), first) << next;
+        EXPECT_EQ(Registered<AudioClipManager>::Get(), first) << next;
         EXPECT_EQ(LivePlayers(), 1) << next;
         EXPECT_TRUE(first->audioBg->isPlaying()) << "the music plays through the load";
     }
@@ -247,7 +248,7 @@ TEST_F(AudioPlayerTest, OnePlayerOutlivesSceneLoadsAndLaterOnesRemoveThemselves)
 
 TEST_F(AudioPlayerTest, TheGameSceneHasAPlayerThatStartsTheGameMusicAndClicks) {
     OpenLevel("TwoShots.xml");
-    ASSERT_TRUE(AudioClipManager::instance);
+    ASSERT_TRUE(Registered<AudioClipManager>::Get());
     EXPECT_TRUE(PlaysOf("gameMusic").empty());
     ASSERT_TRUE(StepUntil([&] { return !PlaysOf("gameMusic").empty(); }, 70));
     PlayReady();
@@ -256,10 +257,10 @@ TEST_F(AudioPlayerTest, TheGameSceneHasAPlayerThatStartsTheGameMusicAndClicks) {
     EXPECT_EQ(PlaysOf("sfxClick").size(), 1u);
 
     // A restart builds the scene again: the player lives on and the game music starts over.
-    AudioClipManager* player = AudioClipManager::instance.get();
+    AudioClipManager* player = Registered<AudioClipManager>::Get();
     sc->DoAction(1);
     Steps(3);
-    EXPECT_EQ(AudioClipManager::instance.get(), player);
+    EXPECT_EQ(Registered<AudioClipManager>::Get(), player);
     EXPECT_EQ(LivePlayers(), 1);
     Steps(62);
     EXPECT_EQ(PlaysOf("gameMusic").size(), 2u);
