@@ -155,7 +155,8 @@ void Bubble::Defrost(int newID) {
     if (FrostedState <= 0) return;
     engine::Ref<GameObject> remembered = AccessoryPart;
     --FrostedState;
-    if (FrostedState > 0) AccessoryPart = MakeOverlay(27 + FrostedState, {0, 0, -0.1f}, transform());
+    if (FrostedState > 0)
+        AccessoryPart = MakeOverlay(BubbleKind::FROST_OVERLAY - 1 + FrostedState, {0, 0, -0.1f}, transform());
     if (!remembered) return;
 
     EffectController* effects = Registered<EffectController>::Get();
@@ -172,9 +173,12 @@ void Bubble::Defrost(int newID) {
 }
 
 void Bubble::Deactive() {
+    engine::EffectsPool().Despawn(gameObject());
+}
+
+void Bubble::OnDespawn() {
     ReleaseShowingPart();
     if (AccessoryPart) GameObject::Destroy(AccessoryPart.get());
-    engine::EffectsPool().Despawn(gameObject());
     ResetBubbleProperties();
 }
 

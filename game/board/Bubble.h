@@ -63,6 +63,9 @@ public:
     void DisconnectBubble(bool isKilled);
     void Defrost(int newID);
     void Deactive();
+    // What a bubble must not carry into its next use: its look, its overlay, its grid place and
+    // pop-wave fields. Runs however the bubble goes back to the pool.
+    void OnDespawn() override;
 
     // Retirement routines; callers run them on their own object.
     engine::Routine kill();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Animator.h"
+#include "engine/Handle.h"
 #include "engine/Log.h"
 #include "engine/Pool.h"
 #include "engine/Random.h"
@@ -55,7 +56,7 @@ void Push(Bubble& b, engine::Vector2 force) {
 }
 
 // The bubble that ends a routine may be gone with its scene; nothing is left to retire then.
-void Retire(engine::Ref<Bubble>& self, int points) {
+void Retire(engine::Handle<Bubble>& self, int points) {
     if (!self) return;
     engine::Ref<IBoardEvents> play = self->events;
     self->Deactive();
@@ -65,7 +66,7 @@ void Retire(engine::Ref<Bubble>& self, int points) {
 }  // namespace
 
 engine::Routine Bubble::kill() {
-    engine::Ref<Bubble> self(this);
+    engine::Handle<Bubble> self(this);
     float pause = POP_WAIT;
     markedToKill = true;
     isMoving = false;
@@ -105,7 +106,7 @@ engine::Routine Bubble::kill() {
 }
 
 engine::Routine Bubble::drop() {
-    engine::Ref<Bubble> self(this);
+    engine::Handle<Bubble> self(this);
     StopAllRoutines();
     markedToKill = true;
     isMoving = false;
@@ -128,7 +129,7 @@ engine::Routine Bubble::drop() {
 }
 
 engine::Routine Bubble::shootUp(int point) {
-    engine::Ref<Bubble> self(this);
+    engine::Handle<Bubble> self(this);
     isMoving = false;
     TakeTrail(*this);
     transform()->SetParent(nullptr, true);
