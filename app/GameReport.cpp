@@ -64,7 +64,7 @@ GameReport CollectGameReport() {
             if (map->ObjectiveText) r.dialogObjective = map->ObjectiveText->text;
         }
     }
-    r.shopOpen = ShopController::Instance && ShopController::Instance->IsShopPanelVisible();
+    r.shopOpen = Registered<ShopController>::Get() && Registered<ShopController>::Get()->IsShopPanelVisible();
     r.videoAvailable = Registered<AdsController>::Get() && Registered<AdsController>::Get()->isVideoAvailable();
     r.squirrels = LittleSquirrelController::liveCount;
 

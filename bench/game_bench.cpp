@@ -106,12 +106,12 @@ struct ShopGame : AimingGame {
     explicit ShopGame(bool offscreen) : AimingGame(offscreen) {
         engine->Inject({engine::InputEvents::Kind::MouseUp, 0, Point()});
         engine->Step();
-        if (ShopController* shop = ShopController::Instance.get()) shop->ShowShopPanel();
+        if (ShopController* shop = Registered<ShopController>::Get()) shop->ShowShopPanel();
         for (int i = 0; i < 30; ++i) Frame();
     }
     __attribute__((noinline)) void Frame() {
         ++frame;
-        ShopController* shop = ShopController::Instance.get();
+        ShopController* shop = Registered<ShopController>::Get();
         auto* gc = Registered<GameplayController>::Get();
         if (shop && gc && gc->CoinAttacher)
             for (int n = int(gc->CoinAttacher->childCount()); n < 10; ++n)
@@ -138,7 +138,7 @@ void BM_ShopOpenTenCoinsFlyingLogic(benchmark::State& state) {
     ScratchSave save;
     ShopGame game(false);
     for (auto _ : state) game.Frame();
-    auto* shop = ShopController::Instance.get();
+    auto* shop = Registered<ShopController>::Get();
     state.counters["shopOpen"] = shop && shop->IsShopPanelVisible() ? 1 : 0;
     state.counters["coins"] = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0);
 }

@@ -223,5 +223,5 @@ void AdsController::CompleteWatchVideo() {
 void AdsController::AddCoin(int coin) {
     ProgressStore::AddInt(ProgressStore::COIN_KEY, coin);
     ProgressStore::Commit();
-    if (ShopController::Instance) ShopController::Instance->UpdateShop(true);
+    if (Registered<ShopController>::Get()) Registered<ShopController>::Get()->UpdateShop(true);
 }

@@ -57,7 +57,7 @@ AdsController* Ads() {
 bool VideoAvailable() { return Ads() && Ads()->isVideoAvailable(); }
 
 void RefreshShop() {
-    if (ShopController::Instance) ShopController::Instance->UpdateShop(true);
+    if (Registered<ShopController>::Get()) Registered<ShopController>::Get()->UpdateShop(true);
 }
 
 }  // namespace
@@ -203,7 +203,7 @@ void Press(const engine::Ref<engine::Button>& button) {
 
 void GameSceneController::UpdateBackClick() {
     if (AdOverlay::TakesBackKey(engine::Time::frameCount())) return;
-    ShopController* shop = ShopController::Instance.get();
+    ShopController* shop = Registered<ShopController>::Get();
     // Topmost first, in the order the menu canvas draws them; the power-up panel lies beneath it.
     // A dialog that is up takes the key even where it has no control for it.
     if (IsUp(NECoins)) {

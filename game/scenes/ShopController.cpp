@@ -38,7 +38,7 @@ void PayCoin(const engine::Ref<ShopController>& shop, int coin) {
 }  // namespace
 
 void ShopController::Awake() {
-    Instance = this;
+    Registered<ShopController>::Set(this);
     Registered<IShopController>::Set(this);
     Register("ShowShopPanel", [this] { ShowShopPanel(); });
     Register("HideShopPanel", [this] { HideShopPanel(); });
@@ -47,7 +47,7 @@ void ShopController::Awake() {
 }
 
 void ShopController::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    Registered<ShopController>::Clear(this);
     Registered<IShopController>::Clear(this);
 }
 

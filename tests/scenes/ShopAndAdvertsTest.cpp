@@ -27,7 +27,7 @@ protected:
         }
         OpenLevel("TwoShots.xml");
         PlayReady();
-        shop = ShopController::Instance.get();
+        shop = Registered<ShopController>::Get();
         ASSERT_NE(shop, nullptr);
         if (ads) {
             ASSERT_TRUE(StepUntil(
