@@ -15,11 +15,11 @@ const here = new URL('.', import.meta.url).pathname;
 function has(program) {
   try { execFileSync('sh', ['-c', `command -v ${program}`], { stdio: 'ignore' }); return true; } catch { return false; }
 }
-const missing = !has('emcc') ? 'emscripten (emcc)' : !has('chromium') ? 'chromium'
+const missing = !has('emcc') ? 'no emscripten (emcc)' : !has('chromium') ? 'no chromium'
   : !pageDir || !existsSync(join(pageDir, 'index.html')) || !existsSync(join(pageDir, 'bubble-rescue.wasm'))
-    ? `the built page (${pageDir}; run scripts/web)` : typeof WebSocket === 'undefined' ? 'node --experimental-websocket' : null;
+    ? `no built page in ${pageDir} (scripts/web builds it)` : typeof WebSocket === 'undefined' ? 'this node has no WebSocket' : null;
 if (missing) {
-  console.log(`skipped: no ${missing}`);
+  console.log(`skipped: ${missing}`);
   process.exit(77);
 }
 
