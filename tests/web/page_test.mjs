@@ -1,5 +1,5 @@
-// The web page in headless Chromium: it draws level 1, a shot played with mouse events leaves
-// one shot fewer, and a level won in the page is still open after a reload.
+// The web page in headless Chromium: it opens on the title screen and its Play button answers, it
+// draws level 1, a tap leaves one shot fewer, and a level won in the page is still open after a reload.
 //
 //   node --experimental-websocket tests/web/page_test.mjs PAGE_DIR
 //
@@ -62,44 +62,60 @@ function boardColour(png) {
   return coloured / all;
 }
 
+const level = readFileSync(join(here, '../e2e/fixtures/won/Level1.xml'), 'utf8');
 const server = await serve(pageDir);
 const browser = await launch({ width: 480, height: 800 });
+// The page's Module.arguments are its command line; ?run= picks them for this test: "level1" is
+// `--level 1`, "fixture" adds a folder of levels whose level 1 the first shot wins.
+await browser.addInitScript(`(() => {
+  const run = new URLSearchParams(location.search).get('run');
+  if (!run) return;
+  window.Module = { arguments: run === 'level1' ? ['--level', '1'] : ['--levels', '/test-levels'], preRun: [] };
+  if (run.startsWith('fixture')) {
+    if (run === 'fixture-level1') window.Module.arguments.push('--level', '1');
+    window.Module.preRun.push(function () {
+      Module.FS.mkdir('/test-levels');
+      Module.FS.writeFile('/test-levels/Level1.xml', ${JSON.stringify(level)});
+      Module.FS.writeFile('/test-levels/Level2.xml', ${JSON.stringify(level)});
+    });
+  }
+})();`);
+const open = async (run, ready, what) => {
+  await browser.goto(server.url + (run ? '?run=' + run : ''));
+  await browser.waitFor(`window.bubbleRescue && bubbleRescue.firstFrameAt() && (${ready})`, 60000, what);
+};
 try {
-  // 1. The page as a player opens it: level 1 is drawn and a shot flies.
-  await browser.goto(server.url);
-  await browser.waitFor('window.bubbleRescue && bubbleRescue.firstFrameAt()', 60000, 'the first frame');
-  await browser.waitFor('bubbleRescue.report().gameStarted', 30000, 'the game to start');
+  // 1. The page as a player opens it: the title screen, whose Play button leads to the level map.
+  await open('', "bubbleRescue.report().scene === 'HomeScene'", 'the title screen');
+  await sleep(1000);
+  const title = readPng(await browser.screenshot());
+  check(title.width === 480 && title.height === 800, `the screenshot is the window (${title.width}x${title.height})`);
+  await browser.mouse('move', 240, 355);
+  await browser.mouse('down', 240, 355);
+  await browser.mouse('up', 240, 355);
+  const map = await browser.waitFor("bubbleRescue.report().scene === 'LevelSelect' && bubbleRescue.report()", 15000, 'the level map after Play');
+  check(map.scene === 'LevelSelect', 'a tap on Play opens the level map');
+
+  // 2. Level 1: the board is drawn and a tap shoots.
+  await open('level1', 'bubbleRescue.report().gameStarted', 'level 1 to start');
   await sleep(1500);
   const png = await browser.screenshot();
   writeFileSync(join(process.env.TMPDIR || '/tmp', 'bubble-rescue-page.png'), png);
-  const shot = readPng(png);
-  const share = boardColour(shot);
-  check(shot.width === 480 && shot.height === 800, `the screenshot is the window (${shot.width}x${shot.height})`);
+  const share = boardColour(readPng(png));
   check(share > 0.2, `the board is drawn (${(share * 100).toFixed(0)}% of its band is bubble-coloured)`);
   const first = await report(browser);
   check(first.level === 1 && first.bubbles > 20, `level 1 with its bubbles (level ${first.level}, ${first.bubbles} bubbles)`);
   const s = await shoot(browser, 240, 300);
   check(s.after === s.before - 1, `a tap shoots: shots ${s.before} -> ${s.after}`);
 
-  // 2. A level won in the page stays won after a reload. The level is one the first shot wins
-  //    (the folder of levels comes from the page's Module.arguments, as --levels does).
-  const level = readFileSync(join(here, '../e2e/fixtures/won/Level1.xml'), 'utf8');
-  await browser.addInitScript(`window.Module = {
-    arguments: ['--levels', '/test-levels'],
-    preRun: [function () {
-      Module.FS.mkdir('/test-levels');
-      Module.FS.writeFile('/test-levels/Level1.xml', ${JSON.stringify(level)});
-      Module.FS.writeFile('/test-levels/Level2.xml', ${JSON.stringify(level)});
-    }]
-  };`);
-  await browser.reload();
-  await browser.waitFor('window.bubbleRescue && bubbleRescue.firstFrameAt() && bubbleRescue.report().gameStarted', 60000, 'the fixture level');
+  // 3. A level won in the page is still open after a reload.
+  await open('fixture-level1', 'bubbleRescue.report().gameStarted', 'the fixture level');
   const before = await report(browser);
-  check(before.level === 1, `the fixture opens at level 1 (level ${before.level})`);
   await shoot(browser, 240, 300);
   const won = await browser.waitFor(`(() => { const r = bubbleRescue.report(); return r.result === 'won' && r.coins > ${before.coins} && r; })()`,
     30000, 'the won level to pay its coins');
-  check(won.stars > 0, `the level is won with ${won.stars} star(s), coins ${before.coins} -> ${won.coins}`);
+  check(won.stars > 0 && won.openLevels > before.openLevels,
+    `the level is won with ${won.stars} star(s); open levels ${before.openLevels} -> ${won.openLevels}, coins ${before.coins} -> ${won.coins}`);
   // The stored copy must be the folder as it stands now, before the page goes away.
   const stored = await browser.waitFor(`new Promise((done) => {
     const req = indexedDB.open('bubble-rescue');
@@ -118,7 +134,7 @@ try {
   await browser.reload();
   await browser.waitFor('window.bubbleRescue && bubbleRescue.firstFrameAt() && bubbleRescue.report().gameStarted', 60000, 'the page after the reload');
   const after = await report(browser);
-  check(after.level === 2, `after the reload the game opens the next level (level ${after.level})`);
+  check(after.openLevels === won.openLevels, `after the reload the won level's successor is still open (${after.openLevels} open)`);
   check(after.coins === won.coins, `after the reload the coins are kept (${after.coins})`);
 } catch (e) {
   console.log('FAIL ' + e.message);
