@@ -137,11 +137,7 @@ void appendValueText(std::string& out, const Value& v) {
         void operator()(std::int32_t i) const { out += std::to_string(i); }
         void operator()(bool b) const { out += b ? "True" : "False"; }
         void operator()(std::int64_t i) const { out += std::to_string(i); }
-        void operator()(float f) const {
-            char buf[32];
-            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-            out.append(buf, ec == std::errc() ? end : buf);
-        }
+        void operator()(float f) const { out += TextNumbers::FormatFloat(f); }
     };
     std::visit(Writer{out}, v);
 }

@@ -2,6 +2,8 @@
 // when each event reaches the game.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
 #include "engine/Behaviour.h"
@@ -15,8 +17,9 @@ using Kind = InputScript::Entry::Kind;
 TEST(InputScript, ReadsEventsAndSkipsCommentsAndBlankLines) {
     InputScript s;
     std::string error;
-    ASSERT_TRUE(s.Parse("# aim and shoot\n\n10 down 240 700\r\n11 move 200.5 650\n  # indented comment\n12 up 200 650\n40 back\n",
-                        "shots.txt", error))
+    ASSERT_TRUE(s.Parse(
+        "# aim and shoot\n\n10 down 240 700\r\n11 move 200.5 650\n  # indented comment\n12 up 200 650\n40 back\n",
+        "shots.txt", error))
         << error;
     ASSERT_EQ(s.entries().size(), 4u);
     EXPECT_EQ(s.entries()[0].frame, 10);
@@ -66,7 +69,8 @@ TEST(InputScript, ScreenPointsFlipToTheBottomLeftOriginAndScale) {
 
 namespace {
 struct Watcher : engine::Behaviour {
-    long long downAt = 0, upAt = 0, backAt = 0, pageDownAt = 0, upKeyAt = 0;
+    long long downAt = 0, upAt = 0, pageDownAt = 0, pageUpAt = 0, upKeyAt = 0;
+    std::vector<long long> backDowns, backUps;
     float wheel = 0;
     long long wheelAt = 0;
     engine::Vector2 downPos;
@@ -77,9 +81,10 @@ struct Watcher : engine::Behaviour {
             downPos = Input::mousePosition();
         }
         if (Input::GetMouseButtonUp(0)) upAt = engine::Time::frameCount();
-        if (Input::GetBackKeyDown() && Input::GetBackKeyUp()) backAt = engine::Time::frameCount();
-        if (Input::GetKeyDown(engine::Key::PageDown) && Input::GetKeyUp(engine::Key::PageDown))
-            pageDownAt = engine::Time::frameCount();
+        if (Input::GetBackKeyDown()) backDowns.push_back(engine::Time::frameCount());
+        if (Input::GetBackKeyUp()) backUps.push_back(engine::Time::frameCount());
+        if (Input::GetKeyDown(engine::Key::PageDown)) pageDownAt = engine::Time::frameCount();
+        if (Input::GetKeyUp(engine::Key::PageDown)) pageUpAt = engine::Time::frameCount();
         if (Input::GetKeyDown(engine::Key::Up)) upKeyAt = engine::Time::frameCount();
         if (Input::mouseScrollDelta().y != 0) {
             wheel = Input::mouseScrollDelta().y;
@@ -97,25 +102,29 @@ TEST(InputScript, EachEventArrivesInItsFrame) {
     ASSERT_TRUE(s.Parse("3 down 240 700\n5 up 240 700\n6 back\n7 wheel -1.5\n8 key PageDown\n9 key Up\n10 key Escape\n",
                         "t", error))
         << error;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 12; ++i) {
         s.Feed(engine);
         engine.Step();
     }
     EXPECT_EQ(w->downAt, 3);
     EXPECT_FLOAT_EQ(w->downPos.y, 100);
     EXPECT_EQ(w->upAt, 5);
+    // A key's press arrives in its frame; its release, given at once, is seen one frame later.
     EXPECT_EQ(w->wheelAt, 7);
     EXPECT_FLOAT_EQ(w->wheel, -1.5f);
-    EXPECT_EQ(w->pageDownAt, 8) << "pressed and released in its frame";
+    EXPECT_EQ(w->pageDownAt, 8);
+    EXPECT_EQ(w->pageUpAt, 9);
     EXPECT_EQ(w->upKeyAt, 9);
-    EXPECT_EQ(w->backAt, 10) << "Escape is the back key";
+    EXPECT_EQ(w->backDowns, (std::vector<long long>{6, 10})) << "Escape is the back key";
+    EXPECT_EQ(w->backUps, (std::vector<long long>{7, 11}));
     EXPECT_TRUE(s.finished());
 }
 
 TEST(CommandLineOptions, ModeInputAndReport) {
     CommandLine cl;
     std::string error;
-    ASSERT_TRUE(cl.Parse({"--mode", "endless", "--input", "a.txt", "--report=r.json", "--levels", "lv"}, error)) << error;
+    ASSERT_TRUE(cl.Parse({"--mode", "endless", "--input", "a.txt", "--report=r.json", "--levels", "lv"}, error))
+        << error;
     EXPECT_TRUE(cl.endless);
     EXPECT_EQ(cl.input, "a.txt");
     EXPECT_EQ(cl.report, "r.json");
