@@ -202,3 +202,8 @@ TEST_F(ScriptedGame, ACoinBubbleAShopSaleAndAWatchedVideoLeaveTheirMarkInTheSave
     EXPECT_EQ(Field(report, "coins"), "10");
     EXPECT_NE(ReadFile(dir / "data/settings.txt").find("ADS_STATE=on"), std::string::npos);
 }
+
+TEST_F(ScriptedGame, AScriptThatIsAFolderStopsTheProgram) {
+    int rc = RunProgram({"--headless", "--frames", "5", "--input", dir.string()});
+    EXPECT_EQ(rc, 2);
+}
