@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
+#include "app/LeakReports.h"
 #include "content/GameScene.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
@@ -233,5 +234,6 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+    KeepLibrariesLoadedForLeakReports();
     return status;
 }
