@@ -142,15 +142,9 @@ void InputScript::Feed(engine::Engine& engine) {
         const Entry& e = entries_[next_++];
         engine::Vector2 p = ToScreen(e.x, e.y, screen);
         switch (e.kind) {
-            case Entry::Kind::Down:
-                engine.Inject({K::MouseDown, 0, p});
-                break;
-            case Entry::Kind::Move:
-                engine.Inject({K::MouseMove, 0, p});
-                break;
-            case Entry::Kind::Up:
-                engine.Inject({K::MouseUp, 0, p});
-                break;
+            case Entry::Kind::Down: engine.Inject({K::MouseDown, 0, p}); break;
+            case Entry::Kind::Move: engine.Inject({K::MouseMove, 0, p}); break;
+            case Entry::Kind::Up: engine.Inject({K::MouseUp, 0, p}); break;
             case Entry::Kind::Back:
                 // Pressed and released in one frame: handlers of either edge see it.
                 engine.Inject({K::BackDown, 0, {}});
