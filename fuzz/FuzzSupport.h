@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/CoreTestSupport.h"
+#include "game/core/ProgressStore.h"
 
 namespace fuzz {
 
@@ -26,6 +27,14 @@ inline void RemoveFile(const std::filesystem::path& p) {
 [[noreturn]] inline void Fail(const char* what, const std::string& detail, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: broken promise: %s\n%s\n", file, line, what, detail.c_str());
     std::abort();
+}
+
+// The entries of the store's file text. A file that starts with a byte-order mark has it in front
+// of the first entry, not as part of it.
+inline std::multiset<std::string> StoreEntries() {
+    std::string text = ProgressStore::BuildFileText();
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    return coretest::Entries(text);
 }
 
 inline std::string Show(const std::multiset<std::string>& entries) {

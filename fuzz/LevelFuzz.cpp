@@ -121,7 +121,9 @@ void CheckCatalogue(const std::vector<std::string>& levels, const std::vector<Ma
             for (size_t i = 0; i <= levels.size(); ++i)
                 named = named || line.find(LevelFile(i + 1)) != std::string::npos;
             FUZZ_CHECK(named, "a line naming no level file: " + line);
-            missingLines += line.find("no such level file") != std::string::npos;
+            // A quoted piece of a broken file may say anything; the line about the missing ones
+            // starts with the first missing file.
+            missingLines += StartsWith(line, (folder / LevelFile(levels.size() + 1)).string() + ": no such level file");
         }
         FUZZ_CHECK(missingLines == 1, std::to_string(missingLines) + " lines about missing files");
     }

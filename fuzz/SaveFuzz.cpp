@@ -35,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What every coin writer does: read the purse, write it back, commit.
     int coins = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0);
     ProgressStore::WriteInt(ProgressStore::COIN_KEY, coins);
-    const auto before = coretest::Entries(ProgressStore::BuildFileText());
+    const auto before = fuzz::StoreEntries();
     ProgressStore::Commit();
 
     FreshStore();
-    const auto after = coretest::Entries(ProgressStore::BuildFileText());
+    const auto after = fuzz::StoreEntries();
     FUZZ_CHECK(before == after,
                "before the commit:\n" + fuzz::Show(before) + "after the reload:\n" + fuzz::Show(after));
     FUZZ_CHECK(ProgressStore::ReadInt(ProgressStore::COIN_KEY, -1) == coins, "coins were " + std::to_string(coins));

@@ -28,7 +28,7 @@ std::multiset<std::string> PlainEntries(const std::filesystem::path& folder, con
     fuzz::RemoveFile(folder / ProgressStore::SECURE_FILE_NAME);
     coretest::WriteFile(folder / ProgressStore::SAVE_FILE_NAME, text);
     FreshStore();
-    return coretest::Entries(ProgressStore::BuildFileText());
+    return fuzz::StoreEntries();
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::RemoveFile(folder / ProgressStore::SAVE_FILE_NAME);
             FreshStore();
             FUZZ_CHECK(!ProgressStore::LoadedFromSecureFile(), "an undecipherable file was used");
-            FUZZ_CHECK(ProgressStore::Count() == 0, fuzz::Show(coretest::Entries(ProgressStore::BuildFileText())));
+            FUZZ_CHECK(ProgressStore::Count() == 0, fuzz::Show(fuzz::StoreEntries()));
             ProgressStore::WriteInt(ProgressStore::COIN_KEY, 1);
             ProgressStore::Commit();
             FUZZ_CHECK(std::filesystem::exists(folder / ProgressStore::SECURE_FILE_NAME),
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     coretest::WriteFile(folder / ProgressStore::SECURE_FILE_NAME, sealed);
     FreshStore();
     FUZZ_CHECK(ProgressStore::LoadedFromSecureFile(), "the enciphered file was not used");
-    const auto got = coretest::Entries(ProgressStore::BuildFileText());
+    const auto got = fuzz::StoreEntries();
     FUZZ_CHECK(got == expected, "plain:\n" + fuzz::Show(expected) + "enciphered:\n" + fuzz::Show(got));
     return 0;
 }
