@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/GameReport.h"
 #include "app/InputScript.h"
+#include "app/LeakReports.h"
 #include "content/GameScene.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
@@ -24,6 +25,10 @@
 #include "game/core/ProgressStore.h"
 #include "game/scenes/AdSettings.h"
 #include "game/scenes/LevelSelectController.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -65,6 +70,44 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, long long frame
     }
 }
 
+#ifdef __EMSCRIPTEN__
+// The page: the browser calls WebFrame once per displayed frame, and the same pacer keeps logic at
+// 1/60 s per step. The page reads the figures below through the exported functions.
+struct WebLoop {
+    engine::Engine* engine = nullptr;
+    engine::SdlPlatform* sdl = nullptr;
+    engine::FramePacer pacer;
+    double last = 0;
+    double scriptMs = 0;  // mean milliseconds of script per displayed frame, over the last ~second
+    bool drawn = false;
+};
+WebLoop* webLoop = nullptr;
+
+void WebFrame(void* arg) {
+    WebLoop& loop = *static_cast<WebLoop*>(arg);
+    double start = emscripten_get_now();
+    double now = loop.sdl->Now();
+    int steps = loop.pacer.Advance(now - loop.last);
+    loop.last = now;
+    for (int i = 0; i < steps; ++i) loop.engine->Step(static_cast<float>(loop.pacer.step()));
+    loop.sdl->Present(loop.engine->lastFrame());
+    loop.scriptMs += (emscripten_get_now() - start - loop.scriptMs) / 60;
+    if (!loop.drawn) {
+        loop.drawn = true;
+        EM_ASM(Module.firstFrameDrawn && Module.firstFrameDrawn(););
+    }
+}
+
+// Never returns: the browser owns the loop from here, and main's locals stay where they are.
+void RunWeb(engine::Engine& engine, engine::SdlPlatform& sdl) {
+    webLoop = new WebLoop;
+    webLoop->engine = &engine;
+    webLoop->sdl = &sdl;
+    webLoop->last = sdl.Now();
+    emscripten_set_main_loop_arg(WebFrame, webLoop, 0, true);
+}
+#endif
+
 void RunHeadless(engine::Engine& engine, long long frames, InputScript* script) {
     for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
         if (script) script->Feed(engine);
@@ -81,6 +124,18 @@ bool WriteReport(const std::string& path) {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// What --report would write, for the page (and its browser test) to read at any moment.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* BubbleRescueReport() {
+    static std::string json;
+    json = CollectGameReport().ToJson();
+    return json.c_str();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double BubbleRescueScriptMsPerFrame() {
+    return webLoop ? webLoop->scriptMs : 0;
+}
+#endif
 
 int main(int argc, char** argv) {
     CommandLine cl;
@@ -162,6 +217,9 @@ int main(int argc, char** argv) {
     engine.scenes().LoadNow(sceneName);
 
     InputScript* feed = cl.input.empty() ? nullptr : &script;
+#ifdef __EMSCRIPTEN__
+    if (!headless) RunWeb(engine, sdl);
+#endif
     if (headless)
         RunHeadless(engine, frames, feed);
     else
@@ -176,5 +234,6 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+    KeepLibrariesLoadedForLeakReports();
     return status;
 }

@@ -23,8 +23,40 @@ void InputState::BeginFrame(const InputEvents& events) {
             if (t.fingerId == id) return &t;
         return nullptr;
     };
-    for (const auto& e : events.events) {
-        using K = InputEvents::Kind;
+    using K = InputEvents::Kind;
+    // A second transition of the same thing in this frame: it and all that follows wait a frame.
+    auto secondTransition = [&](const InputEvents::Event& e) {
+        switch (e.kind) {
+            case K::MouseDown:
+            case K::MouseUp: return e.id >= 0 && e.id < 3 && (down_[e.id] || up_[e.id]);
+            case K::TouchDown:
+            case K::TouchUp:
+            case K::TouchCancel: {
+                const Touch* t = find(e.id);
+                return t && t->phase != TouchPhase::Stationary && t->phase != TouchPhase::Moved;
+            }
+            case K::BackDown:
+            case K::BackUp: return backDown_ || backUp_;
+            case K::KeyDown:
+            case K::KeyUp: {
+                int k = Index(static_cast<Key>(e.id));
+                return k >= 0 && (keyDown_[k] || keyUp_[k]);
+            }
+            case K::MouseMove:
+            case K::TouchMove:
+            case K::Wheel: return false;
+        }
+        return false;
+    };
+    std::vector<InputEvents::Event> pending = std::move(carried_);
+    carried_.clear();
+    pending.insert(pending.end(), events.events.begin(), events.events.end());
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const auto& e = pending[i];
+        if (secondTransition(e)) {
+            carried_.assign(pending.begin() + long(i), pending.end());
+            break;
+        }
         switch (e.kind) {
             case K::MouseDown:
                 if (e.id >= 0 && e.id < 3) {

@@ -50,8 +50,13 @@ struct InputEvents {
 
 class InputState {
 public:
-    // Applies this frame's events after ending last frame's transitions.
+    // Applies this frame's events after ending last frame's transitions. A frame shows one
+    // transition per button, finger and key: a release that meets its own press in one frame (a
+    // quick tap, a page driver) is held back with everything after it, in order, for the next
+    // frame, so the game sees the press, then the release, as it does for a slow click.
     void BeginFrame(const InputEvents& events);
+    // Events held back for the next frame.
+    size_t carried() const { return carried_.size(); }
 
     bool GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && down_[b]; }
     bool GetMouseButton(int b) const { return b >= 0 && b < 3 && held_[b]; }
@@ -79,6 +84,7 @@ private:
     Vector2 mouse_;
     std::vector<Touch> touches_;
     bool backDown_ = false, backHeld_ = false, backUp_ = false;
+    std::vector<InputEvents::Event> carried_;
 };
 
 // Static access to the running engine's input, as the game reads it.
