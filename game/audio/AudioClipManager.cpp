@@ -124,20 +124,23 @@ bool AudioClipManager::MusicOn() {
     return engine::Settings::GetString(MUSIC_STATE, ON) == ON;
 }
 
-bool AudioClipManager::FlipSound() {
-    bool on = !SoundOn();
-    if (AudioClipManager* player = Registered<AudioClipManager>::Get()) player->SetStateAudioSfx(!on);
-    engine::Settings::SetString(SOUND_STATE, on ? ON : OFF);
+namespace {
+// Turns one switch over: the registered player's channel follows it at once, and it is saved.
+bool FlipSwitch(const char* key, bool wasOn, void (AudioClipManager::*mute)(bool)) {
+    bool on = !wasOn;
+    if (AudioClipManager* player = Registered<AudioClipManager>::Get()) (player->*mute)(!on);
+    engine::Settings::SetString(key, on ? AudioClipManager::ON : AudioClipManager::OFF);
     engine::Settings::Save();
     return on;
 }
+}  // namespace
+
+bool AudioClipManager::FlipSound() {
+    return FlipSwitch(SOUND_STATE, SoundOn(), &AudioClipManager::SetStateAudioSfx);
+}
 
 bool AudioClipManager::FlipMusic() {
-    bool on = !MusicOn();
-    if (AudioClipManager* player = Registered<AudioClipManager>::Get()) player->SetStateAudioBg(!on);
-    engine::Settings::SetString(MUSIC_STATE, on ? ON : OFF);
-    engine::Settings::Save();
-    return on;
+    return FlipSwitch(MUSIC_STATE, MusicOn(), &AudioClipManager::SetStateAudioBg);
 }
 
 void AudioClipManager::ApplyStoredSwitches() {
