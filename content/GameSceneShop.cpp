@@ -220,7 +220,7 @@ void GameSceneShop::Build(GameplayController& gc, GameSceneController&, engine::
         };
     };
     shop->HUD_CoinCounter = purseLabel;
-    shop->slideOffset = PANEL_SLIDE;
+    shop->slideOffset = engine::CanvasSize().x;  // in from beyond the right edge
 
     RectTransform* dim = Rect("blackImg", root, {0.5f, 0.5f}, kScreenSize, {0, 0});
     dim->Stretch();
