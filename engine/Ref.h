@@ -42,7 +42,9 @@ public:
     T& operator*() const { return *get(); }
     operator T*() const { return get(); }
     bool operator==(const Ref& o) const { return get() == o.get(); }
-    bool operator==(const T* p) const { return get() == p; }
+    // T*, not const T*: an exact match must beat the built-in pointer comparison reached through
+    // operator T*, which clang otherwise finds just as good.
+    bool operator==(T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     void reset() {
         ptr_ = nullptr;
