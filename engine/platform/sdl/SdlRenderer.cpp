@@ -55,15 +55,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontFiles fonts)
     : renderer_(renderer), text_(std::make_unique<SdlTextCache>(renderer, std::move(fonts))) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    if (software_) sprites_ = std::make_unique<SdlSpriteCache>(renderer_);
+    // The software renderer copies rectangles (the sprite cache) and has no draw calls to save.
+    if (software_)
+        sprites_ = std::make_unique<SdlSpriteCache>(renderer_);
+    else
+        atlas_ = std::make_unique<SdlTextureAtlas>(renderer_);
 }
 
 SdlRenderer::~SdlRenderer() {
     for (auto& t : textures_) SDL_DestroyTexture(t.texture);
     textures_.clear();
-    // The text cache frees its textures before the renderer goes.
+    // The caches free their textures before the renderer goes.
     text_.reset();
     sprites_.reset();
+    atlas_.reset();
     SDL_DestroyRenderer(renderer_);
 }
 
@@ -140,7 +145,12 @@ void SdlRenderer::Draw(const RenderFrame& frame) {
         }
         if (item.vertexCount <= 0 || item.firstVertex < 0 || item.firstVertex + item.vertexCount > vertexTotal)
             continue;
-        SDL_Texture* tex = item.texture > 0 ? TextureFor(item.texture) : nullptr;
+        SdlTextureAtlas::Place place;  // the texture's own coordinates unless it is in the atlas
+        if (atlas_ && item.texture > 0) {
+            const TextureData* data = Textures::Get(item.texture);
+            if (data && InsideTexture(frame, item, *data)) place = atlas_->Find(item.texture, *data);
+        }
+        SDL_Texture* tex = place.page ? place.page : item.texture > 0 ? TextureFor(item.texture) : nullptr;
         if (item.texture > 0 && !tex) continue;
         const Projection& p = item.screenSpace ? canvas : world;
         if (software_ && item.vertexCount == 6) {
@@ -156,7 +166,7 @@ void SdlRenderer::Draw(const RenderFrame& frame) {
             SDL_Vertex out;
             out.position = p.Apply(v.position);
             out.color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
-            out.tex_coord = {v.uv.x, v.uv.y};
+            out.tex_coord = {place.u0 + v.uv.x * place.du, place.v0 + v.uv.y * place.dv};
             batch_.push_back(out);
         }
     }
@@ -164,6 +174,17 @@ void SdlRenderer::Draw(const RenderFrame& frame) {
     SDL_RenderSetViewport(renderer_, nullptr);
     text_->EndFrame();
     if (sprites_) sprites_->EndFrame();
+}
+
+bool SdlRenderer::InsideTexture(const RenderFrame& frame, const DrawItem& item, const TextureData& data) {
+    // Up to half a texel past the edge samples the border, which repeats the edge as clamping would;
+    // further out (a tiled texture) would reach a neighbour in the atlas.
+    const float mu = 0.5f / std::max(1, data.width), mv = 0.5f / std::max(1, data.height);
+    for (int i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
+        const Vector2& uv = frame.vertices[i].uv;
+        if (!(uv.x >= -mu && uv.x <= 1 + mu && uv.y >= -mv && uv.y <= 1 + mv)) return false;
+    }
+    return true;
 }
 
 bool SdlRenderer::DrawUprightQuad(const DrawItem& item, const RenderFrame& frame, const Projection& p) {

@@ -13,6 +13,7 @@
 #include "engine/Render.h"
 #include "engine/platform/sdl/SdlSpriteCache.h"
 #include "engine/platform/sdl/SdlTextCache.h"
+#include "engine/platform/sdl/SdlTextureAtlas.h"
 
 namespace engine {
 
@@ -43,18 +44,23 @@ public:
 
     SDL_Renderer* sdl() const { return renderer_; }
     bool software() const { return software_; }
+    // Small textures drawn from shared pages (renderers other than the software one).
+    bool atlas() const { return atlas_ != nullptr; }
     const SdlTextCache& texts() const { return *text_; }
 
 private:
     SDL_Texture* TextureFor(int id);
     void DrawText(const DrawItem& item, const RenderFrame& frame, const Letterbox& vp);
     struct Projection;
+    // Whether every texture coordinate of the item stays on its texture (so the atlas can draw it).
+    static bool InsideTexture(const RenderFrame& frame, const DrawItem& item, const TextureData& data);
     // An upright quad drawn as a rectangle copy; false when the item is not one.
     bool DrawUprightQuad(const DrawItem& item, const RenderFrame& frame, const Projection& p);
 
     SDL_Renderer* renderer_;
     std::unique_ptr<SdlTextCache> text_;
     std::unique_ptr<SdlSpriteCache> sprites_;
+    std::unique_ptr<SdlTextureAtlas> atlas_;  // with a graphics card: small textures share pages
     bool software_ = false;
     struct Uploaded {
         SDL_Texture* texture = nullptr;
