@@ -20,6 +20,9 @@ public:
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDestroy() {}
+    // The application stopped (true) or went on (false) being seen: its window was minimized or
+    // hidden, or came back. Called before the frame's Update, on active behaviours that started.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool e);

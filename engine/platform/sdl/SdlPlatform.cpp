@@ -9,8 +9,11 @@
 #include <sys/wait.h>
 #endif
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/Log.h"
 #include "engine/Storage.h"
@@ -43,6 +46,19 @@ void UsePreferencePath() {
     }
 }
 
+// GL_RENDERER of an OpenGL SDL renderer, empty for any other kind. SDL leaves the renderer's
+// context current once it is made.
+std::string GlRendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return "";
+    if (!SDL_GL_GetCurrentContext()) return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 bool HasDisplay() {
 #ifdef __EMSCRIPTEN__
     return true;  // the page's canvas
@@ -55,6 +71,55 @@ bool HasDisplay() {
 }
 
 }  // namespace
+
+bool ParseRendererChoice(const std::string& text, RendererChoice& out) {
+    if (text == "auto")
+        out = RendererChoice::Auto;
+    else if (text == "gpu")
+        out = RendererChoice::Gpu;
+    else if (text == "software")
+        out = RendererChoice::Software;
+    else
+        return false;
+    return true;
+}
+
+const char* RendererChoiceName(RendererChoice choice) {
+    switch (choice) {
+        case RendererChoice::Gpu:
+            return "gpu";
+        case RendererChoice::Software:
+            return "software";
+        case RendererChoice::Auto:
+            break;
+    }
+    return "auto";
+}
+
+RendererChoice RendererChoiceFromEnvironment() {
+    RendererChoice choice = RendererChoice::Auto;
+    const char* value = std::getenv(kRendererVariable);
+    if (value && *value && !ParseRendererChoice(value, choice))
+        Debug::LogWarning(std::string("$") + kRendererVariable + ": '" + value +
+                          "' is not auto, gpu or software; choosing by itself");
+    return choice;
+}
+
+bool IsSoftwareRasterizer(const std::string& glRenderer) {
+    std::string name = glRenderer;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+        if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+bool HasGraphicsDevice(const std::string& driDir, const std::string& nvidiaDevice) {
+    std::error_code ec;
+    if (!nvidiaDevice.empty() && std::filesystem::exists(nvidiaDevice, ec)) return true;
+    for (std::filesystem::directory_iterator it(driDir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
 
 SdlPlatform::SdlPlatform() : input_(std::make_unique<SdlInput>()), mapping_(std::make_unique<ScreenMapping>()) {}
 
@@ -73,22 +138,58 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const SdlOptions& options, 
                                   options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!p->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(p->window_, 96, 160);
-    SDL_Renderer* r = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) {
-        Debug::Log(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-        r = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!r) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r, &info) == 0) {
-        p->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        p->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-    }
-    p->renderer_ = std::make_unique<SdlRenderer>(r, options.fonts);
+    if (!p->CreateRenderer(options.renderer, error)) return nullptr;
     if (options.audio) p->audio_ = SdlAudioBackend::Open();
     p->UpdateMapping();
     UsePreferencePath();
     return p;
+}
+
+bool SdlPlatform::CreateRenderer(RendererChoice choice, std::string* error) {
+    SDL_Renderer* r = nullptr;
+    bool software = choice == RendererChoice::Software;
+    std::string reason = software ? "asked for" : "";
+    if (choice == RendererChoice::Auto && !HasGraphicsDevice(options_.driDir, options_.nvidiaDevice)) {
+        software = true;
+        reason = "no graphics card: no render node in " + options_.driDir;
+    }
+    if (!software) {
+        r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        std::string gl = r ? GlRendererName(r) : "";
+        if (!r) {
+            software = true;
+            reason = std::string("no accelerated renderer: ") + SDL_GetError();
+        } else if (choice == RendererChoice::Auto && IsSoftwareRasterizer(gl)) {
+            // Its OpenGL runs on the CPU, many times slower than drawing straight into the window.
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+            software = true;
+            reason = "the accelerated renderer is " + gl + ", a software rasterizer";
+        } else {
+            reason = choice == RendererChoice::Gpu ? "asked for" : "";
+            if (!gl.empty()) reason += (reason.empty() ? "" : ", ") + gl;
+        }
+    }
+    if (software) {
+        // Without this SDL would show the window's pixels through an OpenGL texture again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        if (!software && reason.empty()) reason = info.name;
+    }
+    rendererKind_ = software ? "software" : "gpu";
+    rendererReason_ = reason;
+    Debug::Log("renderer: " + rendererKind_ + (reason.empty() ? "" : " (" + reason + ")"));
+    renderer_ = std::make_unique<SdlRenderer>(r, options_.fonts);
+    return true;
 }
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Offscreen(const SdlOptions& options) {
@@ -146,6 +247,11 @@ bool SdlPlatform::PollEvents(InputEvents& events) {
                 break;
             case SdlInput::Action::Resized:
                 UpdateMapping();
+                renderer_->ForgetLastFrame();
+                break;
+            case SdlInput::Action::Exposed:
+                // What the window showed may be gone (another window lay over it).
+                renderer_->ForgetLastFrame();
                 break;
             case SdlInput::Action::None:
                 break;
@@ -169,9 +275,39 @@ double SdlPlatform::Now() const {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void SdlPlatform::Present(const RenderFrame& frame) {
-    renderer_->Draw(frame);
-    if (window_) SDL_RenderPresent(renderer_->sdl());
+bool SdlPlatform::visible() const {
+    return !window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+bool SdlPlatform::WaitForEvents(int timeoutMs) {
+    return window_ && SDL_WaitEventTimeout(nullptr, timeoutMs) == 1;
+}
+
+SdlPlatform::PresentResult SdlPlatform::Present(const RenderFrame& frame) {
+    PresentResult result;
+    if (!visible()) {
+        // Nothing can be seen; when the window comes back it is drawn whole.
+        renderer_->ForgetLastFrame();
+        return result;
+    }
+    double t0 = Now();
+    const bool software = renderer_->software();
+    const FrameUpdate& update = renderer_->DrawChanges(frame, software);
+    double t1 = Now();
+    result.drawMs = (t1 - t0) * 1000;
+    if (!update.changed) return result;
+    result.drawn = true;
+    ++presents_;
+    if (window_) {
+        if (software && !update.full) {
+            SDL_RenderFlush(renderer_->sdl());
+            SDL_UpdateWindowSurfaceRects(window_, update.rects.data(), static_cast<int>(update.rects.size()));
+        } else {
+            SDL_RenderPresent(renderer_->sdl());
+        }
+    }
+    result.presentMs = (Now() - t1) * 1000;
+    return result;
 }
 
 bool SdlPlatform::SaveScreenshot(const RenderFrame& frame, const std::string& path) {
