@@ -14,22 +14,27 @@
 
 inline constexpr int kLevel = 3;
 
+// Level 3 of the built-in set as the next game, with a fixed seed and fresh static state.
+inline void PrepareLevel3() {
+    engine::Random::InitState(5);
+    EffectController::ResetForTests();
+    GlobalData::ResetForTests();
+    std::filesystem::path p = std::filesystem::path(BR_SOURCE_DIR) / "assets/levels/Level3.xml";
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    MapData data;
+    EXPECT_TRUE(data.LoadFromText(ss.str(), p.string()));
+    GlobalData::PreloadedMapData[kLevel] = data;
+    GlobalData::DataLoaded = true;
+    GlobalData::gameMode = PUZZLE_MODE;
+    GlobalData::SetCurrentLevel(kLevel);
+}
+
 class OffscreenGameScene : public ::testing::Test {
 protected:
     OffscreenGameScene() {
-        engine::Random::InitState(5);
-        EffectController::ResetForTests();
-        GlobalData::ResetForTests();
-        std::filesystem::path p = std::filesystem::path(BR_SOURCE_DIR) / "assets/levels/Level3.xml";
-        std::ifstream in(p);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        MapData data;
-        EXPECT_TRUE(data.LoadFromText(ss.str(), p.string()));
-        GlobalData::PreloadedMapData[kLevel] = data;
-        GlobalData::DataLoaded = true;
-        GlobalData::gameMode = PUZZLE_MODE;
-        GlobalData::SetCurrentLevel(kLevel);
+        PrepareLevel3();
         std::filesystem::create_directories(dir_);
     }
     ~OffscreenGameScene() override { GlobalData::ResetForTests(); }

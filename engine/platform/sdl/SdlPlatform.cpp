@@ -20,6 +20,7 @@
 #include "engine/platform/sdl/SdlAudioBackend.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SdlX11.h"
 
 #ifndef __EMSCRIPTEN__
 extern char** environ;
@@ -223,6 +224,7 @@ SdlPlatform::~SdlPlatform() {
 void SdlPlatform::UpdateMapping() {
     ScreenMapping& m = *mapping_;
     int outW = 0, outH = 0;
+    renderer_->SetShownSize(0, 0);
     renderer_->OutputSize(outW, outH);
     int winW = outW, winH = outH;
     if (window_) SDL_GetWindowSize(window_, &winW, &winH);
@@ -230,6 +232,18 @@ void SdlPlatform::UpdateMapping() {
     m.windowH = std::max(1, winH);
     m.pixelsPerPointX = float(outW) / m.windowW;
     m.pixelsPerPointY = float(outH) / m.windowH;
+    // SDL takes the size it asked for as granted; the X server knows what the window really is.
+    int realW = 0, realH = 0;
+    if (window_ && x11::RealWindowSize(window_, realW, realH) && (realW != winW || realH != winH)) {
+        int shownW = std::min(outW, static_cast<int>(std::lround(realW * m.pixelsPerPointX)));
+        int shownH = std::min(outH, static_cast<int>(std::lround(realH * m.pixelsPerPointY)));
+        Debug::Log("window: shows " + std::to_string(realW) + "x" + std::to_string(realH) + " of the " +
+                   std::to_string(winW) + "x" + std::to_string(winH) + " SDL draws; the game fits the part shown");
+        renderer_->SetShownSize(shownW, shownH);
+        m.windowW = std::max(1, realW);
+        m.windowH = std::max(1, realH);
+        outW = shownW, outH = shownH;
+    }
     m.viewport = Letterbox::Fit(outW, outH);
 }
 
@@ -247,11 +261,11 @@ bool SdlPlatform::PollEvents(InputEvents& events) {
                 break;
             case SdlInput::Action::Resized:
                 UpdateMapping();
-                renderer_->ForgetLastFrame();
+                RedrawWhole();
                 break;
             case SdlInput::Action::Exposed:
                 // What the window showed may be gone (another window lay over it).
-                renderer_->ForgetLastFrame();
+                RedrawWhole();
                 break;
             case SdlInput::Action::None:
                 break;
@@ -291,6 +305,10 @@ SdlPlatform::PresentResult SdlPlatform::Present(const RenderFrame& frame) {
         return result;
     }
     double t0 = Now();
+    if (redrawWhole_ > 0) {
+        --redrawWhole_;
+        renderer_->ForgetLastFrame();
+    }
     const bool software = renderer_->software();
     const FrameUpdate& update = renderer_->DrawChanges(frame, software);
     double t1 = Now();
@@ -330,10 +348,42 @@ bool SdlPlatform::SaveScreenshot(const RenderFrame& frame, const std::string& pa
 
 void SdlPlatform::ToggleFullscreen() {
     if (!window_) return;
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (coverDisplay_) {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        coverDisplay_ = false;
+    } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        if (SDL_SetWindowFullscreen(window_, 0) != 0)
+            Debug::LogWarning(std::string("cannot leave full screen: ") + SDL_GetError());
+    } else if (!x11::HasWindowManager(window_)) {
+        // Nobody would carry out a full-screen request: a borderless window covers the display.
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
+            Debug::LogWarning(std::string("cannot switch full screen: ") + SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        coverDisplay_ = true;
+    } else if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Debug::LogWarning(std::string("cannot switch full screen: ") + SDL_GetError());
+    }
     UpdateMapping();
+    RedrawWhole();
+}
+
+void SdlPlatform::RedrawWhole() {
+    // Some OpenGL drivers take a frame or two to follow a new window size; until then a frame
+    // shown once could stay half drawn.
+    redrawWhole_ = 3;
+}
+
+bool SdlPlatform::fullscreen() const {
+    return window_ && (coverDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 bool SdlPlatform::OpenURL(const std::string& url) {

@@ -80,7 +80,10 @@ public:
     bool WaitForEvents(int timeoutMs);
     // Draws the frame and writes the picture as a PNG; false (after a log line) on failure.
     bool SaveScreenshot(const RenderFrame& frame, const std::string& path);
+    // F11: full screen, through the window manager or, where none runs, as a borderless window
+    // that covers the display.
     void ToggleFullscreen();
+    bool fullscreen() const;
     bool vsync() const { return vsync_; }
     bool acceleratedRenderer() const { return accelerated_; }
     // "gpu" or "software", and why, as the log line said.
@@ -95,6 +98,8 @@ public:
 private:
     SdlPlatform();
     bool CreateRenderer(RendererChoice choice, std::string* error);
+    // The next few frames are drawn and shown whole, changed or not.
+    void RedrawWhole();
     void UpdateMapping();
     void ReapOpeners();
 
@@ -110,6 +115,11 @@ private:
     bool accelerated_ = false;
     std::string rendererKind_ = "software", rendererReason_;
     long long presents_ = 0;
+    int redrawWhole_ = 0;        // frames still to draw whole
+    bool coverDisplay_ = false;  // full screen as a borderless window over the display
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // where the window was before it covered the display
     bool quit_ = false;
     bool videoStarted_ = false;
 };

@@ -75,6 +75,8 @@ void SdlRenderer::OutputSize(int& w, int& h) const {
 Letterbox SdlRenderer::viewport() const {
     int w, h;
     OutputSize(w, h);
+    // Only the part of the output the window really shows holds the game.
+    if (shownW_ > 0 && shownH_ > 0) w = std::min(w, shownW_), h = std::min(h, shownH_);
     return Letterbox::Fit(w, h);
 }
 

@@ -48,6 +48,9 @@ public:
     // The next DrawChanges draws everything (the window was resized, uncovered or re-created).
     void ForgetLastFrame() { haveLast_ = false; }
     Letterbox viewport() const;
+    // The top-left part of the output that is seen, when a window shows less than SDL draws
+    // (a full-screen request nobody carried out); 0 x 0 for all of it.
+    void SetShownSize(int w, int h) { shownW_ = w, shownH_ = h; }
     void OutputSize(int& w, int& h) const;
     // The output as 0xAARRGGBB pixels, row 0 at the top.
     bool ReadPixels(std::vector<uint32_t>& pixels, int& w, int& h) const;
@@ -106,6 +109,7 @@ private:
     View lastView_;
     bool haveLast_ = false;
     FrameUpdate update_;
+    int shownW_ = 0, shownH_ = 0;
 };
 
 }  // namespace engine
