@@ -11,6 +11,7 @@
 #include "app/InputScript.h"
 #include "app/WindowLoop.h"
 #include "content/GameScene.h"
+#include "content/GameSceneAudio.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -173,6 +174,8 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
+    // The first frame does not wait for the synthesized sounds: the player takes them when done.
+    if (platform) GameSceneAudio::SynthesizeInBackground();
     if (!platform) {
         options.openAddresses = false;
         platform = engine::SdlPlatform::Offscreen(options);
