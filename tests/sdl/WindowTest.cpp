@@ -299,17 +299,14 @@ TEST(GameWindow, FullScreenWithoutAWindowManagerShowsTheWholePicture) {
         AddCameraAndQuad(Color::white());
         Pump();  // the window is on the screen before F11 is pressed
         p->ToggleFullscreen();
-        Pump();
-        engine.Step();
-        p->Present(engine.lastFrame());
-        // A few frames, as the loop draws them: some OpenGL drivers show a new size one frame late.
-        for (int i = 0; i < 3; ++i) {
-            Pump(20);
+        // Frames as the loop runs them, until the screen shows the whole picture (or 3 s pass).
+        ScreenShot s;
+        auto whole = [&] { return s.Lit(0, 0, 330, 1024) == 0 && s.Lit(336, 0, 944, 1024) == 608 * 1024; };
+        for (int i = 0; i < 150 && !(i % 10 == 9 && (s = TakeScreenShot(), whole())); ++i) {
+            SDL_Delay(20);
             engine.Step();
             p->Present(engine.lastFrame());
         }
-        Pump(100);
-        ScreenShot s = TakeScreenShot();
         ASSERT_EQ(s.width, 1280);
         // 480:800 in 1280 x 1024 is 614 x 1024, centred: bars of 333 pixels on both sides.
         const Letterbox& vp = p->mapping().viewport;
