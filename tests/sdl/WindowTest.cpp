@@ -1,6 +1,6 @@
 // The real window under Xvfb: which renderer draws it, frames that are not shown again, the
 // standstill while it is hidden, and full screen where no window manager runs. Each test runs in
-// a child of this program on a private Xvfb display, so it never touches a desktop.
+// a child of this program on an Xvfb display of its own, so it never touches a desktop.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -33,15 +33,22 @@ constexpr const char* kChildMark = "BR_WINDOW_TEST_CHILD";
 // In the child: returns true, and the test goes on in the window.
 bool InOwnDisplay(bool& skipped) {
     if (std::getenv(kChildMark)) return true;
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-        ADD_FAILURE() << "xvfb-run is not installed (scripts/setup installs it)";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
+        ADD_FAILURE() << "Xvfb is not installed (scripts/setup installs it)";
         return false;
     }
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string cmd = std::string("env -u SDL_VIDEODRIVER -u ") + kRendererVariable + " " + kChildMark +
-                      "=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' " + self +
-                      " --gtest_filter=" + info->test_suite_name() + "." + info->name() + " 2>&1";
+    // Xvfb picks a free display itself and names it on a pipe (xvfb-run -a can race with
+    // another run starting at the same moment and join its display). Without -noreset it would
+    // restart when a test closes its last window and refuse the next one for a moment.
+    std::string cmd =
+        std::string("env -u SDL_VIDEODRIVER -u ") + kRendererVariable + " " + kChildMark +
+        "=1 SDL_AUDIODRIVER=dummy sh -c '"
+        "f=$(mktemp); Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>\"$f\" >/dev/null 2>&1 & "
+        "x=$!; for i in $(seq 200); do [ -s \"$f\" ] && break; sleep 0.05; done; "
+        "DISPLAY=:$(head -n1 \"$f\") \"$@\"; s=$?; kill $x; wait $x; rm -f \"$f\"; exit $s' sh " +
+        self + " --gtest_filter=" + info->test_suite_name() + "." + info->name() + " 2>&1";
     std::string out;
     FILE* pipe = popen(cmd.c_str(), "r");
     char buf[4096];
@@ -67,6 +74,9 @@ std::unique_ptr<SdlPlatform> OpenTestWindow(RendererChoice choice, SdlOptions op
     std::string why;
     auto p = SdlPlatform::OpenWindow(options, &why);
     EXPECT_TRUE(p) << why;
+    if (p) {
+        EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11") << "the window is on the test's own X display";
+    }
     return p;
 }
 
@@ -217,9 +227,9 @@ TEST(GameWindow, AnUnchangedFrameIsNotPresentedAndAChangedOneIs) {
         SdlPlatform* p = owned.get();
         Engine engine(std::move(owned));
         AddCameraAndQuad();
-        // The window's first events (shown, exposed) have it drawn whole a few times.
+        // After the window's first events (shown, exposed) it is drawn whole for a second.
         Pump();
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 70; ++i) {
             engine.Step();
             p->Present(engine.lastFrame());
         }

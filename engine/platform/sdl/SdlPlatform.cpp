@@ -237,8 +237,10 @@ void SdlPlatform::UpdateMapping() {
     if (window_ && x11::RealWindowSize(window_, realW, realH) && (realW != winW || realH != winH)) {
         int shownW = std::min(outW, static_cast<int>(std::lround(realW * m.pixelsPerPointX)));
         int shownH = std::min(outH, static_cast<int>(std::lround(realH * m.pixelsPerPointY)));
-        Debug::Log("window: shows " + std::to_string(realW) + "x" + std::to_string(realH) + " of the " +
-                   std::to_string(winW) + "x" + std::to_string(winH) + " SDL draws; the game fits the part shown");
+        if (loggedShownW_ != realW || loggedShownH_ != realH)
+            Debug::Log("window: shows " + std::to_string(realW) + "x" + std::to_string(realH) + " of the " +
+                       std::to_string(winW) + "x" + std::to_string(winH) + " SDL draws; the game fits the part shown");
+        loggedShownW_ = realW, loggedShownH_ = realH;
         renderer_->SetShownSize(shownW, shownH);
         m.windowW = std::max(1, realW);
         m.windowH = std::max(1, realH);
@@ -270,6 +272,14 @@ bool SdlPlatform::PollEvents(InputEvents& events) {
             case SdlInput::Action::None:
                 break;
         }
+    }
+    if (settling_ > 0) {
+        // The window system may carry out a new size in steps, and SDL reports only the first.
+        --settling_;
+        Letterbox before = mapping_->viewport;
+        UpdateMapping();
+        const Letterbox& now = mapping_->viewport;
+        if (now.x != before.x || now.y != before.y || now.w != before.w || now.h != before.h) RedrawWhole();
     }
     return !quit_;
 }
@@ -305,10 +315,7 @@ SdlPlatform::PresentResult SdlPlatform::Present(const RenderFrame& frame) {
         return result;
     }
     double t0 = Now();
-    if (redrawWhole_ > 0) {
-        --redrawWhole_;
-        renderer_->ForgetLastFrame();
-    }
+    if (settling_ > 0) renderer_->ForgetLastFrame();
     const bool software = renderer_->software();
     const FrameUpdate& update = renderer_->DrawChanges(frame, software);
     double t1 = Now();
@@ -377,9 +384,10 @@ void SdlPlatform::ToggleFullscreen() {
 }
 
 void SdlPlatform::RedrawWhole() {
-    // Some OpenGL drivers take a frame or two to follow a new window size; until then a frame
-    // shown once could stay half drawn.
-    redrawWhole_ = 3;
+    // For a second the size is checked and every frame is drawn whole: some OpenGL drivers take a
+    // frame or two to follow a new window size, and until then a frame shown once could stay
+    // half drawn.
+    settling_ = 60;
 }
 
 bool SdlPlatform::fullscreen() const {

@@ -98,7 +98,7 @@ public:
 private:
     SdlPlatform();
     bool CreateRenderer(RendererChoice choice, std::string* error);
-    // The next few frames are drawn and shown whole, changed or not.
+    // The next frames are drawn and shown whole, changed or not, while the size settles.
     void RedrawWhole();
     void UpdateMapping();
     void ReapOpeners();
@@ -115,7 +115,8 @@ private:
     bool accelerated_ = false;
     std::string rendererKind_ = "software", rendererReason_;
     long long presents_ = 0;
-    int redrawWhole_ = 0;        // frames still to draw whole
+    int settling_ = 0;  // frames still to check the size and draw whole after a change
+    int loggedShownW_ = 0, loggedShownH_ = 0;
     bool coverDisplay_ = false;  // full screen as a borderless window over the display
     struct {
         int x = 0, y = 0, w = 0, h = 0;
