@@ -116,12 +116,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE double BubbleRescueScriptMsPerFrame() {
 #endif
 
 int main(int argc, char** argv) {
-#ifdef __GLIBC__
-    // Pictures (scaled sprite copies, texts, surfaces) come and go by the hundred kilobytes; with a
-    // fixed threshold each lives in its own mapping and goes back to the system when freed,
-    // instead of growing the heap for good.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
     CommandLine cl;
     std::string error;
     if (!cl.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
@@ -203,6 +197,13 @@ int main(int argc, char** argv) {
     }
     RegisterScenes(engine.scenes());
     engine.scenes().LoadNow(sceneName);
+#ifdef __GLIBC__
+    // From here on pictures (scaled sprite copies, texts) come and go by the hundred kilobytes:
+    // with a fixed threshold each lives in a mapping of its own and goes back to the system when
+    // freed, instead of growing the heap for good. (Set only now: the start-up's own big
+    // temporaries are quicker reused from the heap.)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 
     InputScript* feed = cl.input.empty() ? nullptr : &script;
     engine::FrameStats stats;

@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/SdlSpriteCache.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -96,6 +98,7 @@ SDL_Texture* SdlSpriteCache::Get(const Request& request, const TextureData& data
 
 void SdlSpriteCache::EndFrame(int keepFrames, size_t byteBudget) {
     const long long drawn = frame_++;
+    const size_t before = bytes_;
     auto drop = [this](std::map<Request, Entry>::iterator it) {
         SDL_DestroyTexture(it->second.texture);
         bytes_ -= it->second.bytes;
@@ -103,17 +106,26 @@ void SdlSpriteCache::EndFrame(int keepFrames, size_t byteBudget) {
     };
     for (auto it = entries_.begin(); it != entries_.end();)
         it = frame_ - it->second.lastUsed > keepFrames ? drop(it) : std::next(it);
-    if (bytes_ <= byteBudget) return;
-    // A dialog scaling in makes a new copy of every picture on it each frame: keep the newest ones
-    // within the budget, and always those the frame just drawn uses.
-    std::vector<std::map<Request, Entry>::iterator> old;
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        if (it->second.lastUsed < drawn) old.push_back(it);
-    std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
-    for (auto it : old) {
-        if (bytes_ <= byteBudget) break;
-        drop(it);
+    if (bytes_ > byteBudget) {
+        // A dialog scaling in makes a new copy of every picture on it each frame: keep the newest
+        // ones within the budget, and always those the frame just drawn uses.
+        std::vector<std::map<Request, Entry>::iterator> old;
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.lastUsed < drawn) old.push_back(it);
+        std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+        for (auto it : old) {
+            if (bytes_ <= byteBudget) break;
+            drop(it);
+        }
     }
+    freedSinceTrim_ += before - bytes_;
+#ifdef __GLIBC__
+    // Freed pictures leave holes in the heap that the system would count as ours for good.
+    if (freedSinceTrim_ >= kTrimBytes) {
+        malloc_trim(0);
+        freedSinceTrim_ = 0;
+    }
+#endif
 }
 
 }  // namespace engine

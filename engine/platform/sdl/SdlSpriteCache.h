@@ -32,7 +32,8 @@ public:
     SDL_Texture* Get(const Request& request, const TextureData& data);
     // Forgets copies no frame has drawn for keepFrames frames (tweened sizes make many), and the
     // least recently drawn ones beyond byteBudget bytes of pixels.
-    static constexpr size_t kByteBudget = 8u << 20;
+    static constexpr size_t kByteBudget = 2u << 20;
+    static constexpr size_t kTrimBytes = 1u << 20;  // freed since the heap was last trimmed
     void EndFrame(int keepFrames = 30, size_t byteBudget = kByteBudget);
     size_t size() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }
@@ -51,6 +52,7 @@ private:
     std::map<Request, Entry> entries_;
     long long frame_ = 0;
     size_t bytes_ = 0;
+    size_t freedSinceTrim_ = 0;
 };
 
 }  // namespace engine
