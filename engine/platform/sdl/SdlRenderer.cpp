@@ -505,8 +505,6 @@ void SdlRenderer::Render(const RenderFrame& frame, const Letterbox& vp, const SD
         }
     }
     flush();
-    text_->EndFrame();
-    if (sprites_) sprites_->EndFrame();
 }
 
 bool SdlRenderer::SameItem(size_t last, const RenderFrame& frame, size_t current) const {
@@ -601,6 +599,10 @@ bool SdlRenderer::ChangedRects(const RenderFrame& frame, const Letterbox& vp, st
 }
 
 void SdlRenderer::Remember(const RenderFrame& frame, const View& view) {
+    // Once per drawn frame, however many rectangles it took: the caches count frames, and what
+    // this frame's plans point at must live until the frame is drawn.
+    text_->EndFrame();
+    if (sprites_) sprites_->EndFrame();
     lastFrame_.items = frame.items;
     lastFrame_.vertices = frame.vertices;
     last_.swap(current_);
