@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "game/core/GlobalData.h"
+
 namespace {
 
 template <class T>
@@ -89,7 +91,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             scene = value;
         } else if (opt == "--level") {
             if (!needValue()) return false;
-            if (!ParseNumber(value, level, 1, std::numeric_limits<int>::max())) return bad("a level number");
+            if (!ParseNumber(value, level, 1, GlobalData::LEVEL_COUNT))
+                return bad("a level number (1 to " + std::to_string(GlobalData::LEVEL_COUNT) + ")");
         } else if (opt == "--mode") {
             if (!needValue()) return false;
             if (value == "endless") endless = true;
@@ -140,7 +143,7 @@ std::string CommandLine::Usage() {
            "\n"
            "  --scene NAME         first scene to open: TransitionScene (the default: loading picture,\n"
            "                       then the title), HomeScene, LevelSelect or GameSceneHybrid\n"
-           "  --level N            play level N in level mode (as if chosen on the map)\n"
+           "  --level N            play level N (1 to 120) in level mode (as if chosen on the map)\n"
            "  --mode endless       play endless mode (starts the game scene)\n"
            "  --input FILE         play an input script: lines 'FRAME down|move|up X Y', 'FRAME back',\n"
            "                       'FRAME wheel DY' (notches, up positive) or 'FRAME key NAME' (PageDown, Up, ...)\n"

@@ -2,8 +2,8 @@
 // "FRAME up X Y" (the primary button; X and Y on the script screen, kScreenSize, origin top
 // left) or "FRAME back", "FRAME wheel DY" (wheel notches, positive away from the user, fractions as a
 // touchpad gives them) or "FRAME key NAME" (a key pressed and released, named as SDL names keys:
-// Escape, PageDown, Up, ...; Escape and Backspace are the back key). Lines starting with '#' and
-// blank lines are ignored.
+// Escape, PageDown, Up, ...; Escape and Backspace are the back key). '#' starts a comment that
+// runs to the end of the line; blank lines are ignored.
 #pragma once
 #include <string>
 #include <vector>

@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
+#include "app/LeakReports.h"
 #include "app/WindowLoop.h"
 #include "content/GameScene.h"
 #include "content/GameSceneAudio.h"
@@ -231,5 +232,6 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+    KeepLibrariesLoadedForLeakReports();
     return status;
 }

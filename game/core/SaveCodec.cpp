@@ -198,6 +198,9 @@ std::string Encode(const Table& table) {
         out += kFieldSeparator;
         out += TypeTag(value);
     }
+    // Decode drops one byte-order mark at the start, so a first key that begins with U+FEFF keeps
+    // it only behind one more.
+    if (out.starts_with(kByteOrderMark)) out.insert(0, kByteOrderMark);
     return out;
 }
 

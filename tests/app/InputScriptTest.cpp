@@ -17,11 +17,12 @@ using Kind = InputScript::Entry::Kind;
 TEST(InputScript, ReadsEventsAndSkipsCommentsAndBlankLines) {
     InputScript s;
     std::string error;
-    ASSERT_TRUE(s.Parse(
-        "# aim and shoot\n\n10 down 240 700\r\n11 move 200.5 650\n  # indented comment\n12 up 200 650\n40 back\n",
-        "shots.txt", error))
+    ASSERT_TRUE(s.Parse("# aim and shoot\n\n10 down 240 700\r\n11 move 200.5 650 # aim left\n  # indented comment\n"
+                        "12 up 200 650#shoot\n40 back\t# pause\n",
+                        "shots.txt", error))
         << error;
     ASSERT_EQ(s.entries().size(), 4u);
+    EXPECT_FLOAT_EQ(s.entries()[2].y, 650);
     EXPECT_EQ(s.entries()[0].frame, 10);
     EXPECT_EQ(s.entries()[0].kind, Kind::Down);
     EXPECT_FLOAT_EQ(s.entries()[1].x, 200.5f);
@@ -56,6 +57,38 @@ TEST(InputScript, MalformedLinesAreRefusedWithTheirLineNumber) {
         EXPECT_FALSE(s.Parse(c.text, "shots.txt", error)) << c.text;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << c.text << " gave: " << error;
     }
+}
+
+TEST(InputScript, ErrorsQuoteAShortPrintableStartOfTheLine) {
+    std::string accents;  // 100 characters of two bytes each
+    for (int i = 0; i < 100; ++i) accents += "\xC3\xA9";
+    struct Case {
+        std::string text;
+        std::string quoted;  // the line as the error quotes it
+    };
+    const Case cases[] = {
+        {"5 jump\x01\x1b[2J 1 1\n", "\"5 jump\\x01\\x1B[2J 1 1\""},
+        {"5 down 1 1 " + std::string(500, 'z') + "\n", "\"5 down 1 1 " + std::string(69, 'z') + "...\""},
+        // The limit counts characters, and none is cut in half.
+        {"5 up " + accents + "\n", "\"5 up " + accents.substr(0, 2 * 75) + "...\""},
+    };
+    for (const Case& c : cases) {
+        InputScript s;
+        std::string error;
+        ASSERT_FALSE(s.Parse(c.text, "shots.txt", error));
+        for (char ch : error) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << error;
+        EXPECT_NE(error.find(": " + c.quoted), std::string::npos) << error;
+        EXPECT_EQ(error.substr(error.size() - c.quoted.size()), c.quoted) << "the quoted line ends the error";
+    }
+}
+
+TEST(InputScript, AFolderIsNotAScript) {
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(s.Load(BR_SOURCE_DIR "/tests", error));
+    EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+    EXPECT_FALSE(s.Load(BR_SOURCE_DIR "/no-such-script.txt", error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }
 
 TEST(InputScript, ScreenPointsFlipToTheBottomLeftOriginAndScale) {
@@ -132,4 +165,24 @@ TEST(CommandLineOptions, ModeInputAndReport) {
     CommandLine bad;
     EXPECT_FALSE(bad.Parse({"--mode", "arcade"}, error));
     EXPECT_NE(error.find("arcade"), std::string::npos);
+}
+
+TEST(CommandLineOptions, LevelMustBeOneThatExists) {
+    struct Case {
+        const char* value;
+        bool accepted;
+    };
+    const Case cases[] = {{"1", true},       {"120", true},         {"0", false},   {"121", false},
+                          {"-1", false},     {"2147483647", false}, {"1e3", false}, {"99999999999", false}};
+    for (const Case& c : cases) {
+        CommandLine cl;
+        std::string error;
+        EXPECT_EQ(cl.Parse({"--level", c.value}, error), c.accepted) << c.value;
+        if (c.accepted) {
+            EXPECT_EQ(std::to_string(cl.level), c.value);
+        } else {
+            EXPECT_NE(error.find("1 to 120"), std::string::npos) << c.value << ": " << error;
+            EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+        }
+    }
 }

@@ -1,57 +1,23 @@
 // Whole games of the real program, headless: an input script plays a fixture level, and the
 // report and the save file it leaves behind are checked.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/E2eSupport.h"
 #include "engine/platform/File.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
+using e2etest::kFixtures;
+using e2etest::ReadFile;
+using e2etest::RunProgram;
 
 namespace {
-
-const fs::path kFixtures = fs::path(BR_SOURCE_DIR) / "tests/e2e/fixtures";
-const fs::path kProgram = fs::path(BR_BINARY_DIR) / "bubble-rescue";
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// Runs the program with these arguments (no shell) and returns its exit status; its standard error
-// goes to `errorFile` when one is given.
-int RunProgram(const std::vector<std::string>& args, const fs::path& errorFile = {}) {
-    std::vector<char*> argv;
-    std::string program = kProgram.string();
-    argv.push_back(program.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!errorFile.empty())
-        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // One field of the flat JSON report, as its text ("won", 3, true).
 std::string Field(const std::string& json, const std::string& key) {
@@ -201,4 +167,9 @@ TEST_F(ScriptedGame, ACoinBubbleAShopSaleAndAWatchedVideoLeaveTheirMarkInTheSave
     EXPECT_EQ(Field(report, "result"), "lost") << report;
     EXPECT_EQ(Field(report, "coins"), "10");
     EXPECT_NE(ReadFile(dir / "data/settings.txt").find("ADS_STATE=on"), std::string::npos);
+}
+
+TEST_F(ScriptedGame, AScriptThatIsAFolderStopsTheProgram) {
+    int rc = RunProgram({"--headless", "--frames", "5", "--input", dir.string()});
+    EXPECT_EQ(rc, 2);
 }
