@@ -34,10 +34,16 @@ inline void PrepareLevel3() {
 class OffscreenGameScene : public ::testing::Test {
 protected:
     OffscreenGameScene() {
+        // The offers as a game without adverts shows them: with a video on offer the buy button
+        // gives way to the watch button.
+        AdSettings::runOverride = AdSettings::Mode::Off;
         PrepareLevel3();
         std::filesystem::create_directories(dir_);
     }
-    ~OffscreenGameScene() override { GlobalData::ResetForTests(); }
+    ~OffscreenGameScene() override {
+        GlobalData::ResetForTests();
+        AdSettings::runOverride.reset();
+    }
 
     void OpenAndPlay() {
         e.engine->scenes().Register(GameScene::NAME, GameScene::Build);
