@@ -27,7 +27,9 @@ double NowMs() {
 }
 
 // The window may be gone between the event and the look at it: that is not a fault here.
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 // True when some pixel of a 16 x 16 grid over the window is not black.
 bool ShowsPicture(Display* display, Window window) {
