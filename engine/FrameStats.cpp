@@ -34,6 +34,21 @@ FrameStats::Distribution FrameStats::Summarize(const std::vector<double>& sample
     return d;
 }
 
+std::vector<FrameStats::Pass> FrameStats::Slowest(size_t count) const {
+    std::vector<long long> order(total_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<long long>(i);
+    count = std::min(count, order.size());
+    // Equal times keep the earlier pass first.
+    std::partial_sort(order.begin(), order.begin() + count, order.end(),
+                      [&](long long a, long long b) { return total_[a] != total_[b] ? total_[a] > total_[b] : a < b; });
+    std::vector<Pass> slowest;
+    for (size_t i = 0; i < count; ++i) {
+        long long k = order[i];
+        slowest.push_back({k, logic_[k], draw_[k], present_[k], total_[k]});
+    }
+    return slowest;
+}
+
 namespace {
 
 std::string Json(const char* name, const FrameStats::Distribution& d) {
@@ -54,8 +69,19 @@ std::string FrameStats::ToJson(const Process& p) const {
                   "  \"cpu_percent_of_a_core\": %.1f,\n  \"peak_rss_mb\": %.1f,\n  \"first_frame_ms\": %.1f,\n",
                   p.renderer.c_str(), frames(), drawn_, hiddenWaits_, p.cpuSeconds, p.wallSeconds,
                   p.wallSeconds > 0 ? 100.0 * p.cpuSeconds / p.wallSeconds : 0.0, p.peakRssMb, p.firstFrameMs);
+    std::string slowest = "  \"slowest\": [";
+    const char* separator = "";
+    for (const Pass& pass : Slowest(5)) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      "%s\n    {\"pass\": %lld, \"ms\": %.3f, \"logic\": %.3f, \"draw\": %.3f, \"present\": %.3f}",
+                      separator, pass.index, pass.totalMs, pass.logicMs, pass.drawMs, pass.presentMs);
+        slowest += buf;
+        separator = ",";
+    }
+    slowest += "\n  ]";
     return std::string(head) + Json("logic_ms", logic()) + ",\n" + Json("draw_ms", draw()) + ",\n" +
-           Json("present_ms", present()) + ",\n" + Json("frame_ms", total()) + "\n}\n";
+           Json("present_ms", present()) + ",\n" + Json("frame_ms", total()) + ",\n" + slowest + "\n}\n";
 }
 
 }  // namespace engine

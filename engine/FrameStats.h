@@ -30,6 +30,14 @@ public:
     Distribution present() const { return Summarize(present_); }
     Distribution total() const { return Summarize(total_); }
 
+    // One pass of the loop as it was added: its number (0 for the first pass) and its times.
+    struct Pass {
+        long long index = 0;
+        double logicMs = 0, drawMs = 0, presentMs = 0, totalMs = 0;
+    };
+    // The count slowest passes, slowest first: where in a run its worst frames fell.
+    std::vector<Pass> Slowest(size_t count) const;
+
     // Nearest-rank percentile (p in 0..100) of the samples; 0 when there are none.
     static double Percentile(std::vector<double> samples, double p);
     static Distribution Summarize(const std::vector<double>& samples);
