@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "SdlTestSupport.h"
+#include "app/LeakReports.h"
 #include "app/WindowLoop.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -73,6 +74,9 @@ std::unique_ptr<SdlPlatform> OpenTestWindow(RendererChoice choice, SdlOptions op
     options.audio = false;
     std::string why;
     auto p = SdlPlatform::OpenWindow(options, &why);
+    // The OpenGL driver SDL loaded for the window leaks a little of its own; in sanitizer builds
+    // it stays mapped so that the leak report can name it.
+    KeepLibrariesLoadedForLeakReports();
     EXPECT_TRUE(p) << why;
     if (p) {
         EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11") << "the window is on the test's own X display";
