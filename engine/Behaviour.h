@@ -25,6 +25,9 @@ public:
     // in OnDespawn, in one place, whoever despawns it.
     virtual void OnSpawn() {}
     virtual void OnDespawn() {}
+    // The application stopped (true) or went on (false) being seen: its window was minimized or
+    // hidden, or came back. Called before the frame's Update, on active behaviours that started.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool e);

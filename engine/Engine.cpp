@@ -183,6 +183,10 @@ void Engine::Step(float dt) {
     events_.events.insert(events_.events.end(), injected_.begin(), injected_.end());
     injected_.clear();
     input_.BeginFrame(events_);
+    if (platform_->visible() != visible_) {
+        visible_ = !visible_;
+        TellApplicationPause(!visible_);
+    }
 
     // time
     time_.unscaledDeltaTime = std::min(dt, time_.maximumDeltaTime);
@@ -215,6 +219,15 @@ void Engine::Step(float dt) {
     scenes_.ProcessPendingLoads();
 
     current = saved;
+}
+
+void Engine::TellApplicationPause(bool paused) {
+    std::vector<Ref<Behaviour>> told;
+    for (Behaviour* b : behaviours_)
+        if (b && b->started_ && b->isActiveAndEnabled()) told.emplace_back(b);
+    // A callback may destroy others: each is asked whether it still exists.
+    for (const Ref<Behaviour>& b : told)
+        if (b && b->isActiveAndEnabled()) Call(b.get(), "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
 }
 
 void Engine::RebuildFrameLists() {

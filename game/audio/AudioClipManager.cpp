@@ -90,6 +90,7 @@ void AudioClipManager::PlaySoundWinStar(int index) {
 
 void AudioClipManager::PlayMusic(MusicGame id) {
     if (!audioBg) return;
+    musicAsked_ = id;
     switch (id) {
         case MusicGame::gameMusic:
             audioBg->clip = gameMusic;
@@ -102,6 +103,13 @@ void AudioClipManager::PlayMusic(MusicGame id) {
             audioBg->Play();
             break;
     }
+}
+
+void AudioClipManager::ClipsArrived() {
+    if (!audioBg || audioBg->clip || !musicAsked_) return;
+    audioBg->clip = *musicAsked_ == MusicGame::gameMusic ? gameMusic : menuMusic;
+    // A delayed start still to come takes the clip then; one that already passed silently starts now.
+    if (!audioBg->isPlaying()) audioBg->Play();
 }
 
 bool AudioClipManager::CheckMenuGamePlay() const {

@@ -201,6 +201,14 @@ void Press(const engine::Ref<engine::Button>& button) {
 }
 }  // namespace
 
+void GameSceneController::OnApplicationPause(bool paused) {
+    GameplayController* gc = gamePlayController.get();
+    if (!paused || !gc || !gc->gameStarted || gc->gameEnded || gc->gamePaused || AnyDialogShown()) return;
+    // Only when the pause button itself would act, and not a second time after its own press.
+    if ((PauseButton && !PauseButton->interactable) || IsInvoking("PauseGame")) return;
+    PauseGame();
+}
+
 void GameSceneController::UpdateBackClick() {
     if (AdOverlay::TakesBackKey(engine::Time::frameCount())) return;
     ShopController* shop = Registered<ShopController>::Get();

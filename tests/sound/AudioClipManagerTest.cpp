@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -264,6 +265,41 @@ TEST_F(AudioPlayerTest, TheGameSceneHasAPlayerThatStartsTheGameMusicAndClicks) {
     EXPECT_EQ(LivePlayers(), 1);
     Steps(62);
     EXPECT_EQ(PlaysOf("gameMusic").size(), 2u);
+}
+
+// The clips come from a worker thread: the scene starts without them and the player takes them
+// on the main thread once they are there, the game music included, whichever comes first.
+TEST_F(AudioPlayerTest, TheGameSceneStartsBeforeItsSoundsAreMadeAndPlaysThemWhenTheyAre) {
+    struct Case {
+        const char* name;
+        int framesBeforeTheClips;  // the game music is asked for a second (60 frames) after the start
+    };
+    for (Case c : {Case{"clips before the music's start", 20}, Case{"clips after it", 90}}) {
+        SCOPED_TRACE(c.name);
+        std::promise<const SoundSynth::Bank*> made;
+        GameSceneAudio::UseBank(made.get_future().share());
+        struct Restore {
+            ~Restore() { GameSceneAudio::ResetForTests(); }
+        } restore;
+        OpenLevel("TwoShots.xml");
+        AudioClipManager* player = Registered<AudioClipManager>::Get();
+        ASSERT_TRUE(player);
+        Steps(c.framesBeforeTheClips);
+        EXPECT_FALSE(player->sfxClick) << "nothing to play yet";
+        EXPECT_TRUE(PlaysOf("gameMusic").empty());
+
+        made.set_value(&SoundSynth::Get());
+        Steps(1);
+        EXPECT_EQ(player->sfxClick, SoundSynth::Get().click);
+        ASSERT_TRUE(StepUntil([&] { return !PlaysOf("gameMusic").empty(); }, 70));
+        EXPECT_EQ(PlaysOf("gameMusic").size(), 1u) << "started once";
+        AudioClipManager::Play(SoundGame::sfxClick);
+        EXPECT_EQ(PlaysOf("sfxClick").size(), 1u);
+
+        engine::GameObject::Destroy(player->gameObject());
+        Steps(1);
+        engine.audio().ClearLog();
+    }
 }
 
 TEST(SoundSynthTest, EveryClipIsAudibleCleanAndItsOwn) {
