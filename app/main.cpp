@@ -29,6 +29,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "engine/FramePacer.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -169,8 +171,11 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
+#ifndef __EMSCRIPTEN__
     // The first frame does not wait for the synthesized sounds: the player takes them when done.
+    // (The page has no worker threads: there the game scene makes them when it first needs them.)
     if (platform) GameSceneAudio::SynthesizeInBackground();
+#endif
     if (!platform) {
         options.openAddresses = false;
         platform = engine::SdlPlatform::Offscreen(options);

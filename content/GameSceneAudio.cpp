@@ -2,7 +2,10 @@
 #include "content/GameSceneAudio.h"
 
 #include <chrono>
+#include <future>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #include "content/MixPlan.h"
 #include "content/SoundSynth.h"
@@ -11,6 +14,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "game/audio/AudioClipManager.h"
 
 namespace {
@@ -67,7 +71,16 @@ public:
 
 void GameSceneAudio::SynthesizeInBackground() {
     if (pending()) return;
-    pending() = std::async(std::launch::async, [] { return &SoundSynth::Get(); }).share();
+    try {
+        pending() = std::async(std::launch::async, [] { return &SoundSynth::Get(); }).share();
+    } catch (const std::system_error& e) {
+        // No worker thread to be had (a build without threads, or the system refused one): the
+        // sounds are made here and now, before the first picture, as they were before.
+        engine::Debug::Log(std::string("sounds: no worker thread (") + e.what() + "); made before the first frame");
+        std::promise<const SoundSynth::Bank*> made;
+        made.set_value(&SoundSynth::Get());
+        pending() = made.get_future().share();
+    }
 }
 
 void GameSceneAudio::UseBank(std::shared_future<const SoundSynth::Bank*> bank) {

@@ -150,7 +150,13 @@ bool SdlPlatform::CreateRenderer(RendererChoice choice, std::string* error) {
     SDL_Renderer* r = nullptr;
     bool software = choice == RendererChoice::Software;
     std::string reason = software ? "asked for" : "";
-    if (choice == RendererChoice::Auto && !HasGraphicsDevice(options_.driDir, options_.nvidiaDevice)) {
+#ifdef __EMSCRIPTEN__
+    // The page draws through the browser's WebGL, whatever the machine under the browser has.
+    const bool noGraphicsDevice = false;
+#else
+    const bool noGraphicsDevice = !HasGraphicsDevice(options_.driDir, options_.nvidiaDevice);
+#endif
+    if (choice == RendererChoice::Auto && noGraphicsDevice) {
         software = true;
         reason = "no graphics card: no render node in " + options_.driDir;
     }
