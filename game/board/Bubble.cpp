@@ -7,6 +7,7 @@
 #include "engine/Animator.h"
 #include "engine/Pool.h"
 #include "game/board/BubbleTemplateManager.h"
+#include "game/board/ShotPath.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/motion/EffectController.h"
 #include "game/motion/MovingQueue.h"
@@ -163,14 +164,7 @@ void Bubble::UpdateMove() {
     transform()->SetPosition(p);
     if (!motionDelegate) return;
     int code = motionDelegate(p, this);
-    if (code == 1) {
-        velocity.x = -velocity.x;
-        p.x = GameplayController::LeftWall + BUBBLE_RADIUS * 0.5f;
-        transform()->SetPosition(p);
-        UpdateFireRotation();
-    } else if (code == 2) {
-        velocity.x = -velocity.x;
-        p.x = GameplayController::RightWall - BUBBLE_RADIUS * 0.5f;
+    if (ShotPath::Bounce(code, p, velocity, GameplayController::FieldWalls())) {
         transform()->SetPosition(p);
         UpdateFireRotation();
     }

@@ -11,6 +11,7 @@
 #include "engine/Pool.h"
 #include "engine/Random.h"
 #include "game/board/Bubble.h"
+#include "game/board/ShotPath.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
 
@@ -98,16 +99,18 @@ void BubbleBoard::UpdateLoadingMap() {
     }
 }
 
-bool BubbleBoard::IsShiftedRow(int y) const {
-    bool startLeft = mapData ? mapData->isStartWithLeft : true;
-    bool even = (y & 1) == 0;  // two's complement: -1 is odd, -2 even
-    bool unshifted = (even && startLeft) || (!even && !startLeft);
-    return !unshifted;
-}
+bool BubbleBoard::startsWithLeft() const { return mapData ? mapData->isStartWithLeft : true; }
+
+bool BubbleBoard::IsShiftedRow(int y) const { return ShotPath::IsShiftedRow(y, startsWithLeft()); }
 
 Vector3 BubbleBoard::GridToLocal(int x, int y) const {
-    float r = Bubble::BUBBLE_RADIUS;
-    return {r * float(x) + (IsShiftedRow(y) ? r / 2.0f : 0.0f), (r + reduceY) * float(y), -0.5f};
+    return ShotPath::GridToLocal(x, y, Bubble::BUBBLE_RADIUS, reduceY, startsWithLeft());
+}
+
+bool BubbleBoard::CellTakenForLanding(int x, int y) {
+    return std::any_of(_bubbleList.begin(), _bubbleList.end(), [x, y](const engine::Ref<Bubble>& b) {
+        return b && b->_positionX == x && b->_positionY == y && ShotPath::HoldsCell(b->ID);
+    });
 }
 
 Bubble* BubbleBoard::CreateBubbleAt(int x, int y, int color, int special) {

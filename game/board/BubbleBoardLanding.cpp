@@ -9,13 +9,12 @@
 #include "engine/SkeletonAnimation.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
+#include "game/board/ShotPath.h"
 #include "game/gameplay/GameplayController.h"
 
 using engine::Vector3;
 
 namespace {
-
-bool IsSeeThrough(int id) { return id == 19 || id == 20; }
 
 void Erase(IBubbleBoard::BubbleList& list, const Bubble* b) {
     auto it = std::find_if(list.begin(), list.end(), [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
@@ -75,8 +74,7 @@ void BubbleBoard::UpdateFlyingBubble() {
 
 bool BubbleBoard::MeetAnyBubble(Vector3 pos, bool transparentCheck, Bubble* root) {
     const float c = Bubble::BUBBLE_COLLIDE_RADIUS;
-    const float reachY = c + reduceY;
-    if (pos.y < lowestBubblePos - reachY) return false;
+    if (pos.y < lowestBubblePos - ShotPath::ReachBelow(c, reduceY)) return false;
 
     const Offsets offsets(transform(), pos);
     std::vector<Bubble*> passed;
@@ -86,8 +84,8 @@ bool BubbleBoard::MeetAnyBubble(Vector3 pos, bool transparentCheck, Bubble* root
         if (!b) continue;
         float dx, dy;
         offsets.Of(b, dx, dy);
-        if (dy >= reachY || dx >= c) continue;
-        if (!transparentCheck || !IsSeeThrough(b->ID)) {
+        if (!ShotPath::InReach(dx, dy, c, reduceY)) continue;
+        if (!transparentCheck || !ShotPath::IsSeeThrough(b->ID)) {
             if (root) root->touchedBubble = b;
             met = true;
             break;
@@ -107,13 +105,7 @@ void BubbleBoard::CollideKill(Bubble* b) {
 }
 
 void BubbleBoard::LocalToCell(Vector3 local, int& column, int& row) const {
-    const float r = Bubble::BUBBLE_RADIUS;
-    // nearbyint rounds halves to the even neighbour, as the grid snapping expects.
-    int d = static_cast<int>(std::nearbyint(local.y / (r + reduceY)));
-    float shift = IsShiftedRow(d) ? r / 2.0f : 0.0f;
-    int f = static_cast<int>(std::nearbyint((local.x - shift) / r));
-    column = std::clamp(f, 1, 9);
-    row = std::min(d, 0);
+    ShotPath::LocalToCell(local, Bubble::BUBBLE_RADIUS, reduceY, startsWithLeft(), column, row);
 }
 
 void BubbleBoard::AddFlyingBubble(Bubble* root) {
@@ -133,19 +125,10 @@ void BubbleBoard::AddFlyingBubble(Bubble* root) {
 
     int f = 0, d = 0;
     LocalToCell(t->localPosition(), f, d);
-    const float r = Bubble::BUBBLE_RADIUS;
-    const float leftEdge = GameplayController::LeftWall + r / 2.0f;
-    const float rightEdge = GameplayController::RightWall - r / 2.0f;
-    // A shot always moves, so stepping back along its path reaches a free cell.
-    for (int guard = 0; GetBubbleAtGrid(f, d, true) && guard < 100000; ++guard) {
-        Vector3 p = t->position() - step;
-        if (p.x <= leftEdge) {
-            p.x = leftEdge;
-            step.x = -step.x;
-        } else if (p.x >= rightEdge) {
-            p.x = rightEdge;
-            step.x = -step.x;
-        }
+    const ShotPath::Walls walls = GameplayController::FieldWalls();
+    for (int guard = 0; CellTakenForLanding(f, d) && guard < ShotPath::STEP_BACK_LIMIT; ++guard) {
+        Vector3 p = t->position();
+        ShotPath::StepBack(p, step, walls);
         t->SetPosition(p);
         LocalToCell(t->localPosition(), f, d);
     }

@@ -16,6 +16,7 @@
 #include "engine/Render.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Text.h"
+#include "game/board/ShotPath.h"
 #include "game/gameplay/ArrowController.h"
 #include "game/gameplay/GameManager.h"
 
@@ -126,6 +127,8 @@ public:
     engine::Routine ThrowBubble(engine::Vector3 touch);
     engine::Routine SwappingBubble();
     int onBubbleMove(engine::Vector3 position, Bubble* b);
+    // The walls of the play field and the bubble radius, as flight and landing use them.
+    static ShotPath::Walls FieldWalls();
 
     // Touch and aiming.
     void UpdateTouchInput();

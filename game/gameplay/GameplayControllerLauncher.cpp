@@ -81,11 +81,8 @@ void GameplayController::ShootBubble(Vector3 pos) {
     if (!b || b->isMoving || shootDelay > 0) return;
 
     Vector3 l = LoadedPosition ? LoadedPosition->position() : b->transform()->position();
-    float theta = std::atan2(pos.y - l.y, pos.x - l.x) * 57.29578f;
-    if (_shootArrow) _shootArrow->transform()->SetEulerZ(theta);
-    float a = (90.0f - theta) * 3.1415927f / 180.0f;
-    float div = float(_FlyingSpeedDiv);
-    b->velocity = {std::sin(a) / div, std::cos(a) / div};
+    if (_shootArrow) _shootArrow->transform()->SetEulerZ(std::atan2(pos.y - l.y, pos.x - l.x) * 57.29578f);
+    b->velocity = ShotPath::LaunchVelocity(l, pos, _FlyingSpeedDiv);
 
     b->isMoving = true;
     b->AttachFire();
@@ -114,14 +111,13 @@ engine::Routine GameplayController::SwappingBubble() {
     bubbleSwapping = false;
 }
 
+ShotPath::Walls GameplayController::FieldWalls() {
+    return {LeftWall, RightWall, TopWall, BotWall, Bubble::BUBBLE_RADIUS};
+}
+
 int GameplayController::onBubbleMove(Vector3 position, Bubble* b) {
-    float h = Bubble::BUBBLE_RADIUS * 0.5f;
-    if (position.x < LeftWall + h) return 1;
-    if (position.x > RightWall - h) return 2;
-    if (position.y > TopWall - h) return 3;
-    if (position.y < BotWall + h) {
+    int code = ShotPath::TestWalls(position, FieldWalls());
+    if (code == ShotPath::BELOW)
         std::erase_if(_flyingBubbles, [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
-        return 4;
-    }
-    return 0;
+    return code;
 }
