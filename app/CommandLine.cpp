@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "game/autoplay/AutoplayBot.h"
+
 namespace {
 
 template <class T>
@@ -87,9 +89,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!ParseNumber(value, level, 1, std::numeric_limits<int>::max())) return bad("a level number");
         } else if (opt == "--mode") {
             if (!needValue()) return false;
-            if (value == "endless") endless = true;
-            else if (value == "puzzle" || value == "level") endless = false;
-            else return bad("a mode (endless or puzzle)");
+            if (value == "endless")
+                endless = true;
+            else if (value == "puzzle" || value == "level")
+                endless = false;
+            else
+                return bad("a mode (endless or puzzle)");
         } else if (opt == "--input") {
             if (!needValue()) return false;
             if (value.empty()) return bad("a file name");
@@ -98,6 +103,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!needValue()) return false;
             if (value.empty()) return bad("a file name");
             report = value;
+        } else if (opt == "--autoplay") {
+            if (!needValue()) return false;
+            if (!::autoplay::ParseStrength(value)) return bad("a player (strong or casual)");
+            autoplay = value;
+        } else if (opt == "--record") {
+            if (!needValue()) return false;
+            if (value.empty()) return bad("a file name");
+            record = value;
         } else if (opt == "--levels") {
             if (!needValue()) return false;
             if (value.empty()) return bad("a folder");
@@ -106,6 +119,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             error = "unknown option '" + args[i] + "'";
             return false;
         }
+    }
+    if (!autoplay.empty() && !input.empty()) {
+        error = "--autoplay and --input both drive the pointer: choose one";
+        return false;
     }
     return true;
 }
@@ -125,9 +142,15 @@ std::string CommandLine::Usage() {
            "  --input FILE         play an input script: lines 'FRAME down|move|up X Y' or 'FRAME back'\n"
            "                       (X, Y on the 480x800 screen, origin top left; '#' starts a comment)\n"
            "  --report FILE        write a JSON summary of the game when the program ends\n"
+           "  --autoplay WHO       the bot plays: strong or casual (an attract mode in the window);\n"
+           "                       headless without --frames it plays to the result and prints it.\n"
+           "                       Its progress goes to a scratch folder unless --data-dir is given\n"
+           "  --record FILE        write every input event as an input script; --input FILE with the\n"
+           "                       same --seed and level plays the same game again\n"
            "  --levels DIR         read the level files (LevelN.xml) from DIR instead of the built-in set\n"
            "  --quiet              leave out information lines of the log\n"
            "  --help               show this text\n"
            "In the window: F11 toggles full screen, Escape or Backspace is the back key.\n"
-           "Without a display the game runs headless for 120 frames and writes a screenshot.\n";
+           "Without a display the strong bot plays the level headless (or the --input script runs\n"
+           "for 120 frames); the result and the screenshot's path are printed.\n";
 }

@@ -14,11 +14,13 @@ struct CommandLine {
     std::string dataDir;
     std::string screenshot;
     std::string scene;
-    int level = 0;  // --level N: play level N in level mode (0: leave the game state alone)
-    std::string levels;  // --levels DIR: a custom level set
+    int level = 0;         // --level N: play level N in level mode (0: leave the game state alone)
+    std::string levels;    // --levels DIR: a custom level set
     bool endless = false;  // --mode endless
     std::string input;     // --input FILE: an input script
     std::string report;    // --report FILE: a JSON summary written at exit
+    std::string autoplay;  // --autoplay strong|casual: the bot plays (empty: a person does)
+    std::string record;    // --record FILE: every input event written as an input script
     int width = 480, height = 800;
 
     static constexpr long long kDefaultHeadlessFrames = 120;

@@ -1,13 +1,19 @@
 // bubble-rescue: parses the command line, picks the window or the offscreen platform, registers
 // the scenes and runs the frame loop.
+#include <stdlib.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/AutoplayGame.h"
 #include "app/CommandLine.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
@@ -39,8 +45,12 @@ std::string DefaultScreenshotPath() {
     return "/tmp/bubble-rescue-screenshot.png";
 }
 
+// What drives the pointer before each frame (an input script or the bot), and when to stop early.
+using Feed = std::function<void(engine::Engine&)>;
+using Done = std::function<bool(long long frame)>;
+
 // Logic at a fixed 1/60 s step however fast the display refreshes; one draw per displayed frame.
-void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, long long frames, InputScript* script) {
+void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, long long frames, const Feed& feed) {
     engine::FramePacer pacer;
     double last = sdl.Now();
     long long done = 0;
@@ -50,7 +60,7 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, long long frame
         int steps = pacer.Advance(now - last);
         last = now;
         for (int i = 0; i < steps && more(); ++i, ++done) {
-            if (script) script->Feed(engine);
+            if (feed) feed(engine);
             engine.Step(static_cast<float>(pacer.step()));
         }
         sdl.Present(engine.lastFrame());
@@ -61,11 +71,38 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, long long frame
     }
 }
 
-void RunHeadless(engine::Engine& engine, long long frames, InputScript* script) {
+void RunHeadless(engine::Engine& engine, long long frames, const Feed& feed, const Done& done) {
     for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
-        if (script) script->Feed(engine);
+        if (feed) feed(engine);
         engine.Step();
+        if (done && done(i + 1)) break;
     }
+}
+
+// A scratch data folder for the bot's games, so that its wins never mix with a person's progress.
+struct ScratchDir {
+    std::string path;
+    ScratchDir() {
+        std::string p = (fs::temp_directory_path() / "bubble-rescue-bot-XXXXXX").string();
+        if (mkdtemp(p.data())) path = p;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+std::string RecordingHeader(const CommandLine& cl) {
+    std::string replay = "--input FILE";
+    if (cl.seed) replay += " --seed " + std::to_string(*cl.seed);
+    if (cl.endless)
+        replay += " --mode endless";
+    else
+        replay += " --level " + std::to_string(GlobalData::GetCurrentLevel());
+    if (!cl.levels.empty()) replay += " --levels " + cl.levels;
+    std::string header = "# Input recorded by bubble-rescue";
+    if (!cl.autoplay.empty()) header += " (the " + cl.autoplay + " bot playing)";
+    return header + ".\n# Replay with: bubble-rescue " + replay + "\n";
 }
 
 int NewestOpenLevel() {
@@ -140,15 +177,21 @@ int main(int argc, char** argv) {
     long long frames = cl.frames;
     std::string screenshot = cl.screenshot;
     bool announceScreenshot = false;
+    std::string autoplayWho = cl.autoplay;
     if (!headless) {
         std::string why;
         platform = engine::SdlPlatform::OpenWindow(options, &why);
         if (!platform) {
             headless = true;
-            if (frames < 0) frames = CommandLine::kDefaultHeadlessFrames;
             if (screenshot.empty()) screenshot = DefaultScreenshotPath();
             announceScreenshot = true;
-            std::printf("bubble-rescue: %s; running headless for %lld frames instead\n", why.c_str(), frames);
+            // Nobody can play without a display: the bot shows what the level is like.
+            if (cl.input.empty() && autoplayWho.empty()) autoplayWho = "strong";
+            if (!autoplayWho.empty() && frames < 0)
+                std::printf("bubble-rescue: %s; the %s bot plays headless instead\n", why.c_str(), autoplayWho.c_str());
+            else
+                std::printf("bubble-rescue: %s; running headless for %lld frames instead\n", why.c_str(),
+                            frames < 0 ? CommandLine::kDefaultHeadlessFrames : frames);
             std::fflush(stdout);
         }
     }
@@ -156,11 +199,20 @@ int main(int argc, char** argv) {
         options.openAddresses = false;
         platform = engine::SdlPlatform::Offscreen(options);
     }
+    // Headless, the bot plays to the result unless a frame count was given.
+    const bool playToEnd = headless && !autoplayWho.empty() && frames < 0;
+    if (playToEnd) frames = LevelRun{}.frameLimit;
     if (headless && frames < 0) frames = CommandLine::kDefaultHeadlessFrames;
     engine::SdlPlatform& sdl = *platform;
 
     // The data folder is chosen before anything can read or write it (the platform set its default).
-    if (!cl.dataDir.empty()) engine::Storage::SetPersistentDataPath(cl.dataDir);
+    std::unique_ptr<ScratchDir> scratch;
+    if (!cl.dataDir.empty()) {
+        engine::Storage::SetPersistentDataPath(cl.dataDir);
+    } else if (!autoplayWho.empty() && !std::getenv("BUBBLE_RESCUE_DATA_DIR")) {
+        scratch = std::make_unique<ScratchDir>();
+        if (!scratch->path.empty()) engine::Storage::SetPersistentDataPath(scratch->path);
+    }
     engine::Engine engine(std::move(platform));
     if (cl.seed) engine::Random::InitState(*cl.seed);
     if (!cl.levels.empty()) GlobalData::SetLevelFolder(cl.levels);
@@ -175,11 +227,42 @@ int main(int argc, char** argv) {
     RegisterScenes(engine.scenes());
     engine.scenes().LoadNow(sceneName);
 
-    InputScript* feed = cl.input.empty() ? nullptr : &script;
+    InputRecorder recorder;
+    if (!cl.record.empty()) {
+        if (!recorder.Open(cl.record, RecordingHeader(cl), error)) {
+            std::fprintf(stderr, "bubble-rescue: %s\n", error.c_str());
+            return 2;
+        }
+        recorder.Attach(engine);
+    }
+
+    std::unique_ptr<autoplay::AutoplayBot> bot;
+    if (!autoplayWho.empty()) {
+        bot = std::make_unique<autoplay::AutoplayBot>(*autoplay::ParseStrength(autoplayWho), cl.seed.value_or(0));
+        // In the window the bot goes on to the next level, like an attract mode.
+        bot->SetPlaysOn(!headless);
+    }
+    Feed feed;
+    if (bot)
+        feed = [&bot](engine::Engine& e) { bot->Feed(e); };
+    else if (!cl.input.empty())
+        feed = [&script](engine::Engine& e) { script.Feed(e); };
+    EndWatch watch(/*linger=*/150);
+    Done done;
+    if (playToEnd) done = [&watch](long long frame) { return watch.Update(frame); };
+
     if (headless)
-        RunHeadless(engine, frames, feed);
+        RunHeadless(engine, frames, feed, done);
     else
         RunWindow(engine, sdl, frames, feed);
+    if (!recorder.Close()) return 1;
+    if (playToEnd) {
+        const GameOutcome& o = watch.outcome();
+        std::printf("bubble-rescue: level %d, %s bot: %s", o.level, autoplayWho.c_str(), ResultName(o.result));
+        if (o.result == GameOutcome::Result::Won) std::printf(" with %d star%s", o.stars, o.stars == 1 ? "" : "s");
+        std::printf(", score %d, %d of %d shots, %lld frames\n", o.score, bot->shotsFired(), o.budget, o.frames);
+        std::fflush(stdout);
+    }
 
     int status = 0;
     if (!cl.report.empty() && !WriteReport(cl.report)) status = 1;

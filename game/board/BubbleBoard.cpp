@@ -133,10 +133,8 @@ Bubble* BubbleBoard::CreateBubbleAt(int x, int y, int color, int special) {
 }
 
 void BubbleBoard::SetBubbleLinks(Bubble* bubble) {
-    int c = bubble->_positionX, y = bubble->_positionY;
-    int s = IsShiftedRow(y) ? 0 : 1;
-    const int cells[6][2] = {{c - 1, y},     {c - s, y + 1},     {c + 1 - s, y + 1},
-                             {c + 1, y},     {c - s, y - 1},     {c + 1 - s, y - 1}};
+    int cells[6][2];
+    ShotPath::NeighbourCells(bubble->_positionX, bubble->_positionY, startsWithLeft(), cells);
     for (const auto& cell : cells) {
         Bubble* n = GetBubbleAtGrid(cell[0], cell[1], false);
         if (!n) continue;

@@ -51,16 +51,22 @@ inline bool Bounce(int code, engine::Vector3& p, engine::Vector2& velocity, cons
 }
 
 // Transparent and coin bubbles: shots fly through them, popping them on the way.
-inline bool IsSeeThrough(int id) { return id == 19 || id == 20; }
+inline bool IsSeeThrough(int id) {
+    return id == 19 || id == 20;
+}
 // Whether a bubble of this kind keeps a landing shot out of its cell.
-inline bool HoldsCell(int id) { return !IsSeeThrough(id); }
+inline bool HoldsCell(int id) {
+    return !IsSeeThrough(id);
+}
 
 // Whether a bubble |dx|, |dy| away from a point is touched by it (the contact test).
 inline bool InReach(float dx, float dy, float collideRadius, float reduceY) {
     return dy < collideRadius + reduceY && dx < collideRadius;
 }
 // Below this height under the lowest bubble no contact is possible.
-inline float ReachBelow(float collideRadius, float reduceY) { return collideRadius + reduceY; }
+inline float ReachBelow(float collideRadius, float reduceY) {
+    return collideRadius + reduceY;
+}
 
 inline bool IsShiftedRow(int y, bool startLeft) {
     bool even = (y & 1) == 0;  // two's complement: -1 is odd, -2 even
@@ -71,6 +77,17 @@ inline bool IsShiftedRow(int y, bool startLeft) {
 inline engine::Vector3 GridToLocal(int x, int y, float radius, float reduceY, bool startLeft) {
     return {radius * float(x) + (IsShiftedRow(y, startLeft) ? radius / 2.0f : 0.0f), (radius + reduceY) * float(y),
             -0.5f};
+}
+
+// The six neighbour cells of a cell, in the order the board links them.
+inline void NeighbourCells(int c, int y, bool startLeft, int out[6][2]) {
+    int s = IsShiftedRow(y, startLeft) ? 0 : 1;
+    const int cells[6][2] = {{c - 1, y}, {c - s, y + 1}, {c + 1 - s, y + 1},
+                             {c + 1, y}, {c - s, y - 1}, {c + 1 - s, y - 1}};
+    for (int i = 0; i < 6; ++i) {
+        out[i][0] = cells[i][0];
+        out[i][1] = cells[i][1];
+    }
 }
 
 // The cell nearest to a point in the board's own space (column kept within 1..9, row at most 0).

@@ -1,0 +1,91 @@
+#include "app/AutoplayGame.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "content/GameScene.h"
+#include "content/Scenes.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Storage.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/board/IBubbleBoard.h"
+#include "game/core/GlobalData.h"
+#include "game/gameplay/GameplayController.h"
+
+const char* ResultName(GameOutcome::Result r) {
+    switch (r) {
+        case GameOutcome::Result::Won:
+            return "won";
+        case GameOutcome::Result::Lost:
+            return "lost";
+        case GameOutcome::Result::Stuck:
+            return "stuck";
+        default:
+            return "playing";
+    }
+}
+
+bool EndWatch::Update(long long frame) {
+    outcome_.frames = frame;
+    if (finalAt_ >= 0) return frame >= finalAt_ + linger_;
+    GameplayController* gc = GameplayController::Instance.get();
+    if (!gc) return false;
+    outcome_.level = GlobalData::GetCurrentLevel();
+    if (gc->_bubbleBoard)
+        if (const MapData* map = gc->_bubbleBoard->getMapData()) outcome_.budget = map->Moves;
+    if (const GameManager* gm = gc->gameManager.get()) outcome_.score = gm->CurrentScore;
+    if (gc->gameResult == 0) return false;
+    if (endedAt_ < 0) endedAt_ = frame;
+    if (gc->gameResult < 0) {
+        outcome_.result = GameOutcome::Result::Lost;
+    } else if (gc->earnedStars > 0) {
+        outcome_.result = GameOutcome::Result::Won;
+        outcome_.stars = gc->earnedStars;
+    } else if (frame - endedAt_ >= stuckAfter_) {
+        outcome_.result = GameOutcome::Result::Stuck;
+    } else {
+        return false;
+    }
+    finalAt_ = frame;
+    return linger_ <= 0;
+}
+
+GameOutcome PlayLevel(const LevelRun& run) {
+    namespace fs = std::filesystem;
+    std::string dir = (fs::temp_directory_path() / "bubble-rescue-autoplay-XXXXXX").string();
+    const bool haveDir = mkdtemp(dir.data()) != nullptr;
+    GameOutcome out;
+    out.level = run.level;
+    {
+        auto platform = std::make_unique<engine::HeadlessPlatform>();
+        platform->SetDrawsFrames(false);  // nobody looks: logic only
+        if (haveDir) engine::Storage::SetPersistentDataPath(dir);
+        engine::Engine engine(std::move(platform));
+        engine::Random::InitState(run.seed);
+        if (!run.levelsDir.empty()) GlobalData::SetLevelFolder(run.levelsDir);
+        GlobalData::gameMode = PUZZLE_MODE;
+        GlobalData::SetCurrentLevel(run.level);
+        RegisterScenes(engine.scenes());
+        engine.scenes().LoadNow(GameScene::NAME);
+
+        autoplay::AutoplayBot bot(run.strength, run.seed);
+        EndWatch watch;
+        for (long long f = 1; f <= run.frameLimit; ++f) {
+            bot.Feed(engine);
+            engine.Step();
+            if (watch.Update(f)) break;
+        }
+        out = watch.outcome();
+        out.level = run.level;
+        out.shots = bot.shotsFired();
+    }
+    if (haveDir) {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    return out;
+}
