@@ -89,12 +89,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!ParseNumber(value, level, 1, std::numeric_limits<int>::max())) return bad("a level number");
         } else if (opt == "--mode") {
             if (!needValue()) return false;
-            if (value == "endless")
-                endless = true;
-            else if (value == "puzzle" || value == "level")
-                endless = false;
-            else
-                return bad("a mode (endless or puzzle)");
+            if (value == "endless") endless = true;
+            else if (value == "puzzle" || value == "level") endless = false;
+            else return bad("a mode (endless or puzzle)");
         } else if (opt == "--input") {
             if (!needValue()) return false;
             if (value.empty()) return bad("a file name");

@@ -62,14 +62,10 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
         if (verb == "back") {
             e.kind = Entry::Kind::Back;
         } else {
-            if (verb == "down")
-                e.kind = Entry::Kind::Down;
-            else if (verb == "move")
-                e.kind = Entry::Kind::Move;
-            else if (verb == "up")
-                e.kind = Entry::Kind::Up;
-            else
-                return fail("unknown event '" + verb + "' (down, move, up or back)");
+            if (verb == "down") e.kind = Entry::Kind::Down;
+            else if (verb == "move") e.kind = Entry::Kind::Move;
+            else if (verb == "up") e.kind = Entry::Kind::Up;
+            else return fail("unknown event '" + verb + "' (down, move, up or back)");
             if (!ReadNumber(in, e.x) || !ReadNumber(in, e.y)) return fail("expected X and Y");
         }
         std::string extra;
@@ -92,15 +88,9 @@ void InputScript::Feed(engine::Engine& engine) {
         const Entry& e = entries_[next_++];
         engine::Vector2 p = ToScreen(e.x, e.y, screen);
         switch (e.kind) {
-            case Entry::Kind::Down:
-                engine.Inject({K::MouseDown, 0, p});
-                break;
-            case Entry::Kind::Move:
-                engine.Inject({K::MouseMove, 0, p});
-                break;
-            case Entry::Kind::Up:
-                engine.Inject({K::MouseUp, 0, p});
-                break;
+            case Entry::Kind::Down: engine.Inject({K::MouseDown, 0, p}); break;
+            case Entry::Kind::Move: engine.Inject({K::MouseMove, 0, p}); break;
+            case Entry::Kind::Up: engine.Inject({K::MouseUp, 0, p}); break;
             case Entry::Kind::Back:
                 // Pressed and released in one frame: handlers of either edge see it.
                 engine.Inject({K::BackDown, 0, {}});
