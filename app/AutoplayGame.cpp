@@ -14,7 +14,9 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/board/IBubbleBoard.h"
 #include "game/core/GlobalData.h"
+#include "game/core/ProgressStore.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/motion/EffectController.h"
 
 const char* ResultName(GameOutcome::Result r) {
     switch (r) {
@@ -54,38 +56,53 @@ bool EndWatch::Update(long long frame) {
     return linger_ <= 0;
 }
 
-GameOutcome PlayLevel(const LevelRun& run) {
-    namespace fs = std::filesystem;
-    std::string dir = (fs::temp_directory_path() / "bubble-rescue-autoplay-XXXXXX").string();
-    const bool haveDir = mkdtemp(dir.data()) != nullptr;
-    GameOutcome out;
-    out.level = run.level;
-    {
-        auto platform = std::make_unique<engine::HeadlessPlatform>();
-        platform->SetDrawsFrames(false);  // nobody looks: logic only
-        if (haveDir) engine::Storage::SetPersistentDataPath(dir);
-        engine::Engine engine(std::move(platform));
-        engine::Random::InitState(run.seed);
-        if (!run.levelsDir.empty()) GlobalData::SetLevelFolder(run.levelsDir);
-        GlobalData::gameMode = PUZZLE_MODE;
-        GlobalData::SetCurrentLevel(run.level);
-        RegisterScenes(engine.scenes());
-        engine.scenes().LoadNow(GameScene::NAME);
+namespace {
+void ResetGameState() {
+    GlobalData::ResetForTests();
+    ProgressStore::ResetForTests();
+    EffectController::ResetForTests();
+}
+}  // namespace
 
-        autoplay::AutoplayBot bot(run.strength, run.seed);
-        EndWatch watch;
-        for (long long f = 1; f <= run.frameLimit; ++f) {
-            bot.Feed(engine);
-            engine.Step();
-            if (watch.Update(f)) break;
-        }
-        out = watch.outcome();
-        out.level = run.level;
-        out.shots = bot.shotsFired();
-    }
-    if (haveDir) {
+HeadlessGame::HeadlessGame(const LevelRun& run) {
+    namespace fs = std::filesystem;
+    ResetGameState();
+    dir_ = (fs::temp_directory_path() / "bubble-rescue-autoplay-XXXXXX").string();
+    if (mkdtemp(dir_.data()))
+        engine::Storage::SetPersistentDataPath(dir_);
+    else
+        dir_.clear();
+    auto platform = std::make_unique<engine::HeadlessPlatform>();
+    platform->SetDrawsFrames(false);  // nobody looks: logic only
+    engine_ = std::make_unique<engine::Engine>(std::move(platform));
+    engine::Random::InitState(run.seed);
+    if (!run.levelsDir.empty()) GlobalData::SetLevelFolder(run.levelsDir);
+    GlobalData::gameMode = PUZZLE_MODE;
+    GlobalData::SetCurrentLevel(run.level);
+    RegisterScenes(engine_->scenes());
+    engine_->scenes().LoadNow(GameScene::NAME);
+}
+
+HeadlessGame::~HeadlessGame() {
+    engine_.reset();
+    ResetGameState();
+    if (!dir_.empty()) {
         std::error_code ec;
-        fs::remove_all(dir, ec);
+        std::filesystem::remove_all(dir_, ec);
     }
+}
+
+GameOutcome PlayLevel(const LevelRun& run) {
+    HeadlessGame game(run);
+    autoplay::AutoplayBot bot(run.strength, run.seed);
+    EndWatch watch;
+    for (long long f = 1; f <= run.frameLimit; ++f) {
+        bot.Feed(game.engine());
+        game.engine().Step();
+        if (watch.Update(f)) break;
+    }
+    GameOutcome out = watch.outcome();
+    out.level = run.level;
+    out.shots = bot.shotsFired();
     return out;
 }

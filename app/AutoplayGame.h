@@ -3,6 +3,7 @@
 // running game's result is final.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "game/autoplay/AutoplayBot.h"
@@ -48,5 +49,20 @@ struct LevelRun {
     long long frameLimit = 60LL * 60 * 20;  // twenty minutes of play
 };
 
-// Plays a level in this process (the game's statics allow one game per process: fork for more).
+// A game scene of one level on a headless, logic-only engine, with the random source seeded and a
+// scratch data folder; the game's static state starts afresh and is cleared again at the end.
+class HeadlessGame {
+public:
+    explicit HeadlessGame(const LevelRun& run);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+    engine::Engine& engine() { return *engine_; }
+
+private:
+    std::string dir_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+// Plays a level with the bot and returns how it went.
 GameOutcome PlayLevel(const LevelRun& run);
