@@ -21,7 +21,7 @@ using autoplay::AutoplayBot;
 using autoplay::Strength;
 using Event = engine::InputEvents::Event;
 
-LevelRun Run(int level, Strength strength, uint32_t seed) {
+LevelRun RunOf(int level, Strength strength, uint32_t seed) {
     LevelRun r;
     r.level = level;
     r.strength = strength;
@@ -65,7 +65,7 @@ struct BotGame {
 
 BotGame PlayWithBot(int level, Strength strength, uint32_t seed, int frames) {
     BotGame out;
-    HeadlessGame game(Run(level, strength, seed));
+    HeadlessGame game(RunOf(level, strength, seed));
     AutoplayBot bot(strength, seed);
     engine::Engine& engine = game.engine();
     bot.SetSink([&](const Event& e) {
@@ -82,7 +82,7 @@ BotGame PlayWithBot(int level, Strength strength, uint32_t seed, int frames) {
 }
 
 std::string Replay(int level, uint32_t seed, const std::vector<TimedEvent>& events, int frames) {
-    HeadlessGame game(Run(level, Strength::Strong, seed));
+    HeadlessGame game(RunOf(level, Strength::Strong, seed));
     engine::Engine& engine = game.engine();
     size_t next = 0;
     for (int f = 0; f < frames; ++f) {
@@ -99,7 +99,7 @@ std::string Replay(int level, uint32_t seed, const std::vector<TimedEvent>& even
 class PredictedLanding : public ::testing::TestWithParam<int> {};
 
 TEST_P(PredictedLanding, IsWhereTheGameLandsTheShot) {
-    HeadlessGame game(Run(GetParam(), Strength::Strong, 5));
+    HeadlessGame game(RunOf(GetParam(), Strength::Strong, 5));
     engine::Engine& engine = game.engine();
     autoplay::ShotPlanner planner = AutoplayBot::PlannerFor(Strength::Strong);
     // A fan of aims, some straight at the board, some off one wall or both.
