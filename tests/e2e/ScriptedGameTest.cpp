@@ -118,3 +118,27 @@ TEST_F(ScriptedGame, AMalformedScriptStopsTheProgramNamingTheLine) {
     int rc = RunProgram({"--headless", "--frames", "5", "--input", script.string()});
     EXPECT_EQ(rc, 2);
 }
+
+TEST_F(ScriptedGame, ARecordedGameReplaysToTheSameReport) {
+    // The casual bot plays a built-in level (its hand wavers with the seed); its recorded input,
+    // replayed without the bot, must give the same report to the byte.
+    auto run = [&](const std::string& data, std::vector<std::string> extra) {
+        fs::create_directories(dir / data);
+        std::vector<std::string> args = {"--headless", "--quiet",
+                                         "--seed",     "8",
+                                         "--level",    "2",
+                                         "--frames",   "2400",
+                                         "--data-dir", (dir / data).string(),
+                                         "--report",   (dir / (data + ".json")).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        EXPECT_EQ(RunProgram(args), 0);
+        return ReadFile(dir / (data + ".json"));
+    };
+    std::string played = run("played", {"--autoplay", "casual", "--record", (dir / "game.txt").string()});
+    std::string replayed = run("replayed", {"--input", (dir / "game.txt").string()});
+    EXPECT_EQ(Field(played, "result"), "won") << played;
+    EXPECT_EQ(replayed, played);
+    std::string script = ReadFile(dir / "game.txt");
+    EXPECT_NE(script.find(" up "), std::string::npos) << script;
+    EXPECT_EQ(ReadFile(dir / "played/SaveData.txt"), ReadFile(dir / "replayed/SaveData.txt"));
+}
