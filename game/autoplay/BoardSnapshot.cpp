@@ -51,7 +51,9 @@ void BoardSnapshot::Index() {
     cellFirst_.assign(size_t(rows_) * kColumns, -1);
     cellHolder_.assign(size_t(rows_) * kColumns, -1);
     rowMembers_.assign(size_t(rows_), {});
+    lowestY_ = boardPos.y;
     for (size_t i = 0; i < bubbles.size(); ++i) {
+        lowestY_ = std::min(lowestY_, bubbles[i].local.y + boardPos.y);
         if (bubbles[i].row <= 0 && -bubbles[i].row < rows_) rowMembers_[size_t(-bubbles[i].row)].push_back(int(i));
         int s = Slot(bubbles[i].column, bubbles[i].row);
         if (s < 0) continue;

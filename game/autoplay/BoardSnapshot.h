@@ -40,6 +40,8 @@ struct BoardSnapshot {
     // Index of the first bubble at a cell (any kind), or -1.
     int At(int column, int row) const;
     int DeepestRow() const;  // most negative row holding a bubble, 0 when empty
+    // World y of the lowest bubble, as the board measures it (its own y when it is empty).
+    float LowestY() const { return lowestY_; }
     engine::Vector3 CellLocal(int column, int row) const {
         return ShotPath::GridToLocal(column, row, radius, reduceY, startLeft);
     }
@@ -56,6 +58,7 @@ private:
     std::vector<int> cellHolder_;               // per cell: first bubble that holds the cell, -1
     std::vector<std::vector<int>> rowMembers_;  // per row 0, -1, ...
     int rows_ = 0;                              // cells cover rows 0 .. -(rows_ - 1)
+    float lowestY_ = 0;
     int Slot(int column, int row) const;
 };
 

@@ -20,6 +20,13 @@ bool IsDragon(int id) {
 }
 constexpr int BOMB = 26, RAINBOW = 27, LOCKER_BOMBPROOF = 14, MONSTER_SWALLOW = 15, MONSTER = 16, BLACK_HOLE = 18;
 
+// Cost in half bubbles of clearing a cell on the way to a dragon.
+int ClearCost(const SnapBubble& b) {
+    if (ShotPath::IsSeeThrough(b.id)) return 0;
+    if (IsColour(b.id) || IsSpreading(b.id)) return 2 + b.frost;
+    return 6;  // lockers, monsters, the black hole: they only go when cut loose (or bombed)
+}
+
 // The board's cells while a shot is resolved: one bubble per cell at most, with the snapshot's
 // list order kept so that the link order of the walks matches the board's.
 class Work {
@@ -105,6 +112,9 @@ public:
         return group;
     }
 
+    // See DigCost in the header.
+    int DigCost() const;
+
 private:
     int Slot(int column, int row) const {
         if (column < 0 || column > 10 || row > 0 || -row >= rows_) return -1;
@@ -117,61 +127,72 @@ private:
     std::vector<bool> alive_;
 };
 
-// Cost in half bubbles of clearing a cell on the way to a dragon.
-int ClearCost(const SnapBubble& b) {
-    if (ShotPath::IsSeeThrough(b.id)) return 0;
-    if (IsColour(b.id) || IsSpreading(b.id)) return 2 + b.frost;
-    return 6;  // lockers, monsters, the black hole: they only go when cut loose (or bombed)
+int Work::DigCost() const {
+    int deepest = 0;
+    bool anyDragon = false;
+    for (int i = 0; i < size(); ++i) {
+        if (!alive_[size_t(i)]) continue;
+        deepest = std::min(deepest, bubbles_[size_t(i)].row);
+        anyDragon = anyDragon || IsDragon(bubbles_[size_t(i)].id);
+    }
+    if (!anyDragon) return NO_WAY;
+    const int rows = -deepest + 2;  // row 0 down to one free row under the lowest bubble
+    auto slot = [](int column, int row) { return -row * 11 + column; };
+    std::array<int, 11 * 40> dist;
+    std::array<char, 11 * 40> dragonNear{};
+    if (rows > 40) return NO_WAY;
+    dist.fill(NO_WAY);
+    for (int i = 0; i < size(); ++i) {
+        const SnapBubble& b = bubbles_[size_t(i)];
+        if (!alive_[size_t(i)] || !IsDragon(b.id)) continue;
+        int cells[6][2];
+        ShotPath::NeighbourCells(b.column, b.row, s_.startLeft, cells);
+        for (auto& c : cells)
+            if (c[0] >= 1 && c[0] <= 9 && c[1] <= 0 && c[1] > -rows) dragonNear[size_t(slot(c[0], c[1]))] = 1;
+    }
+
+    // Dijkstra over at most 9 x 40 cells with step costs of 0 to 6: a ring of seven buckets.
+    constexpr int kRing = 8;
+    static thread_local std::array<std::vector<int>, kRing> buckets;
+    for (auto& b : buckets) b.clear();
+    int queued = 0;
+    const int bottom = -(rows - 1);
+    for (int c = 1; c <= 9; ++c) {
+        dist[size_t(slot(c, bottom))] = 0;
+        buckets[0].push_back(slot(c, bottom));
+        ++queued;
+    }
+    for (int d = 0; queued > 0 && d < NO_WAY; ++d) {
+        std::vector<int>& bucket = buckets[size_t(d % kRing)];
+        for (size_t k = 0; k < bucket.size(); ++k) {
+            int here = bucket[k];
+            --queued;
+            if (dist[size_t(here)] != d) continue;
+            if (dragonNear[size_t(here)]) return d;
+            int cells[6][2];
+            ShotPath::NeighbourCells(here % 11, -(here / 11), s_.startLeft, cells);
+            for (auto& c : cells) {
+                if (c[0] < 1 || c[0] > 9 || c[1] > 0 || c[1] <= -rows) continue;
+                int i = At(c[0], c[1]);
+                if (i >= 0 && IsDragon(bubbles_[size_t(i)].id)) continue;
+                int nd = int(d) + (i >= 0 ? ClearCost(bubbles_[size_t(i)]) : 0);
+                int to = slot(c[0], c[1]);
+                if (nd >= dist[size_t(to)] || nd >= NO_WAY) continue;
+                dist[size_t(to)] = nd;
+                buckets[size_t(nd % kRing)].push_back(to);
+                ++queued;
+            }
+        }
+        bucket.clear();
+    }
+    return NO_WAY;
 }
 
 }  // namespace
 
 int DigCost(const BoardSnapshot& s) {
-    const int deepest = s.DeepestRow();
-    const int rows = -deepest + 2;  // row 0 down to one free row under the lowest bubble
-    auto slot = [](int column, int row) { return -row * 11 + column; };
-    std::vector<int> dist(size_t(rows) * 11, NO_WAY);
-    std::vector<char> dragonNear(size_t(rows) * 11, 0);
-    bool anyDragon = false;
-    for (const auto& b : s.bubbles) {
-        if (!IsDragon(b.id)) continue;
-        anyDragon = true;
-        int cells[6][2];
-        ShotPath::NeighbourCells(b.column, b.row, s.startLeft, cells);
-        for (auto& c : cells)
-            if (c[0] >= 1 && c[0] <= 9 && c[1] <= 0 && c[1] > -rows) dragonNear[size_t(slot(c[0], c[1]))] = 1;
-    }
-    if (!anyDragon) return NO_WAY;
-
-    // Dijkstra over at most 9 x 26 cells with small integer costs: a bucket queue.
-    std::vector<std::vector<int>> buckets(1);
-    const int bottom = -(rows - 1);
-    for (int c = 1; c <= 9; ++c) {
-        dist[size_t(slot(c, bottom))] = 0;
-        buckets[0].push_back(slot(c, bottom));
-    }
-    for (size_t d = 0; d < buckets.size(); ++d) {
-        for (size_t k = 0; k < buckets[d].size(); ++k) {
-            int here = buckets[d][k];
-            if (dist[size_t(here)] != int(d)) continue;
-            int column = here % 11, row = -(here / 11);
-            if (dragonNear[size_t(here)]) return int(d);
-            int cells[6][2];
-            ShotPath::NeighbourCells(column, row, s.startLeft, cells);
-            for (auto& c : cells) {
-                if (c[0] < 1 || c[0] > 9 || c[1] > 0 || c[1] <= -rows) continue;
-                int i = s.At(c[0], c[1]);
-                if (i >= 0 && IsDragon(s.bubbles[size_t(i)].id)) continue;
-                int nd = int(d) + (i >= 0 ? ClearCost(s.bubbles[size_t(i)]) : 0);
-                int to = slot(c[0], c[1]);
-                if (nd >= dist[size_t(to)] || nd >= NO_WAY) continue;
-                dist[size_t(to)] = nd;
-                if (buckets.size() <= size_t(nd)) buckets.resize(size_t(nd) + 1);
-                buckets[size_t(nd)].push_back(to);
-            }
-        }
-    }
-    return NO_WAY;
+    Work w(s, {});
+    return w.DigCost();
 }
 
 Outcome Resolve(const BoardSnapshot& s, const TraceResult& trace, int shotId, BoardSnapshot* after) {
@@ -317,22 +338,25 @@ Outcome Resolve(const BoardSnapshot& s, const TraceResult& trace, int shotId, Bo
         }
     }
 
-    BoardSnapshot next = s;
-    next.bubbles.clear();
-    // A landed shot goes to the front of the board's list.
-    if (w.Alive(shot)) next.bubbles.push_back(w[shot]);
-    for (int i = 0; i < w.size(); ++i)
-        if (i != shot && w.Alive(i)) next.bubbles.push_back(w[i]);
-    next.Index();
-    o.bubblesLeft = int(next.bubbles.size());
-    o.deepestRow = next.DeepestRow();
-    o.dig = o.rescue ? 0 : DigCost(next);
+    for (int i = 0; i < w.size(); ++i) {
+        if (!w.Alive(i)) continue;
+        o.bubblesLeft += 1;
+        o.deepestRow = std::min(o.deepestRow, w[i].row);
+    }
+    o.dig = o.rescue ? 0 : w.DigCost();
     if (after) {
+        BoardSnapshot next = s;
+        next.bubbles.clear();
+        // A landed shot goes to the front of the board's list.
+        if (w.Alive(shot)) next.bubbles.push_back(w[shot]);
+        for (int i = 0; i < w.size(); ++i)
+            if (i != shot && w.Alive(i)) next.bubbles.push_back(w[i]);
         // The board glides until its lowest row is within reach again (BubbleBoard::UpdateMoving).
         const float depth = -float(o.deepestRow) * next.radius;
         float target = next.topLimit;
         if (next.topLimit - next.botLimit <= depth) target = next.botLimit + depth;
         next.boardPos.y = target;
+        next.Index();
         *after = std::move(next);
     }
     return o;

@@ -57,15 +57,24 @@ double ShotPlanner::Score(const Outcome& o) {
     return score;
 }
 
-std::vector<ShotPlanner::Run> ShotPlanner::Sweep(const BoardSnapshot& s, int shotId, float step,
-                                                 std::vector<Aim>* aims) const {
-    std::vector<Run> runs;
-    int index = 0;
-    for (int k = 0;; ++k, ++index) {
+const std::vector<std::optional<Aim>>& ShotPlanner::AimsFor(const BoardSnapshot& s, float step) const {
+    for (const AimCache& c : aimCache_)
+        if (c.step == step && c.launch == s.launch) return c.aims;
+    AimCache c{s.launch, step, {}};
+    for (int k = 0;; ++k) {
         const float angle = MIN_ANGLE + step * float(k);
         if (angle > MAX_ANGLE + 1e-4f) break;
-        std::optional<Aim> aim = AimAt(s, angle);
-        if (aims) aims->push_back(aim.value_or(Aim{}));
+        c.aims.push_back(AimAt(s, angle));
+    }
+    aimCache_.push_back(std::move(c));
+    return aimCache_.back().aims;
+}
+
+std::vector<ShotPlanner::Run> ShotPlanner::Sweep(const BoardSnapshot& s, int shotId, float step) const {
+    std::vector<Run> runs;
+    const std::vector<std::optional<Aim>>& aims = AimsFor(s, step);
+    for (int index = 0; index < int(aims.size()); ++index) {
+        const std::optional<Aim>& aim = aims[size_t(index)];
         if (!aim) continue;  // breaks the stretch: the aims on either side are no neighbours
         TraceResult t = Trace(s, VelocityTowards(s, aim->touch));
         if (!runs.empty() && runs.back().last == index - 1 && SameLanding(runs.back().trace, t)) {
@@ -77,8 +86,13 @@ std::vector<ShotPlanner::Run> ShotPlanner::Sweep(const BoardSnapshot& s, int sho
         r.trace = std::move(t);
         runs.push_back(std::move(r));
     }
+    // Stretches apart may land alike (one straight, one off a wall): resolve each landing once.
+    std::vector<const Run*> resolved;
     for (Run& r : runs) {
-        r.outcome = Resolve(s, r.trace, shotId);
+        auto same = std::find_if(resolved.begin(), resolved.end(),
+                                 [&](const Run* o) { return SameLanding(o->trace, r.trace); });
+        r.outcome = same != resolved.end() ? (*same)->outcome : Resolve(s, r.trace, shotId);
+        if (same == resolved.end()) resolved.push_back(&r);
         // Wider stretches forgive a small error: prefer them among equals.
         r.score = Score(r.outcome) + 0.25 * std::min(r.last - r.first, 8);
     }
@@ -87,12 +101,13 @@ std::vector<ShotPlanner::Run> ShotPlanner::Sweep(const BoardSnapshot& s, int sho
 
 double ShotPlanner::BestScore(const BoardSnapshot& s, int shotId) const {
     double best = -1e9;
-    for (const Run& r : Sweep(s, shotId, options_.lookAheadStep, nullptr)) best = std::max(best, r.score);
+    for (const Run& r : Sweep(s, shotId, options_.lookAheadStep)) best = std::max(best, r.score);
     return best;
 }
 
 Plan ShotPlanner::Choose(const BoardSnapshot& s, int loaded, int waiting) const {
     Plan plan;
+    if (!aimCache_.empty() && !(aimCache_.front().launch == s.launch)) aimCache_.clear();
     struct Option {
         bool swap;
         int shot, next;
@@ -102,8 +117,8 @@ Plan ShotPlanner::Choose(const BoardSnapshot& s, int loaded, int waiting) const 
 
     double bestTotal = -1e18;
     for (const Option& opt : options) {
-        std::vector<Aim> aims;
-        std::vector<Run> runs = Sweep(s, opt.shot, options_.angleStep, &aims);
+        std::vector<Run> runs = Sweep(s, opt.shot, options_.angleStep);
+        const std::vector<std::optional<Aim>>& aims = AimsFor(s, options_.angleStep);
         std::vector<size_t> order(runs.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return runs[a].score > runs[b].score; });
@@ -124,7 +139,7 @@ Plan ShotPlanner::Choose(const BoardSnapshot& s, int loaded, int waiting) const 
             bestTotal = total;
             plan.valid = true;
             plan.swap = opt.swap;
-            plan.aim = aims[size_t((r.first + r.last) / 2)];
+            plan.aim = *aims[size_t((r.first + r.last) / 2)];
             plan.column = r.trace.column;
             plan.row = r.trace.row;
             plan.score = total;

@@ -2,6 +2,7 @@
 // snapshot (ShotTracer), resolves where it lands (ShotOutcome) and scores the result; the strong
 // player also looks one shot ahead with the bubble that comes next, and either may swap first.
 #pragma once
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -67,11 +68,20 @@ private:
         Outcome outcome;
         double score = 0;
     };
-    std::vector<Run> Sweep(const BoardSnapshot& s, int shotId, float step, std::vector<Aim>* aims) const;
+    std::vector<Run> Sweep(const BoardSnapshot& s, int shotId, float step) const;
+    // The aims of a sweep: they depend only on the launcher, the camera and the buttons, so they
+    // are worked out once (the look-up of the buttons under a point is the dear part).
+    const std::vector<std::optional<Aim>>& AimsFor(const BoardSnapshot& s, float step) const;
     double BestScore(const BoardSnapshot& s, int shotId) const;
 
     PlannerOptions options_;
     ScreenMapping mapping_;
+    struct AimCache {
+        engine::Vector3 launch;
+        float step;
+        std::vector<std::optional<Aim>> aims;
+    };
+    mutable std::deque<AimCache> aimCache_;  // a deque: references to entries outlive additions
 };
 
 }  // namespace autoplay

@@ -59,7 +59,7 @@ TraceResult Trace(const BoardSnapshot& s, engine::Vector2 velocity) {
     TraceResult r;
     engine::Vector3 p = s.launch;
     engine::Vector2 v = velocity;
-    float lowest = Lowest(s, r.passed);
+    float lowest = s.LowestY();
     // Frame 0 is the frame of the release: the board already tests the shot where it starts.
     for (int frame = 0; frame < kFrameLimit; ++frame) {
         if (frame > 0) {
