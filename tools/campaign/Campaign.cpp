@@ -1,5 +1,7 @@
 #include "tools/campaign/Campaign.h"
 
+#include "engine/Engine.h"
+
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +72,15 @@ std::vector<Game> Run(const Config& config, const std::function<void(int, int)>&
                 games.push_back(g);
             }
     const int jobs = config.jobs > 0 ? config.jobs : std::max(1, int(std::thread::hardware_concurrency()));
+    {
+        // The game's pictures and sounds are made once per process and kept: made here, every
+        // game's process inherits them instead of painting and synthesizing them again.
+        LevelRun warm;
+        warm.level = config.first;
+        warm.levelsDir = config.levelsDir;
+        HeadlessGame game(warm);
+        for (int i = 0; i < 5; ++i) game.engine().Step();
+    }
     std::fflush(nullptr);  // nothing buffered may be written twice by the children
 
     std::vector<Running> running;
