@@ -22,6 +22,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
+#include "engine/platform/File.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
@@ -113,29 +114,10 @@ int NewestOpenLevel() {
 
 // The JSON summary of --report, written whole or not at all.
 bool WriteReport(const std::string& path) {
-    std::string tmp = path + ".tmp";
-    {
-        std::FILE* f = std::fopen(tmp.c_str(), "wb");
-        if (!f) {
-            engine::Debug::LogError(path + ": cannot write the report");
-            return false;
-        }
-        std::string json = CollectGameReport().ToJson() + "\n";
-        bool ok = std::fwrite(json.data(), 1, json.size(), f) == json.size();
-        ok = std::fclose(f) == 0 && ok;
-        if (!ok) {
-            engine::Debug::LogError(path + ": cannot write the report");
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        engine::Debug::LogError(path + ": cannot write the report: " + ec.message());
-        return false;
-    }
-    return true;
+    std::string fault = engine::platform::ReplaceFile(path, CollectGameReport().ToJson() + "\n");
+    if (fault.empty()) return true;
+    engine::Debug::LogError(path + ": cannot write the report (" + fault + ")");
+    return false;
 }
 
 }  // namespace
@@ -213,6 +195,7 @@ int main(int argc, char** argv) {
         scratch = std::make_unique<ScratchDir>();
         if (!scratch->path.empty()) engine::Storage::SetPersistentDataPath(scratch->path);
     }
+    engine::Storage::LockDataFolder();
     engine::Engine engine(std::move(platform));
     if (cl.seed) engine::Random::InitState(*cl.seed);
     if (!cl.levels.empty()) GlobalData::SetLevelFolder(cl.levels);

@@ -82,7 +82,20 @@ void ClearBoard(GameplayController* gc, BubbleBoard* board) {
     gc->DropList.clear();
 }
 
-// A full board of 22 rows (197 bubbles) with a bomb landed in its middle; only the pass is timed.
+// Lets play time pass between two rounds with nothing for the board to do: the frame's end takes
+// away the objects retired by the round before, and the last round's bomb sound runs out. Without
+// it every round would leave its bomb sound playing (the clock stands still), and each sound
+// started would scan all those before it.
+void PassTime(engine::Engine& engine, BubbleBoard* board, float seconds) {
+    for (float t = 0; t < seconds; t += 1.0f / 3.0f) {
+        board->needUpdateBoard = false;
+        board->needUpdateMoving = false;
+        engine.Step(1.0f / 3.0f);
+    }
+}
+
+// A full board of 22 rows (197 bubbles) with a bomb landed in its middle; only the pass is timed,
+// and each pass starts from a board as play leaves it a frame after the landing.
 void BM_ResolutionAfterBombOnFullBoard(benchmark::State& state) {
     engine::Engine engine;
     GameplayController* gc = StartLargestLevel(engine);
@@ -95,7 +108,15 @@ void BM_ResolutionAfterBombOnFullBoard(benchmark::State& state) {
     size_t popped = 0, dropped = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // What the last pass handed over, read here so the timed part holds the pass alone.
+        popped = gc->KillList.size();
+        dropped = gc->DropList.size();
         ClearBoard(gc, board);
+        PassTime(engine, board, 1.0f);
+        if (gc->gameEnded) {
+            state.SkipWithError("the game ended between two rounds");
+            break;
+        }
         for (int y = 0; y > -22; --y)
             for (int x = 1; x <= 9; ++x)
                 if (!(x == 5 && y == -10)) board->CreateBubbleAt(x, y, engine::Random::Range(1, 7), 0);
@@ -108,12 +129,9 @@ void BM_ResolutionAfterBombOnFullBoard(benchmark::State& state) {
         state.ResumeTiming();
 
         board->UpdateProcessList();
-
-        state.PauseTiming();
-        popped = gc->KillList.size();
-        dropped = gc->DropList.size();
-        state.ResumeTiming();
     }
+    popped = gc->KillList.size();
+    dropped = gc->DropList.size();
     ClearBoard(gc, board);
     state.counters["popped"] = double(popped);
     state.counters["dropped"] = double(dropped);

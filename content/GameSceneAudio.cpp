@@ -1,7 +1,9 @@
 // The sound player object of the game scene: its two channels and every clip in its table.
 #include "content/GameSceneAudio.h"
 
+#include "content/MixPlan.h"
 #include "content/SoundSynth.h"
+#include "engine/AudioMeter.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -13,10 +15,14 @@ AudioClipManager* GameSceneAudio::Build() {
     engine::Engine::ConstructionScope scope;
     engine::GameObject* obj = engine::GameObject::Create("AudioClipManager");
 
+    // The mix plan puts the music under the effects on its bus, not on this source.
+    engine::AudioSystem& audio = engine::Engine::Current().audio();
+    for (auto bus : {engine::AudioChannel::Music, engine::AudioChannel::Effects})
+        audio.SetBusGain(bus, engine::AudioMeter::FromDb(MixPlan::BusGainDb(bus)));
     auto* music = obj->AddComponent<engine::AudioSource>();
     music->channel = engine::AudioChannel::Music;
     music->loop = true;
-    music->SetVolume(0.6f);  // under the effects
+    music->fadeOnChange = MixPlan::MUSIC_FADE_SECONDS;
     auto* sfx = obj->AddComponent<engine::AudioSource>();
     sfx->channel = engine::AudioChannel::Effects;
 
@@ -43,5 +49,6 @@ AudioClipManager* GameSceneAudio::Build() {
     m->sfxCatLose = s.catLose;
     m->sfxCatWin = s.catWin;
     m->winstars = s.winStars;
+    for (const MixPlan::ComboStep& step : MixPlan::PopCombo()) m->comboSteps.push_back({step.pitch(), step.volume()});
     return m;
 }

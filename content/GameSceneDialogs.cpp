@@ -358,6 +358,7 @@ void BuildPowerUps(GameplayController& gc, GameSceneController& sc) {
     gc.hudContainObjects1 = canvas->gameObject();
     auto* ctl = canvas->gameObject()->AddComponent<PowerUpController>();
     ctl->progress = GameSceneDialogs::STARTING_CHARGE;
+    gc.powerUpPanel = ctl;
     engine::Ref<PowerUpController> power(ctl);
 
     engine::Button* open = MakeButton(root, "PowerButton", {54, 54}, {40, 150}, kPurple, "", 0,
@@ -431,7 +432,7 @@ void BuildPowerUps(GameplayController& gc, GameSceneController& sc) {
     Picture(Rect("Icon", close->transform(), {0.5f, 0.5f}, {16, 16}, {0, 1}), IconSprite("close"));
     panel->gameObject()->SetActive(false);
     ctl->PowerUpSelectPanel = panel->gameObject();
-    (void)sc;
+    sc.powerUpPanel = ctl;
 }
 
 // The switches start with the pause menu's first opening, which is when their pictures are first seen.
@@ -537,7 +538,8 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     stampAnim->playAutomatically = false;
     stamp->gameObject()->SetActive(false);
     gc.HighScoreStamp = stampAnim;
-    homeButton(MakeButton(win.body, "HomeButton", {100, 60}, {-118, -150}, kBlue, "Home", 22, action(2)));
+    sc.btnWinHome = MakeButton(win.body, "HomeButton", {100, 60}, {-118, -150}, kBlue, "Home", 22, action(2));
+    homeButton(sc.btnWinHome.get());
     MakeButton(win.body, "RestartButton", {100, 60}, {0, -150}, kOrange, "Retry", 22, action(1));
     MakeButton(win.body, "NextButton", {100, 60}, {118, -150}, kGreen, endless ? "Go On" : "Next", 22, action(0));
     sc.WinMenu = win.root;
@@ -549,7 +551,8 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     for (int i = 0; i < 3; ++i) SetBubbleIcon(Rect("Bubble", sad->transform(), {0.5f, 0.5f}, {58, 58}, {(i - 1) * 62.0f, 0}), i * 2);
     BodyText(lose.body, "Sorry", {0, 22}, "Out of bubbles!", 24);
     gc.txtLoseScore = BodyText(lose.body, "LoseScore", {0, -24}, "Score: 0", 30);
-    homeButton(MakeButton(lose.body, "HomeButton", {130, 62}, {-76, -118}, kBlue, "Home", 24, action(2)));
+    sc.btnLoseHome = MakeButton(lose.body, "HomeButton", {130, 62}, {-76, -118}, kBlue, "Home", 24, action(2));
+    homeButton(sc.btnLoseHome.get());
     MakeButton(lose.body, "RestartButton", {130, 62}, {76, -118}, kGreen, "Retry", 24, action(1));
     sc.LoseMenu = lose.root;
 

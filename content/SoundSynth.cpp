@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "content/MixPlan.h"
+#include "engine/AudioMeter.h"
+#include "engine/Log.h"
+
 namespace {
 
 constexpr float kRate = float(SoundSynth::SAMPLE_RATE);
@@ -276,22 +280,38 @@ void AddLine(Buffer& b, float step, const std::vector<int>& notes, const Instrum
     }
 }
 
-engine::AudioClipRef Finish(Buffer& b, const std::string& name, float peak) {
-    float most = 0;
-    for (float v : b.s) most = std::max(most, std::abs(v));
-    float scale = most > 0 ? peak / most : 0;
+// Scales a clip to its loudness in the mix plan (never past its peak ceiling) and gives it the
+// plan's voice limit. A clip the plan does not know is an error of this file, made plain.
+engine::AudioClipRef Finish(Buffer& b, const std::string& name) {
+    size_t n = b.s.size();
+    size_t edge = b.loop ? 0 : std::min(n / 2, size_t(0.003f * kRate));  // no click at either end
+    for (size_t i = 0; i < edge; ++i) {
+        b.s[i] *= float(i) / edge;
+        b.s[n - 1 - i] *= float(i) / edge;
+    }
+    const MixPlan::Clip* plan = MixPlan::Find(name);
+    float scale = 0;
+    if (!plan) {
+        engine::Debug::LogError("sound \"" + name + "\" is not in the mix plan: it stays silent");
+    } else {
+        float busDb = MixPlan::BusGainDb(plan->bus);
+        float loud = engine::AudioMeter::Loudness(b.s, SoundSynth::SAMPLE_RATE);
+        float peak = engine::AudioMeter::Peak(b.s);
+        if (peak > 0)
+            scale = std::min(engine::AudioMeter::FromDb(plan->loudness - busDb - loud),
+                             engine::AudioMeter::FromDb(plan->peakCeiling - busDb) / peak);
+    }
     auto clip = std::make_shared<engine::AudioClip>();
     clip->name = name;
     clip->sampleRate = SoundSynth::SAMPLE_RATE;
     clip->channels = 1;
-    clip->samples.resize(b.s.size());
-    size_t n = b.s.size();
-    size_t edge = b.loop ? 0 : std::min(n / 2, size_t(0.003f * kRate));  // no click at either end
+    if (plan) {
+        clip->maxVoices = plan->maxVoices;
+        clip->stagger = plan->stagger;
+    }
+    clip->samples.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        float v = b.s[i] * scale;
-        if (i < edge) v *= float(i) / edge;
-        if (n - 1 - i < edge) v *= float(n - 1 - i) / edge;
-        v = std::clamp(v, -1.0f, 1.0f);
+        float v = std::clamp(b.s[i] * scale, -1.0f, 1.0f);
         clip->samples[i] = int16_t(v * 32767.0f + (v < 0 ? -0.5f : 0.5f));
     }
     return clip;
@@ -301,41 +321,47 @@ engine::AudioClipRef Click() {
     Buffer b(0.06f);
     AddTone(b, 0, 0.06f, {.f0 = 1300, .f1 = 900, .amp = 0.8f, .attack = 0.001f, .decay = 60, .wave = Wave::Soft});
     AddNoise(b, 0, 0.006f, {.amp = 0.3f, .decay = 0, .cutoff0 = 6000, .seed = 2});
-    return Finish(b, "sfxClick", 0.45f);
+    return Finish(b, "sfxClick");
 }
 
+// A bubble's "plip": a quick rise that rings on for a moment, so the reward of a shot carries
+// enough energy to stand over the music without a louder peak.
 engine::AudioClipRef Touched() {
-    Buffer b(0.12f);
-    AddTone(b, 0, 0.1f, {.f0 = 420, .f1 = 1150, .amp = 0.8f, .attack = 0.002f, .decay = 30});
+    Buffer b(0.2f);
+    AddTone(b, 0, 0.04f, {.f0 = 420, .f1 = 1050, .amp = 0.8f, .attack = 0.002f, .release = 0.004f});
+    AddTone(b, 0.036f, 0.16f, {.f0 = 1050, .f1 = 1200, .amp = 0.8f, .attack = 0.004f, .decay = 13});
     AddNoise(b, 0, 0.008f, {.amp = 0.25f, .decay = 0, .cutoff0 = 5000, .seed = 3});
-    return Finish(b, "sfxTouched", 0.55f);
+    return Finish(b, "sfxTouched");
 }
 
 engine::AudioClipRef Drop() {
     Buffer b(0.26f);
     AddTone(b, 0, 0.25f, {.f0 = 900, .f1 = 250, .amp = 0.8f, .attack = 0.003f, .decay = 9, .wave = Wave::Soft});
-    return Finish(b, "sfxDrop", 0.5f);
+    return Finish(b, "sfxDrop");
 }
 
 engine::AudioClipRef Throw() {
     Buffer b(0.26f);
     AddNoise(b, 0, 0.25f, {.amp = 0.9f, .attack = 0.05f, .decay = 8, .cutoff0 = 600, .cutoff1 = 3200, .seed = 4});
     AddTone(b, 0, 0.2f, {.f0 = 260, .f1 = 520, .amp = 0.2f, .attack = 0.02f, .decay = 12});
-    return Finish(b, "sfxThrow", 0.5f);
+    return Finish(b, "sfxThrow");
 }
 
 engine::AudioClipRef Arrow() {
     Buffer b(0.05f);
     AddTone(b, 0, 0.05f, {.f0 = 1600, .f1 = 1900, .amp = 0.6f, .attack = 0.002f, .decay = 50});
-    return Finish(b, "sfxArrow", 0.3f);
+    return Finish(b, "sfxArrow");
 }
 
+// A crack on top of the low body: a phone or laptop speaker plays nothing under about 300 Hz,
+// and the blast must still be the loudest hit of play there.
 engine::AudioClipRef Bomb() {
     Buffer b(0.8f);
-    AddNoise(b, 0, 0.8f, {.amp = 1.0f, .attack = 0.002f, .decay = 4.5f, .cutoff0 = 3000, .cutoff1 = 180, .seed = 5});
-    AddTone(b, 0, 0.6f, {.f0 = 110, .f1 = 35, .amp = 0.9f, .attack = 0.002f, .decay = 6});
+    AddNoise(b, 0, 0.12f, {.amp = 0.9f, .attack = 0.001f, .decay = 28, .cutoff0 = 900, .high = true, .seed = 6});
+    AddNoise(b, 0, 0.8f, {.amp = 1.0f, .attack = 0.002f, .decay = 4.5f, .cutoff0 = 3500, .cutoff1 = 450, .seed = 5});
+    AddTone(b, 0, 0.6f, {.f0 = 110, .f1 = 40, .amp = 0.5f, .attack = 0.002f, .decay = 7});
     for (float& v : b.s) v = std::tanh(1.6f * v);  // a little grit
-    return Finish(b, "sfxBomb", 0.8f);
+    return Finish(b, "sfxBomb");
 }
 
 engine::AudioClipRef Thunder() {
@@ -346,7 +372,7 @@ engine::AudioClipRef Thunder() {
                  {.amp = 0.7f - 0.12f * i, .decay = 30, .cutoff0 = 7000, .cutoff1 = 2500, .seed = 10U + i});
     AddNoise(b, 0.03f, 1.25f,
              {.amp = 1.2f, .attack = 0.08f, .decay = 2.6f, .cutoff0 = 400, .cutoff1 = 120, .seed = 20});
-    return Finish(b, "sfxThunder", 0.8f);
+    return Finish(b, "sfxThunder");
 }
 
 engine::AudioClipRef Ice() {
@@ -355,7 +381,7 @@ engine::AudioClipRef Ice() {
     for (int i = 0; i < 4; ++i)
         AddTone(b, 0.015f * i, 0.45f, {.f0 = partials[i], .amp = 0.4f, .attack = 0.001f, .decay = 10.0f + 2 * i});
     AddNoise(b, 0, 0.06f, {.amp = 0.4f, .decay = 40, .cutoff0 = 3000, .high = true, .seed = 30});
-    return Finish(b, "ice", 0.45f);
+    return Finish(b, "ice");
 }
 
 // A run of notes, each a step long, the last one held for `last` seconds.
@@ -376,7 +402,7 @@ void AddRun(Buffer& b, float at, const std::vector<int>& notes, float step, floa
 engine::AudioClipRef Victory1() {
     Buffer b(0.5f);
     AddRun(b, 0, {84, 88, 91, 96}, 0.06f, 0.3f, Wave::Triangle, 0.5f);
-    return Finish(b, "sfxVictory1", 0.5f);
+    return Finish(b, "sfxVictory1");
 }
 
 engine::AudioClipRef Victory2() {
@@ -386,7 +412,7 @@ engine::AudioClipRef Victory2() {
         AddTone(
             b, 0.44f, 0.75f,
             {.f0 = Midi(note), .amp = 0.18f, .attack = 0.03f, .decay = 2.5f, .release = 0.1f, .wave = Wave::Triangle});
-    return Finish(b, "sfxVictory2", 0.6f);
+    return Finish(b, "sfxVictory2");
 }
 
 engine::AudioClipRef Victory3() {
@@ -396,7 +422,7 @@ engine::AudioClipRef Victory3() {
         AddTone(b, 0.6f, 0.8f,
                 {.f0 = Midi(note), .amp = 0.15f, .attack = 0.02f, .decay = 2.5f, .release = 0.1f, .wave = Wave::Soft});
     AddBell(b, 0.6f, 0.8f, Midi(96), 0.12f);
-    return Finish(b, "sfxVictory3", 0.6f);
+    return Finish(b, "sfxVictory3");
 }
 
 engine::AudioClipRef Failed1() {
@@ -414,7 +440,7 @@ engine::AudioClipRef Failed1() {
                  .wave = Wave::Reed,
                  .vibrato = isLast ? 0.012f : 0});
     }
-    return Finish(b, "sfxFailed1", 0.55f);
+    return Finish(b, "sfxFailed1");
 }
 
 engine::AudioClipRef Failed2() {
@@ -429,13 +455,13 @@ engine::AudioClipRef Failed2() {
              .decay = 2.5f,
              .release = 0.1f,
              .wave = Wave::Reed});
-    return Finish(b, "sfxFailed2", 0.5f);
+    return Finish(b, "sfxFailed2");
 }
 
 engine::AudioClipRef Cat(const std::string& name, float dur, Meow m) {
     Buffer b(dur);
     AddMeow(b, 0, dur, m);
-    return Finish(b, name, 0.55f);
+    return Finish(b, name);
 }
 
 engine::AudioClipRef ActiveBird() {
@@ -444,17 +470,19 @@ engine::AudioClipRef ActiveBird() {
         AddTone(b, 0.09f * i, 0.07f, {.f0 = 2200, .f1 = 3600, .amp = 0.5f, .attack = 0.004f, .decay = 15});
     AddTone(b, 0.3f, 0.12f,
             {.f0 = 3400, .f1 = 2600, .amp = 0.5f, .attack = 0.004f, .decay = 10, .vibrato = 0.03f, .vibratoRate = 40});
-    return Finish(b, "sfxActivebird", 0.45f);
+    return Finish(b, "sfxActivebird");
 }
 
+// Three wing beats: a feathery rush with a light thump under it, the rush high enough to be heard
+// on a small speaker.
 engine::AudioClipRef Swingflap() {
     Buffer b(0.36f);
     for (int i = 0; i < 3; ++i) {
         AddNoise(b, 0.12f * i, 0.08f,
-                 {.amp = 0.9f, .attack = 0.01f, .decay = 25, .cutoff0 = 1500, .cutoff1 = 500, .seed = 40U + i});
-        AddTone(b, 0.12f * i, 0.06f, {.f0 = 190, .f1 = 120, .amp = 0.25f, .attack = 0.005f, .decay = 30});
+                 {.amp = 0.9f, .attack = 0.01f, .decay = 25, .cutoff0 = 2600, .cutoff1 = 900, .seed = 40U + i});
+        AddTone(b, 0.12f * i, 0.06f, {.f0 = 190, .f1 = 120, .amp = 0.15f, .attack = 0.005f, .decay = 30});
     }
-    return Finish(b, "sfxSwingflap", 0.45f);
+    return Finish(b, "sfxSwingflap");
 }
 
 engine::AudioClipRef WinStar(int index) {
@@ -462,7 +490,7 @@ engine::AudioClipRef WinStar(int index) {
     Buffer b(0.7f);
     AddBell(b, 0, 0.7f, Midi(notes[std::clamp(index, 0, 2)]), 0.5f);
     AddNoise(b, 0, 0.12f, {.amp = 0.25f, .decay = 25, .cutoff0 = 5000, .high = true, .seed = 50U + uint32_t(index)});
-    return Finish(b, "winstar" + std::to_string(index + 1), 0.55f);
+    return Finish(b, "winstar" + std::to_string(index + 1));
 }
 
 // Soft music-box loop over C, Am, F, G; four bars of quarter-note steps at 100 beats a minute.
@@ -483,7 +511,7 @@ engine::AudioClipRef MenuMusic() {
                 {.f0 = Midi(roots[bar] + 7), .amp = 0.14f, .attack = 0.02f, .decay = 1.5f, .release = 0.2f});
     }
     AddLine(b, beat / 2, arp, {.wave = Wave::Sine, .amp = 0.07f, .attack = 0.005f, .decay = 5, .release = 0.12f});
-    return Finish(b, "menuMusic", 0.4f);
+    return Finish(b, "menuMusic");
 }
 
 // A brighter loop over G, Em, C, D; four bars of eighth-note steps at 120 beats a minute.
@@ -511,7 +539,7 @@ engine::AudioClipRef GameMusic() {
     for (int i = 0; i < 32; ++i)
         AddNoise(b, (i + 0.5f) * step, 0.04f,
                  {.amp = 0.05f, .decay = 60, .cutoff0 = 4000, .high = true, .seed = 100U + uint32_t(i)});
-    return Finish(b, "gameMusic", 0.4f);
+    return Finish(b, "gameMusic");
 }
 
 }  // namespace
@@ -540,7 +568,7 @@ const SoundSynth::Bank& SoundSynth::Get() {
         k.victory3 = Victory3();
         k.failed1 = Failed1();
         k.failed2 = Failed2();
-        k.catThrow = Cat("sfxCatThrow", 0.3f, {650, 850, 600, 0.5f});
+        k.catThrow = Cat("sfxCatThrow", 0.2f, {650, 850, 600, 0.5f});
         k.catWin = Cat("sfxCatWin", 0.55f, {600, 1000, 900, 0.5f});
         k.catLose = Cat("sfxCatLose", 0.8f, {750, 800, 380, 0.5f});
         k.activeBird = ActiveBird();

@@ -22,10 +22,22 @@ void AudioSource::SetMute(bool m) {
     for (int v : oneShots_) audio().SetVoiceMuted(v, mute_);
 }
 
-void AudioSource::StartMain() {
+void AudioSource::LetGoOfMain() {
+    if (!voice_) return;
     AudioSystem& a = audio();
-    if (voice_) a.Stop(voice_);
-    voice_ = clip ? a.Start(clip, channel, loop, volume_, mute_, false) : 0;
+    if (fadeOnChange > 0 && a.IsPlaying(voice_)) {
+        a.FadeOut(voice_, fadeOnChange);
+        // Kept with the one-shots, so a mute or a Stop still reaches it while it fades.
+        oneShots_.push_back(voice_);
+    } else {
+        a.Stop(voice_);
+    }
+    voice_ = 0;
+}
+
+void AudioSource::StartMain() {
+    LetGoOfMain();
+    voice_ = clip ? audio().Start(clip, channel, loop, volume_, mute_, false) : 0;
 }
 
 void AudioSource::Play() {
@@ -34,8 +46,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayDelayed(float delay) {
-    if (voice_) audio().Stop(voice_);
-    voice_ = 0;
+    LetGoOfMain();
     if (delay <= 0) {
         Play();
         return;
@@ -54,14 +65,14 @@ void AudioSource::Stop() {
     oneShots_.clear();
 }
 
-void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale, float pitch) {
     if (!oneShot) {
         Debug::LogWarning("AudioSource on \"" + gameObject()->name() + "\": PlayOneShot without a clip");
         return;
     }
     AudioSystem& a = audio();
     std::erase_if(oneShots_, [&a](int v) { return !a.IsPlaying(v); });
-    if (int v = a.Start(oneShot, channel, false, volume_ * volumeScale, mute_, true)) oneShots_.push_back(v);
+    if (int v = a.Start(oneShot, channel, false, volume_ * volumeScale, mute_, true, pitch)) oneShots_.push_back(v);
 }
 
 bool AudioSource::isPlaying() {

@@ -14,6 +14,8 @@ public:
     bool loop = false;
     bool playOnAwake = false;
     AudioChannel channel = AudioChannel::Effects;
+    // Seconds over which the clip sounding fades out when Play or PlayDelayed replaces it (0: cut).
+    float fadeOnChange = 0;
 
     float volume() const { return volume_; }
     void SetVolume(float v);
@@ -22,12 +24,13 @@ public:
 
     // Plays clip from its start; nothing happens without a clip.
     void Play();
-    // Plays clip after delay seconds (of unscaled time), dropping what played before.
+    // Plays clip after delay seconds (of unscaled time), letting go of what played before.
     void PlayDelayed(float delay);
     // Stops the clip, any pending delayed start and every one-shot of this source.
     void Stop();
-    // Plays another clip once, over what is already sounding, at volume × volumeScale.
-    void PlayOneShot(const AudioClipRef& oneShot, float volumeScale = 1.0f);
+    // Plays another clip once, over what is already sounding, at volume × volumeScale and at a
+    // playback rate of `pitch`.
+    void PlayOneShot(const AudioClipRef& oneShot, float volumeScale = 1.0f, float pitch = 1.0f);
     // The clip or a one-shot is sounding (or, muted, would be), or a delayed start is pending.
     bool isPlaying();
 
@@ -37,8 +40,9 @@ public:
 
 private:
     void StartMain();
+    void LetGoOfMain();
     int voice_ = 0;
-    std::vector<int> oneShots_;
+    std::vector<int> oneShots_;  // with the clips still fading out after a change
     bool pending_ = false;
     double pendingAt_ = 0;
     float volume_ = 1;

@@ -32,8 +32,10 @@ Engine::Engine(std::unique_ptr<Platform> platform)
 Engine::~Engine() {
     // Tear down with this engine current, so OnDestroy callbacks can still reach it.
     current = this;
-    for (auto& o : objects_)
-        if (!o->destroyed_) DestroyObject(o.get(), 0);
+    // By index: an OnDestroy may create objects, which grows the list under the walk (and may move
+    // it); what they make is visited and destroyed in its turn.
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (!objects_[i]->destroyed_) DestroyObject(objects_[i].get(), 0);
     for (Behaviour* b : behaviours_)
         if (b) scheduler_.StopAll(b);
     pool_->Clear();
@@ -138,9 +140,12 @@ void Engine::DestroyObject(GameObject* obj, float delay) {
 }
 
 void Engine::UnloadScene() {
-    for (auto& o : objects_) {
+    // By index, as in the destructor: objects an OnDestroy makes here belong to the scene that is
+    // going, and go with it rather than outlive it.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
         if (o->destroyed_ || o->transform_.parent()) continue;
-        if (!o->persistent_) DestroyObject(o.get(), 0);
+        if (!o->persistent_) DestroyObject(o, 0);
     }
     tweens_->Clear();
     Cleanup();

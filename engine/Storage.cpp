@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/platform/File.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -14,8 +15,19 @@ namespace {
 std::string overridePath;
 std::string platformPath;
 
+struct FolderState {
+    platform::FolderLock lock;
+    bool writesAllowed = true;
+};
+FolderState& folder() {
+    static FolderState f;
+    return f;
+}
+
 struct SettingsState {
     bool loaded = false;
+    // The file exists but could not be read: it is never replaced by what this run knows.
+    bool unreadable = false;
     std::map<std::string, std::string> values;
 };
 SettingsState& settings() {
@@ -51,8 +63,16 @@ void loadSettings() {
     auto& st = settings();
     if (st.loaded) return;
     st.loaded = true;
-    std::ifstream in(Settings::FilePath());
-    if (!in) return;
+    const std::string path = Settings::FilePath();
+    platform::FileRead file = platform::ReadFile(path);
+    if (file.status == platform::FileRead::Status::Failed) {
+        st.unreadable = true;
+        Debug::LogError(path + ": cannot be read (" + file.fault +
+                        "); the settings start at their defaults for this run and the file is left as it is. "
+                        "Make it readable again (or move it away) and restart the game.");
+        return;
+    }
+    std::istringstream in(file.text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -87,8 +107,37 @@ void Storage::SetPersistentDataPath(const std::string& dir) { overridePath = dir
 void Storage::SetPlatformDataPath(const std::string& dir) { platformPath = dir; }
 void Storage::ResetForTests() {
     overridePath.clear();
+    folder().lock.Release();
+    folder().writesAllowed = true;
     Settings::ResetForTests();
 }
+
+Storage::FolderLockResult Storage::LockDataFolder() {
+    FolderState& f = folder();
+    const std::string dir = PersistentDataPath();
+    std::string fault;
+    switch (f.lock.Acquire(dir, &fault)) {
+        case platform::FolderLock::Result::Held:
+            f.writesAllowed = true;
+            // Nobody else writes here now, so a temporary file is a leftover of a killed run.
+            platform::RemoveStaleTemporaries(dir);
+            return FolderLockResult::Held;
+        case platform::FolderLock::Result::Busy:
+            f.writesAllowed = false;
+            Debug::LogWarning(dir + ": another copy of the game is running on this data folder; this one plays "
+                                    "without saving anything, so the other copy's progress is kept");
+            return FolderLockResult::HeldByAnotherCopy;
+        case platform::FolderLock::Result::Failed:
+            break;
+    }
+    // No lock to be had (a folder that cannot be opened): no other copy was seen, so writing goes on and
+    // reports its own faults.
+    Debug::LogWarning(dir + ": cannot lock the data folder (" + fault +
+                      "); a second copy of the game would not be noticed");
+    return FolderLockResult::Unavailable;
+}
+
+bool Storage::WritesAllowed() { return folder().writesAllowed; }
 
 std::string Storage::DeviceUniqueIdentifier() {
     fs::path file = fs::path(PersistentDataPath()) / "device-id.txt";
@@ -104,9 +153,9 @@ std::string Storage::DeviceUniqueIdentifier() {
         std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(rd()));
         ss << buf;
     }
-    std::ofstream out(file);
-    out << ss.str() << "\n";
-    if (!out) Debug::LogWarning(file.string() + ": cannot store the device identifier");
+    if (!WritesAllowed()) return ss.str();
+    std::string fault = platform::ReplaceFile(file.string(), ss.str() + "\n");
+    if (!fault.empty()) Debug::LogWarning(file.string() + ": cannot store the device identifier (" + fault + ")");
     return ss.str();
 }
 
@@ -131,20 +180,13 @@ void Settings::DeleteKey(const std::string& key) {
 }
 void Settings::Save() {
     loadSettings();
-    std::string path = FilePath();
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        for (const auto& [k, v] : settings().values) out << escape(k) << '=' << escape(v) << '\n';
-        out.flush();
-        if (!out) {
-            Debug::LogError(tmp + ": cannot write the settings");
-            return;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) Debug::LogError(path + ": cannot replace the settings file: " + ec.message());
+    // Both were said once already: at loading, and when the data folder's lock was refused.
+    if (settings().unreadable || !Storage::WritesAllowed()) return;
+    std::string text;
+    for (const auto& [k, v] : settings().values) text += escape(k) + '=' + escape(v) + '\n';
+    const std::string path = FilePath();
+    std::string fault = platform::ReplaceFile(path, text);
+    if (!fault.empty()) Debug::LogError(path + ": cannot save the settings (" + fault + ")");
 }
 void Settings::ResetForTests() { settings() = SettingsState{}; }
 

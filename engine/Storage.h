@@ -13,7 +13,16 @@ public:
     static void SetPersistentDataPath(const std::string& dir);
     // The platform's per-user folder, used when nothing overrides it.
     static void SetPlatformDataPath(const std::string& dir);
+    // Also releases the data folder's lock and allows writing again.
     static void ResetForTests();
+
+    // Takes an advisory lock on the data folder for the rest of the run, so that two copies of the
+    // game never write the same files. When another copy holds it, this one says so in one line and
+    // writes nothing there (WritesAllowed turns false): it plays on with what it read at start.
+    enum class FolderLockResult { Held, HeldByAnotherCopy, Unavailable };
+    static FolderLockResult LockDataFolder();
+    // False while another copy of the game owns the data folder.
+    static bool WritesAllowed();
 
     // A stable identifier of this device, made once and kept in the data folder.
     static std::string DeviceUniqueIdentifier();

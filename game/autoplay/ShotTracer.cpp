@@ -23,30 +23,29 @@ float Lowest(const BoardSnapshot& s, const std::vector<int>& passed) {
     return lowest;
 }
 
-// The contact test (MeetAnyBubble with see-through bubbles popped): the first bubble in list order
-// within reach decides; see-through bubbles before it are popped on the way.
+// The contact test (MeetAnyBubble with see-through bubbles popped): any solid bubble within reach
+// stops the shot, and every see-through bubble within reach is popped on the way.
 bool Meet(const BoardSnapshot& s, engine::Vector3 p, float lowest, std::vector<int>& passed, bool& popped) {
     const float c = s.collideRadius;
     if (p.y < lowest - ShotPath::ReachBelow(c, s.reduceY)) return false;
     const engine::Vector3 local(p.x - s.boardPos.x, p.y - s.boardPos.y, 0);
     const int near = static_cast<int>(std::nearbyint(local.y / (s.radius + s.reduceY)));
-    int found[32];
-    int n = 0;
+    bool met = false;
     for (int row = near + 1; row >= near - 1; --row) {
         for (int i : s.RowMembers(row)) {
             const SnapBubble& b = s.bubbles[size_t(i)];
             if (!ShotPath::InReach(std::fabs(b.local.x - local.x), std::fabs(b.local.y - local.y), c, s.reduceY))
                 continue;
-            if (n < 32 && !Passed(passed, i)) found[n++] = i;
+            if (Passed(passed, i)) continue;
+            if (!ShotPath::IsSeeThrough(b.id)) {
+                met = true;
+                continue;
+            }
+            passed.push_back(i);
+            popped = true;
         }
     }
-    std::sort(found, found + n);
-    for (int k = 0; k < n; ++k) {
-        if (!ShotPath::IsSeeThrough(s.bubbles[size_t(found[k])].id)) return true;
-        passed.push_back(found[k]);
-        popped = true;
-    }
-    return false;
+    return met;
 }
 
 }  // namespace
@@ -94,6 +93,11 @@ TraceResult Trace(const BoardSnapshot& s, engine::Vector2 velocity) {
             local = world - s.boardPos;
             ShotPath::LocalToCell(local, s.radius, s.reduceY, s.startLeft, f, d);
         }
+        // A see-through bubble left in that cell pops as the shot settles there.
+        for (int i : s.RowMembers(d))
+            if (s.bubbles[size_t(i)].column == f && ShotPath::IsSeeThrough(s.bubbles[size_t(i)].id) &&
+                !Passed(r.passed, i))
+                r.passed.push_back(i);
         r.landed = true;
         r.column = f;
         r.row = d;

@@ -65,6 +65,12 @@ void Bubble::SetBubbleColor(int id, int specialDigit, int animateTouch) {
     ShowingPart = part;
 
     engine::Transform* overlayParent = part ? &part->transform() : transform();
+    // A new overlay replaces the one the bubble wears. The coat left by a thaw hangs under the
+    // bubble itself, not under the look released above, so it would outlive both.
+    if (specialDigit >= 1 && specialDigit <= 4 && AccessoryPart) {
+        GameObject::Destroy(AccessoryPart.get());
+        AccessoryPart.reset();
+    }
     switch (specialDigit) {
         case 1:
         case 2:

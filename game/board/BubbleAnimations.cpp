@@ -1,8 +1,10 @@
 // Bubble: the pop, the fall and the throw-up at the end of a game, the pop effect, and the bird a
 // dragon bubble lets out. Each retirement ends by returning the bubble to the pool and giving points.
+#include <string>
 #include <vector>
 
 #include "engine/Animator.h"
+#include "engine/Log.h"
 #include "engine/Pool.h"
 #include "engine/Random.h"
 #include "engine/Rigidbody2D.h"
@@ -77,16 +79,21 @@ engine::Routine Bubble::kill() {
     } else if (ID == 20) {
         ClearUnder(ShowingPart);
         AudioClipManager::Play(SoundGame::sfxClick);
-    } else if (isThundered) {
-        BubbleTemplateManager* m = Templates();
-        if (m && m->ThunderEffectTemplate) {
-            Vector3 at = transform()->position();
-            GameObject* fx = m->ThunderEffectTemplate->Instantiate({0, at.y, at.z});
-            if (auto* animator = fx->GetComponent<engine::Animator>()) animator->Play("Thunder");
+    } else {
+        if (isThundered) {
+            BubbleTemplateManager* m = Templates();
+            if (m && m->ThunderEffectTemplate) {
+                Vector3 at = transform()->position();
+                GameObject* fx = m->ThunderEffectTemplate->Instantiate({0, at.y, at.z});
+                if (auto* animator = fx->GetComponent<engine::Animator>()) animator->Play("Thunder");
+            }
         }
-    } else if (IsDragon(ID)) {
-        pause = kDragonPause;
-        ActiveBird();
+        // A thunder dragon frees its bird too: the level victory waits for the bird, and a
+        // dragon that kept it would leave the won level hanging on an empty board.
+        if (IsDragon(ID)) {
+            pause = kDragonPause;
+            ActiveBird();
+        }
     }
 
     EffectBubble(ShowingPart.get());
@@ -102,6 +109,8 @@ engine::Routine Bubble::drop() {
     TakeTrail(*this);
 
     transform()->SetParent(nullptr, true);
+    // A dragon cut loose is rescued as surely as one popped: its bird leaves from where it hung.
+    if (IsDragon(ID)) ActiveBird();
     SetDynamic(*this, true);
     Push(*this, {engine::Random::Range(-50.0f, 50.0f), 100.0f});
     if (ID == 20) ClearUnder(ShowingPart);
@@ -150,7 +159,12 @@ void Bubble::EffectBubble(GameObject* obj) {
 }
 
 void Bubble::ActiveBird() {
-    if (!ShowingPart || ShowingPart->transform().childCount() == 0) return;
+    if (!ShowingPart || ShowingPart->transform().childCount() == 0) {
+        // No bird to watch fly off: the rescue is complete at once rather than never.
+        engine::Debug::LogWarning("bubble: dragon bubble of kind " + std::to_string(ID) + " carries no bird");
+        if (GameManager::currentInstance) GameManager::currentInstance->isComplete = true;
+        return;
+    }
     engine::Transform* birdT = ShowingPart->transform().GetChild(0);
     engine::Ref<GameObject> bird = birdT->gameObject();
     birdT->SetParent(nullptr, true);

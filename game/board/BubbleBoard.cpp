@@ -50,17 +50,20 @@ void BubbleBoard::Update() {
     if (!didFinishLoading) UpdateLoadingMap();
 }
 
+const MapData* BubbleBoard::FindLayout() {
+    int level = GlobalData::gameMode == ENDLESS_MODE ? GlobalData::ENDLESS_LAYOUT_LEVEL : GlobalData::GetCurrentLevel();
+    const MapData* record = GlobalData::FindMapData(level);
+    levelMissing = !record;
+    if (!record)
+        engine::Debug::LogError(MapData::ResourceName(level) +
+                                ": level is not in the catalogue; the board stays empty");
+    return record;
+}
+
 void BubbleBoard::InitBubbleBoard() {
     didFinishLoading = false;
-    levelMissing = false;
-    int level = GlobalData::GetCurrentLevel();
-    if (const MapData* record = GlobalData::FindMapData(level)) {
-        mapData = *record;
-    } else {
-        levelMissing = true;
-        engine::Debug::LogError(MapData::ResourceName(level) + ": level is not in the catalogue; the board stays empty");
-        mapData = MapData{};
-    }
+    const MapData* record = FindLayout();
+    mapData = record ? *record : MapData{};
 
     float r = Bubble::BUBBLE_RADIUS;
     engine::Transform* t = transform();
@@ -77,8 +80,28 @@ void BubbleBoard::InitBubbleBoard() {
     currentLoadState = 0;
 }
 
+void BubbleBoard::BuildEndlessStage() {
+    // The cleared stage left nothing on the board; what its last pass queued is void now.
+    _nextProcessList.clear();
+    _connectedList.clear();
+    _lastFlyingBubble.reset();
+    needUpdateDrop = false;
+    const MapData* record = FindLayout();
+    mapData = record ? *record : MapData{};
+    // All at once: a board filling over several frames would be empty, and so won, at the first
+    // end-of-game test.
+    currentLoadState = 0;
+    didFinishLoading = false;
+    LoadBubbles(std::max<int>(1, int(mapData->BubbleData.size())));
+    UpdateBoardedBubbles();
+    needUpdateMoving = true;
+}
+
 void BubbleBoard::UpdateLoadingMap() {
-    if (bubbleCreatePerFrame <= 0) return;
+    if (bubbleCreatePerFrame > 0) LoadBubbles(bubbleCreatePerFrame);
+}
+
+void BubbleBoard::LoadBubbles(int count) {
     const auto& cells = mapData ? mapData->BubbleData : std::vector<std::array<int, 3>>{};
     if (cells.empty()) {
         // Nothing to build: an empty board counts as loaded (and is won at the first check).
@@ -86,7 +109,7 @@ void BubbleBoard::UpdateLoadingMap() {
         didFinishLoading = true;
         return;
     }
-    for (int i = 0; i < bubbleCreatePerFrame; ++i) {
+    for (int i = 0; i < count; ++i) {
         int k = currentLoadState;
         const auto& cell = cells[k];
         Bubble* b = CreateBubbleAt(cell[0], cell[1], cell[2] / 10, cell[2] % 10);

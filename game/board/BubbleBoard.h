@@ -43,6 +43,7 @@ public:
     const MapData* getMapData() override { return mapData ? &*mapData : nullptr; }
     BubbleList* getBubbleList() override { return &_bubbleList; }
     void InitBubbleBoard() override;
+    void BuildEndlessStage() override;
     int GetRandomColor() override;
 
     // Landing of shots, resolution and scrolling.
@@ -64,6 +65,11 @@ public:
     void ActiveDragon(Bubble* dBubble);
 
     void UpdateLoadingMap();
+    // Creates the next `count` bubbles of the record, or fewer when it ends there.
+    void LoadBubbles(int count);
+    // The level record the board is built from: the endless layout in endless mode, else the
+    // current level's. Null (and levelMissing set, with one log line) when it is not loaded.
+    const MapData* FindLayout();
     Bubble* CreateBubbleAt(int x, int y, int color, int special);
     void SetBubbleLinks(Bubble* bubble);
     Bubble* GetBubbleAtGrid(int x, int y, bool transparentSkip);

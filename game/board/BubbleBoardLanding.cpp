@@ -86,9 +86,13 @@ bool BubbleBoard::MeetAnyBubble(Vector3 pos, bool transparentCheck, Bubble* root
         offsets.Of(b, dx, dy);
         if (!ShotPath::InReach(dx, dy, c, reduceY)) continue;
         if (!transparentCheck || !ShotPath::IsSeeThrough(b->ID)) {
-            if (root) root->touchedBubble = b;
+            if (!met && root) root->touchedBubble = b;
             met = true;
-            break;
+            // The aiming line only needs the first contact. A shot walks on: a see-through bubble
+            // it touches in the same step as a solid one would otherwise be left in the cell the
+            // shot is about to take.
+            if (!transparentCheck) break;
+            continue;
         }
         passed.push_back(b);
         CollideKill(b);
@@ -131,6 +135,18 @@ void BubbleBoard::AddFlyingBubble(Bubble* root) {
         ShotPath::StepBack(p, step, walls);
         t->SetPosition(p);
         LocalToCell(t->localPosition(), f, d);
+    }
+
+    // See-through bubbles do not block the search, so the cell found may still hold one the shot
+    // never touched in flight (a back-step can reach it): the shot pops it as it settles there,
+    // for no two bubbles may share a cell.
+    std::vector<Bubble*> underneath;
+    for (auto& ref : _bubbleList)
+        if (Bubble* b = ref.get(); b && b->_positionX == f && b->_positionY == d && ShotPath::IsSeeThrough(b->ID))
+            underneath.push_back(b);
+    for (Bubble* b : underneath) {
+        CollideKill(b);
+        Erase(_bubbleList, b);
     }
 
     t->SetLocalPosition(GridToLocal(f, d));

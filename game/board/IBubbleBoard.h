@@ -17,6 +17,8 @@ public:
     virtual const MapData* getMapData() { return nullptr; }
     virtual BubbleList* getBubbleList() { return nullptr; }
     virtual void InitBubbleBoard() {}
+    // Builds the next endless stage from the endless layout, all at once, where the board stands.
+    virtual void BuildEndlessStage() {}
     virtual void increaseBubbleType() {}
     virtual void AddFlyingBubble(Bubble*) {}
     virtual void ResetBoardPosition() {}

@@ -2,19 +2,67 @@
 #include "game/core/GlobalData.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/platform/File.h"
+
+namespace {
+
+// The fault last logged for each level, so that the retry of each game start does not say it again.
+std::map<int, std::string>& reportedFaults() {
+    static std::map<int, std::string> s;
+    return s;
+}
+
+// True when this fault of the level has not been logged yet.
+bool firstReport(int level, const std::string& fault) {
+    auto [it, inserted] = reportedFaults().try_emplace(level, fault);
+    if (inserted) return true;
+    if (it->second == fault) return false;
+    it->second = fault;
+    return true;
+}
+
+// "3, 7 to 9, 12" for a sorted list of level numbers.
+std::string ranges(const std::vector<int>& levels) {
+    std::string out;
+    for (size_t i = 0; i < levels.size();) {
+        size_t j = i;
+        while (j + 1 < levels.size() && levels[j + 1] == levels[j] + 1) ++j;
+        if (!out.empty()) out += ", ";
+        out += std::to_string(levels[i]);
+        if (j > i) out += (j == i + 1 ? ", " : " to ") + std::to_string(levels[j]);
+        i = j + 1;
+    }
+    return out;
+}
+
+}  // namespace
 
 void GlobalData::LoadLevelData() {
     if (DataLoaded) return;
+    std::vector<int> missing;
     for (int level = 1; level <= LEVEL_COUNT; ++level) {
         if (PreloadedMapData.count(level)) continue;
+        const std::string path = engine::Resources::PathFor(MapData::ResourceName(level));
+        if (engine::platform::Probe(path) == engine::platform::Presence::Absent) {
+            if (firstReport(level, "")) missing.push_back(level);
+            continue;
+        }
         MapData data;
-        if (!data.LoadData(level)) return;
-        PreloadedMapData.emplace(level, std::move(data));
+        std::string fault = data.TryLoadData(level);
+        if (fault.empty())
+            PreloadedMapData.emplace(level, std::move(data));
+        else if (firstReport(level, fault))
+            engine::Debug::LogError(fault);
     }
-    DataLoaded = true;
+    if (!missing.empty())
+        engine::Debug::LogError(engine::Resources::PathFor(MapData::ResourceName(missing.front())) +
+                                ": no such level file; level" + (missing.size() > 1 ? "s " : " ") + ranges(missing) +
+                                (missing.size() > 1 ? " are" : " is") + " left out");
+    DataLoaded = PreloadedMapData.size() == size_t(LEVEL_COUNT);
 }
 
 const MapData* GlobalData::FindMapData(int level) {
@@ -35,6 +83,7 @@ bool GlobalData::SetLevelFolder(const std::string& dir) {
 
 void GlobalData::ResetForTests() {
     PreloadedMapData.clear();
+    reportedFaults().clear();
     DataLoaded = false;
     gameMode = PUZZLE_MODE;
     Level = 67;

@@ -14,6 +14,8 @@ public:
     static constexpr int LEVEL_COUNT = 120;
 
     static constexpr int ENDLESS_TARGET_EACHLEVEL = 10000;
+    // Every endless stage is built from this level's board, whatever the stage number.
+    static constexpr int ENDLESS_LAYOUT_LEVEL = 1;
     static constexpr int LEVELUP_RATE = 3;
     static constexpr const char* EFFECTS_POOL_NAME = "EffectsPool";
     static constexpr float TIME_BREAK_BUBBLE = 1.0f;
@@ -32,9 +34,9 @@ public:
     static int GetCurrentLevel() { return Level; }
     static void SetCurrentLevel(int lvl) { Level = lvl; }
 
-    // Fills the catalogue with levels 1 to LEVEL_COUNT unless it is complete. Stops at the first
-    // level that cannot be read (one error line names its file); a later call keeps the levels
-    // already read and tries again from the first missing one.
+    // Fills the catalogue with levels 1 to LEVEL_COUNT unless it is complete. A level that cannot be
+    // read is left out and the others are read; each fault is logged once per run (missing files in
+    // one line). A later call keeps the levels already read and tries the missing ones again.
     static void LoadLevelData();
 
     // The catalogue record of a level, or nullptr when it is not loaded.

@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/platform/File.h"
 #include "game/core/TextNumbers.h"
 
 namespace {
@@ -25,10 +26,35 @@ std::string quoted(std::string_view s) {
     return out + "\"";
 }
 
+// A file full of bad cells would flood the log; past this many per file the rest are only counted.
+constexpr int kMaxCellLines = 20;
+
+// Cells that were read but left empty, reported once the whole file has been read.
+class CellNotes {
+public:
+    void add(std::string note) {
+        if (++count_ <= kMaxCellLines) notes_.push_back(std::move(note));
+    }
+    void report(const std::string& source) const {
+        for (const std::string& note : notes_) engine::Debug::LogWarning(source + ": " + note);
+        if (count_ > kMaxCellLines)
+            engine::Debug::LogWarning(source + ": " + std::to_string(count_ - kMaxCellLines) +
+                                      " more cells left empty");
+    }
+
+private:
+    std::vector<std::string> notes_;
+    int count_ = 0;
+};
+
+// All of an element's text: a comment or a CDATA section splits it into several pieces.
 std::string elementText(const pugi::xml_node& game, const std::string& name) {
     pugi::xml_node node = game.child(name.c_str());
     if (!node) throw LevelFault{"missing element <" + name + ">"};
-    return node.text().get();
+    std::string text;
+    for (pugi::xml_node part : node.children())
+        if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) text += part.value();
+    return text;
 }
 
 int elementInt(const pugi::xml_node& game, const std::string& name) {
@@ -38,7 +64,14 @@ int elementInt(const pugi::xml_node& game, const std::string& name) {
     return *value;
 }
 
-void readRow(const pugi::xml_node& game, int fileRow, std::vector<std::array<int, 3>>& out) {
+int elementCount(const pugi::xml_node& game, const std::string& name, int most) {
+    int value = elementInt(game, name);
+    if (value < 0 || value > most)
+        throw LevelFault{"<" + name + "> is " + std::to_string(value) + "; it must be 0 to " + std::to_string(most)};
+    return value;
+}
+
+void readRow(const pugi::xml_node& game, int fileRow, std::vector<std::array<int, 3>>& out, CellNotes& notes) {
     const std::string name = "Row" + std::to_string(fileRow);
     const std::string text = elementText(game, name);
     std::string_view rest = text;
@@ -49,10 +82,15 @@ void readRow(const pugi::xml_node& game, int fileRow, std::vector<std::array<int
         if (piece == MapData::CELL_READ_AS_150) piece = "150";
         if (piece != MapData::EMPTY_CELL) {
             std::optional<int> code = TextNumbers::ParseInt32(piece);
-            if (!code)
-                throw LevelFault{"<" + name + "> cell " + std::to_string(column) +
-                                 " is not an integer: " + quoted(piece)};
-            out.push_back({column, -fileRow, *code});
+            const std::string where = "<" + name + "> column " + std::to_string(column);
+            if (!code) throw LevelFault{where + " is not an integer: " + quoted(piece)};
+            if (column > MapData::COLUMNS)
+                notes.add(where + ": a row has " + std::to_string(MapData::COLUMNS) + " columns; cell " +
+                          quoted(piece) + " left out");
+            else if (!MapData::IsBubbleCell(*code))
+                notes.add(where + ": cell " + quoted(piece) + " is no bubble kind; left empty");
+            else
+                out.push_back({column, -fileRow, *code});
         }
         if (comma == std::string_view::npos) break;
         rest.remove_prefix(comma + 1);
@@ -62,22 +100,43 @@ void readRow(const pugi::xml_node& game, int fileRow, std::vector<std::array<int
 
 }  // namespace
 
+bool MapData::IsBubbleCell(int code) {
+    if (code < 0) return false;
+    const int kind = code / 10;
+    return (kind >= 1 && kind <= 16) || (kind >= 18 && kind <= 27);
+}
+
 std::string MapData::ResourceName(int level) {
     return "levels/Level" + std::to_string(level);
 }
 
 bool MapData::LoadData(int level) {
-    const std::string name = ResourceName(level);
-    const std::string path = engine::Resources::PathFor(name);
-    std::optional<std::string> text = engine::Resources::LoadText(name);
-    if (!text) {
-        engine::Debug::LogError(path + ": level " + std::to_string(level) + " cannot be read (no such file)");
-        return false;
-    }
-    return LoadFromText(*text, path);
+    std::string fault = TryLoadData(level);
+    if (!fault.empty()) engine::Debug::LogError(fault);
+    return fault.empty();
 }
 
 bool MapData::LoadFromText(const std::string& text, const std::string& source) {
+    std::string fault = TryLoadFromText(text, source);
+    if (!fault.empty()) engine::Debug::LogError(fault);
+    return fault.empty();
+}
+
+std::string MapData::TryLoadData(int level) {
+    const std::string path = engine::Resources::PathFor(ResourceName(level));
+    engine::platform::FileRead file = engine::platform::ReadFile(path);
+    switch (file.status) {
+        case engine::platform::FileRead::Status::Read:
+            return TryLoadFromText(file.text, path);
+        case engine::platform::FileRead::Status::Absent:
+            return path + ": level " + std::to_string(level) + " cannot be read (no such file)";
+        case engine::platform::FileRead::Status::Failed:
+            break;
+    }
+    return path + ": level " + std::to_string(level) + " cannot be read (" + file.fault + ")";
+}
+
+std::string MapData::TryLoadFromText(const std::string& text, const std::string& source) {
     try {
         pugi::xml_document doc;
         pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
@@ -88,15 +147,16 @@ bool MapData::LoadFromText(const std::string& text, const std::string& source) {
         if (!game) throw LevelFault{"no <Game> root element"};
 
         MapData read;
-        read.MapSizeY = elementInt(game, "Row");
+        CellNotes notes;
+        read.MapSizeY = elementCount(game, "Row", MAX_ROWS);
         read.isStartWithLeft = true;
-        for (int i = 0; i < read.MapSizeY; ++i) readRow(game, i, read.BubbleData);
+        for (int i = 0; i < read.MapSizeY; ++i) readRow(game, i, read.BubbleData, notes);
         read.Targets = {elementInt(game, "Star1"), elementInt(game, "Star2"), elementInt(game, "Star3")};
-        read.Moves = elementInt(game, "Move");
+        read.Moves = elementCount(game, "Move", MAX_MOVES);
         *this = std::move(read);
-        return true;
+        notes.report(source);
+        return {};
     } catch (const LevelFault& fault) {
-        engine::Debug::LogError(source + ": " + fault.what);
-        return false;
+        return source + ": " + fault.what;
     }
 }

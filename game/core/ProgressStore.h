@@ -1,9 +1,9 @@
 // ProgressStore: the player's progress (open levels, stars, best scores, coins, ...) as one typed
 // key-value table in memory, written as a whole to SaveData.txt in the persistent data folder on Commit.
 #pragma once
-#include <cstdint>
 #include <string>
-#include <variant>
+
+#include "game/core/SaveCodec.h"
 
 class ProgressStore {
 public:
@@ -17,6 +17,9 @@ public:
     // The first call of any of these loads the save file (once per process).
     static int ReadInt(const std::string& key, int defaultValue);
     static void WriteInt(const std::string& key, int value);
+    // Adds to an integer (0 when absent) and returns the sum, held at the int limits rather than
+    // wrapping: a purse at the top stays full instead of turning negative.
+    static int AddInt(const std::string& key, int delta);
     static bool ReadBool(const std::string& key, bool defaultValue);
     static void WriteBool(const std::string& key, bool value);
     // Writes the whole table if anything changed since loading; otherwise leaves the file alone.
@@ -31,7 +34,7 @@ public:
     static constexpr const char* ENDLESS_HIGH_SCORE_KEY = "EndlessHighScore";
     static constexpr const char* LAST_VISITED_LEVEL_KEY = "LastVisitedLevel";
 
-    using Value = std::variant<std::string, std::int32_t, bool, float, std::int64_t>;
+    using Value = SaveCodec::Value;
 
     // The save file's text for the current table (entries in no defined order).
     static std::string BuildFileText();
@@ -39,6 +42,8 @@ public:
     static std::string SecurePath();
     static bool LoadedFromSecureFile();
     static bool HasChanges();
+    // True when a save file exists but could not be read: commits then leave it untouched.
+    static bool CommitsRefused();
     static size_t Count();
 
     // A commit flushes the new file to disk before it replaces the old one. Benchmarks switch

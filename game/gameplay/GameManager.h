@@ -14,7 +14,10 @@ public:
     int ComboCount = 0;
     int CurrentResource = 0;
     int RequiredResource = 1;
+    // Shots left beyond the launcher's two; never below 0. Counted only while HasShotBudget.
     int RemainBubbleShoot = 69;
+    // False in endless mode, which has no shot budget: the launcher always reloads.
+    bool HasShotBudget = true;
     std::array<int, 3> StarTargets{0, 0, 0};
     bool isComplete = false;
 

@@ -74,7 +74,8 @@ void GameplayController::StartGame() {
         _bubbleBoard = CloneBoard(ModeEndlessTemplate, nullptr);
         if (_bubbleBoard) _bubbleBoard->InitBubbleBoard();
         gm.RequiredResource = -1;
-        gm.RemainBubbleShoot = -1;
+        gm.HasShotBudget = false;
+        gm.RemainBubbleShoot = 0;
         if (BubbleRemainBoard) BubbleRemainBoard->SetActive(false);
         if (SplitBar) SplitBar->SetActive(true);
         for (auto& flag : StarTargetFlags)
@@ -178,12 +179,7 @@ void GameplayController::Update() {
     if (!KillList.empty() || !DropList.empty()) ExecuteBubbleLists();
     UpdateHUD();
 
-    if (engine::Input::GetBackKeyDown()) {
-        if (IGameSceneController* scene = IGameSceneController::Registered) {
-            if (!gameStarted || gameEnded)
-                scene->UpdateBackClick();
-            else
-                scene->PauseGame();
-        }
-    }
+    // The scene controller knows which dialog is up, and so whether the key pauses play.
+    if (engine::Input::GetBackKeyDown())
+        if (IGameSceneController* scene = IGameSceneController::Registered) scene->UpdateBackClick();
 }

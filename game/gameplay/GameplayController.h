@@ -23,6 +23,7 @@
 class Bubble;
 class IBubbleBoard;
 class MovingQueue;
+class PowerUpController;
 
 class GameplayController : public engine::Behaviour {
 public:
@@ -73,6 +74,8 @@ public:
     engine::Ref<engine::GameObject> mainGameplayObject;
     engine::Ref<engine::GameObject> hudContainObjects1;
     engine::Ref<engine::GameObject> hudContainObjects2;
+    // The power-up panel, charged by popping shots; may be absent.
+    engine::Ref<PowerUpController> powerUpPanel;
 
     // Run-time state.
     std::unique_ptr<GameManager> gameManager;
@@ -83,6 +86,9 @@ public:
     std::vector<engine::Ref<Bubble>> _flyingBubbles;
     std::vector<engine::Ref<Bubble>> KillList;
     std::vector<engine::Ref<Bubble>> DropList;
+    // The pop and drop routines started from the two lists whose points may still be to come
+    // (finished ones are pruned as new ones start).
+    std::vector<engine::RoutineHandle> _scoringRoutines;
     bool _usingArrow = false;
     bool _displayingArrow = false;
     bool _arrowUpgraded = false;
@@ -148,6 +154,8 @@ public:
     void AddBubbleToKillList(Bubble* b);
     void AddBubbleToDropList(Bubble* b);
     void ExecuteBubbleLists();
+    // True while a bubble handed to the lists has yet to report its points.
+    bool PointsPending() const;
     void UpdateHUD();
     void StarBarProcess();
 

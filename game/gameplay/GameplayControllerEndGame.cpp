@@ -99,7 +99,9 @@ engine::Routine GameplayController::StartVictorySequence() {
     for (auto& b : _flyingBubbles) PayBack(b, gm);
     _flyingBubbles.clear();
 
-    while (!gm.isComplete) co_await engine::NextFrame();
+    // The freed bird's flight ends the rescue. A board cleared without any rescue (a level with
+    // no dragon, an empty record) has no bird to wait for.
+    while (!gm.isComplete && gm.CurrentResource > 0) co_await engine::NextFrame();
 
     PayBack(_loadedBubble, gm);
     PayBack(_waitingBubble, gm);
@@ -129,6 +131,7 @@ engine::Routine GameplayController::StartVictorySequence() {
     // A bonus bubble scores 2 s after it is thrown, so the last ones are still in the air after
     // the 1.5 s beat: wait for them, or their points would miss the best score and the stars.
     for (auto& h : bonusBubbles) co_await h;
+    while (PointsPending()) co_await engine::NextFrame();
 
     if (gm.CurrentHighScore < gm.CurrentScore) {
         gm.CurrentHighScore = gm.CurrentScore;
@@ -154,7 +157,7 @@ engine::Routine GameplayController::StartVictorySequence() {
         RequestMapUnlock(level + 1);
     }
     int bonus = stars * COINS_PER_STAR;
-    ProgressStore::WriteInt(ProgressStore::COIN_KEY, ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0) + bonus);
+    ProgressStore::AddInt(ProgressStore::COIN_KEY, bonus);
     ProgressStore::Commit();
 
     if (txtWinScore) txtWinScore->text = "Score: " + std::to_string(gm.CurrentScore);
@@ -173,24 +176,29 @@ engine::Routine GameplayController::StartVictorySequence() {
 
 engine::Routine GameplayController::StartEndlessVictorySequence() {
     GameManager& gm = *gameManager;
+    std::vector<engine::RoutineHandle> bonusBubbles;
+    for (int i = 0; i < 10; ++i) {
+        Vector3 at = LoadedPosition ? LoadedPosition->position() : Vector3::zero();
+        float rot = LoadedPosition ? LoadedPosition->eulerZ() : 0;
+        engine::Transform* t = BubbleTemplate ? engine::EffectsPool().Spawn(BubbleTemplate, at, rot) : nullptr;
+        if (Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr) {
+            b->gameplayController = this;
+            b->SetBubbleColor(engine::Random::Range(1, 10), 0, 0);
+            bonusBubbles.push_back(StartRoutine(b->shootUp(0)));
+        }
+        co_await engine::Wait(0.1f);
+    }
+    // The clearing shot's pops and drops, and the bonus bubbles, score as their animations end:
+    // the stage's score is taken once they all have, so the dialog, the best score and the next
+    // stage's star bar agree with the score the player sees.
+    for (auto& h : bonusBubbles) co_await h;
+    while (PointsPending()) co_await engine::NextFrame();
+
     gm.EndlessLastScore = gm.CurrentScore;
     gm.CurrentHighScore = std::max(gm.CurrentHighScore, gm.CurrentScore);
     ProgressStore::WriteInt(ProgressStore::ENDLESS_HIGH_SCORE_KEY, gm.CurrentHighScore);
     if (txtWinScore) txtWinScore->text = std::to_string(gm.CurrentScore);
     if (txtWinHighScore) txtWinHighScore->text = std::to_string(gm.CurrentHighScore);
-
-    for (int i = 0; i < 10; ++i) {
-        Vector3 at = LoadedPosition ? LoadedPosition->position() : Vector3::zero();
-        float rot = LoadedPosition ? LoadedPosition->eulerZ() : 0;
-        engine::GameObject* obj = BubbleTemplate ? BubbleTemplate->Instantiate(at, rot) : nullptr;
-        engine::Transform* t = obj ? &obj->transform() : nullptr;
-        if (Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr) {
-            b->gameplayController = this;
-            b->SetBubbleColor(engine::Random::Range(1, 10), 0, 0);
-            StartRoutine(b->shootUp(0));
-        }
-        co_await engine::Wait(0.1f);
-    }
     StartRoutine(ShowWinMenuSequence(0, 3));
 }
 
@@ -274,9 +282,13 @@ void GameplayController::ContinuePlayEndless(float boardBoost) {
     int level = GlobalData::GetCurrentLevel();
     if (_bubbleBoard) {
         if (level >= 2 && level % GlobalData::LEVELUP_RATE == 0) _bubbleBoard->increaseBubbleType();
+        // The cleared board has nothing left to lift: the next stage is built afresh.
+        _bubbleBoard->BuildEndlessStage();
         _bubbleBoard->ResetBoardPosition();
         _bubbleBoard->transform()->Translate({0, boardBoost, 0});
     }
+    // The launcher's colours came from the old board.
+    needUpdateBullet = true;
 }
 
 void GameplayController::UpdateLevelLabels() {

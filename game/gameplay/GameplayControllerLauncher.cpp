@@ -12,7 +12,8 @@
 using engine::Vector3;
 
 void GameplayController::CreateBubbleBullet(int id) {
-    if (gameManager && gameManager->RemainBubbleShoot == 0) return;
+    const bool counted = gameManager && gameManager->HasShotBudget;
+    if (counted && gameManager->RemainBubbleShoot <= 0) return;
     if (!BubbleTemplate || !WaitingPosition) return;
     int code = id != 0 ? id : (_bubbleBoard ? _bubbleBoard->GetRandomColor() : 1);
 
@@ -33,7 +34,7 @@ void GameplayController::CreateBubbleBullet(int id) {
     b->isMoving = true;
     b->moveTo(place, 0.25f, Vector3::zero());
     StartRoutine(wait());
-    if (gameManager) gameManager->RemainBubbleShoot -= 1;
+    if (counted) gameManager->RemainBubbleShoot -= 1;
 }
 
 void GameplayController::LoadBubbleBullet() {

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/Math.h"
 #include "engine/Random.h"
 #include "game/board/Bubble.h"
 #include "game/board/IBubbleBoard.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/gameplay/PowerUpController.h"
 #include "game/scenes/AudioClipManager.h"
 
 namespace {
@@ -18,12 +20,14 @@ bool Holds(const std::vector<engine::Ref<Bubble>>& list, const Bubble* b) {
 
 void GameplayController::GiveBubblePoint(int p) {
     if (!gameManager) return;
-    gameManager->CurrentScore += p + gameManager->ComboCount * 5;
+    gameManager->CurrentScore = engine::SaturatingAdd(gameManager->CurrentScore, p + gameManager->ComboCount * 5);
     needUpdateHUD = true;
     needUpdateStar = true;
 }
 
 void GameplayController::ReduceShootTrigger() {
+    // Without a budget there is no shot to take, and a pop-up saying one was taken would be false.
+    if (gameManager && !gameManager->HasShotBudget) return;
     if (subBubbleTextTemplate && subTextRoot)
         subBubbleTextTemplate->Instantiate(subTextRoot->position(), 0, subTextRoot.get());
     if (gameManager) gameManager->RemainBubbleShoot = std::max(0, gameManager->RemainBubbleShoot - 1);
@@ -33,6 +37,7 @@ void GameplayController::ReduceShootTrigger() {
 void GameplayController::SetComboCount(int inc) {
     if (!gameManager) return;
     gameManager->ComboCount = inc;
+    if (powerUpPanel) powerUpPanel->ChargeForCombo(inc);
     // Every sixth popping shot in a row turns the next shot into a bomb or a rainbow.
     if (inc > 0 && inc % 6 == 0 && _loadedBubble) {
         int kind = engine::Random::Range(0, 2) == 1 ? 27 : 26;
@@ -60,15 +65,23 @@ void GameplayController::AddBubbleToDropList(Bubble* b) {
 
 void GameplayController::ExecuteBubbleLists() {
     // Copies: a routine runs to its first wait at once and may end its bubble's life there.
+    std::erase_if(_scoringRoutines, [](const engine::RoutineHandle& h) { return h.done(); });
     std::vector<engine::Ref<Bubble>> pops;
     pops.swap(KillList);
     for (auto& b : pops)
-        if (b) StartRoutine(b->kill());
-    AudioClipManager::Play(SoundGame::sfxTouched);
+        if (b) _scoringRoutines.push_back(StartRoutine(b->kill()));
+    // The pop climbs with the chain of popping shots, so a combo is heard as one.
+    AudioClipManager::PlayInCombo(SoundGame::sfxTouched, gameManager ? gameManager->ComboCount : 0);
     std::vector<engine::Ref<Bubble>> drops;
     drops.swap(DropList);
     for (auto& b : drops)
-        if (b) StartRoutine(b->drop());
+        if (b) _scoringRoutines.push_back(StartRoutine(b->drop()));
+}
+
+bool GameplayController::PointsPending() const {
+    if (!KillList.empty() || !DropList.empty()) return true;
+    return std::any_of(_scoringRoutines.begin(), _scoringRoutines.end(),
+                       [](const engine::RoutineHandle& h) { return !h.done(); });
 }
 
 void GameplayController::UpdateHUD() {

@@ -36,9 +36,14 @@ bool Holds(const std::vector<int>& ids, int id) { return std::find(ids.begin(), 
 }  // namespace
 
 void GameplayController::UpdateTouchInput() {
-    // A press that lands on a button belongs to the interface until it is lifted.
+    // A press that lands on a button belongs to the interface until it is lifted. Each press
+    // decides afresh: the lift of one that opened a pausing panel is never seen here, and its claim
+    // must not swallow the next press after the panel has gone.
     auto claimedByUI = [this](int id, bool began, bool ended) {
-        if (began && engine::EventSystem::IsPointerOverUI(id) && !Holds(_pointersOnUI, id)) _pointersOnUI.push_back(id);
+        if (began) {
+            std::erase(_pointersOnUI, id);
+            if (engine::EventSystem::IsPointerOverUI(id)) _pointersOnUI.push_back(id);
+        }
         bool claimed = Holds(_pointersOnUI, id);
         if (ended) std::erase(_pointersOnUI, id);
         return claimed;
@@ -70,7 +75,8 @@ void GameplayController::UpdateTouchInput() {
         engine::Touch t = engine::Input::GetTouch(i);
         if (t.phase == engine::TouchPhase::Stationary) continue;
         bool ended = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
-        if (claimedByUI(t.fingerId, t.phase == engine::TouchPhase::Began, ended)) continue;
+        // A finger on a button is handled there, and ends the walk as any other would.
+        if (claimedByUI(t.fingerId, t.phase == engine::TouchPhase::Began, ended)) return;
         Vector3 p = ToWorld(t.position);
         switch (t.phase) {
             case engine::TouchPhase::Began: TouchBegan(p); break;

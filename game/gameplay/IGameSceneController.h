@@ -18,7 +18,8 @@ public:
     virtual void ShowGameScene() = 0;
     // Opens the pause menu, or closes it while play is paused.
     virtual void PauseGame() = 0;
-    // The back key outside play.
+    // The back key: closes the topmost dialog as its own close control would, or in play toggles the
+    // pause menu.
     virtual void UpdateBackClick() = 0;
     // Runs one of the controller's operations by name after a delay ("OpenOutOfBubble").
     virtual void InvokeByName(const char* name, float delay) = 0;

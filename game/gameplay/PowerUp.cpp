@@ -22,7 +22,8 @@ void GameplayController::PowerUp(int id) {
             _arrowUpgraded = true;
             break;
         case POWERUP_MORE_SHOTS:
-            if (gameManager) gameManager->RemainBubbleShoot += ::PowerUp::MORE_SHOTS;
+            // Endless mode has no budget to add to; the panel does not offer it there.
+            if (gameManager && gameManager->HasShotBudget) gameManager->RemainBubbleShoot += ::PowerUp::MORE_SHOTS;
             break;
         default:
             break;

@@ -1,5 +1,6 @@
 // PowerUpController: the game scene's power-up panel. A charge bar fills the choice: at half charge
 // the rainbow and the bomb can be taken, at full charge all four. Play waits while the panel is open.
+// Popping shots charge the bar, more for a longer combo.
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Button.h"
@@ -11,6 +12,9 @@ class PowerUpController : public engine::Behaviour {
 public:
     static constexpr float FULL_CHARGE = 20.0f;
     static constexpr float HALF_CHARGE = 10.0f;
+    // A popping shot charges one step per step of the combo it makes, up to this many: a lucky
+    // streak earns a rainbow in four shots, single pops in ten.
+    static constexpr int MAX_CHARGE_PER_SHOT = 3;
 
     engine::Ref<engine::Slider> PowerFiller;
     engine::Ref<engine::Button> PowerButton;
@@ -19,7 +23,7 @@ public:
     engine::Ref<engine::Button> BtnWild;
     engine::Ref<engine::Button> BtnUpgradeArrow;
     engine::Ref<engine::Button> BtnMoreTurn;
-    float progress = 0;
+    float progress = 0;  // 0 to FULL_CHARGE
     bool gameplayStatePaused = false;
 
     void Start() override { UpdatePower(); }
@@ -29,4 +33,7 @@ public:
     void ChoosePower(int power);
     void UpdatePower();
     void ActivePowerButton(int phase);
+    // The charge a shot that popped with this combo count earns; the power button bounces when the
+    // charge reaches a new phase.
+    void ChargeForCombo(int combo);
 };

@@ -2,6 +2,8 @@
 // switches in the engine's settings store.
 #include "game/scenes/AudioClipManager.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
@@ -63,9 +65,16 @@ engine::AudioClipRef AudioClipManager::ClipFor(SoundGame id) const {
 }
 
 void AudioClipManager::PlaySound(SoundGame id) {
+    PlaySoundInCombo(id, 0);
+}
+
+void AudioClipManager::PlaySoundInCombo(SoundGame id, int comboCount) {
     if (!audioSfx) return;
+    ComboStep step;
+    if (comboCount > 0 && !comboSteps.empty())
+        step = comboSteps[size_t(std::min(comboCount, int(comboSteps.size())) - 1)];
     // A table slot the scene left empty is skipped quietly, like a missing clip on the source.
-    if (engine::AudioClipRef clip = ClipFor(id)) audioSfx->PlayOneShot(clip);
+    if (engine::AudioClipRef clip = ClipFor(id)) audioSfx->PlayOneShot(clip, step.volume, step.pitch);
     audioSfx->Play();
 }
 
@@ -137,6 +146,10 @@ void AudioClipManager::ApplyStoredSwitches() {
 
 void AudioClipManager::Play(SoundGame id) {
     if (instance) instance->PlaySound(id);
+}
+
+void AudioClipManager::PlayInCombo(SoundGame id, int comboCount) {
+    if (instance) instance->PlaySoundInCombo(id, comboCount);
 }
 
 void AudioClipManager::PlayWinStar(int index) {

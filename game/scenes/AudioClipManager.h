@@ -48,13 +48,22 @@ public:
         sfxVictory2, sfxVictory3, sfxFailed1, sfxFailed2, sfxCatThrow, sfxActivebird, sfxSwingflap, sfxCatLose,
         sfxCatWin;
     std::vector<engine::AudioClipRef> winstars;  // in star order
-    engine::Ref<engine::AudioSource> audioBg;    // music
-    engine::Ref<engine::AudioSource> audioSfx;   // effects
+    // How a sound in a chain of popping shots is played: the n-th shot in a row plays step n−1,
+    // the last step holding beyond. Empty: every pop alike.
+    struct ComboStep {
+        float pitch = 1;   // playback rate
+        float volume = 1;  // 0 to 1
+    };
+    std::vector<ComboStep> comboSteps;
+    engine::Ref<engine::AudioSource> audioBg;   // music
+    engine::Ref<engine::AudioSource> audioSfx;  // effects
 
     void Awake() override;
     void OnDestroy() override;
 
     void PlaySound(SoundGame id);
+    // PlaySound for a sound of the comboCount-th popping shot in a row (0: not in a chain).
+    void PlaySoundInCombo(SoundGame id, int comboCount);
     void PlaySoundWinStar(int index);
     void PlayMusic(MusicGame id);
     // True when the music channel holds the menu music.
@@ -74,6 +83,7 @@ public:
 
     // The sound and star calls of the game: skipped while no player exists (tests without one).
     static void Play(SoundGame id);
+    static void PlayInCombo(SoundGame id, int comboCount);
     static void PlayWinStar(int index);
 
     // The clip an identifier plays, or none (sfxWinstar has no clip of its own).

@@ -2,6 +2,8 @@
 // end-of-game buttons and the three offers with their opening and closing motions.
 #include "game/scenes/GameSceneController.h"
 
+#include <algorithm>
+
 #include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -108,13 +110,28 @@ void GameSceneController::CloseDialog(engine::GameObject* dialog, std::function<
         return;
     }
     engine::Ref<engine::GameObject> keep(dialog);
+    if (std::find(_closingDialogs.begin(), _closingDialogs.end(), keep) != _closingDialogs.end()) return;
+    _closingDialogs.push_back(keep);
+    engine::Ref<GameSceneController> self(this);
     engine::Tween::Scale(&dialog->transform(), Vector3::zero(), 0.5f)
         .SetEase(engine::Ease::InBack)
         .SetUnscaled()
-        .OnComplete([keep, then = std::move(then)] {
+        .OnComplete([self, keep, then = std::move(then)] {
+            if (self) std::erase(self->_closingDialogs, keep);
             if (keep) keep->SetActive(false);
             if (then) then();
         });
+}
+
+bool GameSceneController::IsUp(const engine::Ref<engine::GameObject>& dialog) const {
+    return Visible(dialog) &&
+           std::find(_closingDialogs.begin(), _closingDialogs.end(), dialog) == _closingDialogs.end();
+}
+
+bool GameSceneController::AnyDialogShown() const {
+    for (const auto* d : {&PauseMenu, &WinMenu, &LoseMenu, &RateMenu, &OutOfBubble, &NECoins})
+        if (Visible(*d)) return true;
+    return false;
 }
 
 // Pause and the back key.
@@ -145,6 +162,9 @@ void GameSceneController::PauseGame() {
     GameplayController* gc = gamePlayController.get();
     if (!gc || gc->gameEnded) return;
     if (gc->gamePaused) {
+        // Play held by another dialog (the power-up panel, the out-of-shots offer) is that
+        // dialog's to release: resuming here would run play beneath it.
+        if (!Visible(PauseMenu)) return;
         engine::Ref<GameSceneController> self(this);
         CloseDialog(PauseMenu.get(), [self] {
             if (!self) return;
@@ -159,11 +179,35 @@ void GameSceneController::PauseGame() {
     }
 }
 
+namespace {
+// The back key stands for a button only where the player could press it.
+void Press(const engine::Ref<engine::Button>& button) {
+    if (button && button->interactable && button->gameObject()->activeInHierarchy()) button->onClick.Invoke();
+}
+}  // namespace
+
 void GameSceneController::UpdateBackClick() {
-    if (Visible(RateMenu))
+    // Topmost first, in the order the menu canvas draws them; the power-up panel lies beneath it.
+    // A dialog that is up takes the key even where it has no control for it.
+    if (IsUp(NECoins)) {
+        CloseNEC();
+    } else if (IsUp(OutOfBubble)) {
+        CloseOutOfBubble();
+    } else if (IsUp(RateMenu)) {
         HideRateMenu();
-    else if (Visible(LoseMenu) || Visible(WinMenu))
-        GoToHomeScene();
+    } else if (IsUp(LoseMenu)) {
+        Press(btnLoseHome);
+    } else if (IsUp(WinMenu)) {
+        Press(btnWinHome);
+    } else if (IsUp(PauseMenu)) {
+        PauseGame();
+    } else if (powerUpPanel && powerUpPanel->PowerUpSelectPanel && powerUpPanel->PowerUpSelectPanel->activeSelf()) {
+        powerUpPanel->HidePowerPanel();
+    } else if (!AnyDialogShown()) {
+        // Only in play; a dialog on its way out still holds the key.
+        GameplayController* gc = gamePlayController.get();
+        if (gc && gc->gameStarted && !gc->gameEnded && !gc->gamePaused) PauseGame();
+    }
 }
 
 // The end of a game.
@@ -262,7 +306,7 @@ void GameSceneController::BuyExtralBubble() {
         return;
     }
     AddExtraShoot(EXTRA_SHOTS);
-    ProgressStore::WriteInt(ProgressStore::COIN_KEY, coins - EXTRA_SHOTS_PRICE);
+    ProgressStore::AddInt(ProgressStore::COIN_KEY, -EXTRA_SHOTS_PRICE);
     ProgressStore::Commit();
     engine::Debug::Log("game scene: no shop to show the new purse");
     CloseOutOfBubble();
@@ -295,6 +339,7 @@ void GameSceneController::OpenNEC() {
 void GameSceneController::CloseNEC() {
     engine::Ref<GameSceneController> self(this);
     CloseDialog(NECoins.get(), [self] {
-        if (self) SetActive(self->PopupBackground, false);
+        // Opened over the out-of-shots offer, the notice leaves the offer dimmed behind.
+        if (self && !self->AnyDialogShown()) SetActive(self->PopupBackground, false);
     });
 }

@@ -3,6 +3,7 @@
 // not-enough-coins notice and the buttons of the win and lose menus.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Button.h"
@@ -11,6 +12,7 @@
 #include "engine/Routine.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/IGameSceneController.h"
+#include "game/gameplay/PowerUpController.h"
 
 class GameSceneController : public engine::Behaviour, public IGameSceneController {
 public:
@@ -41,6 +43,11 @@ public:
     engine::Ref<engine::GameObject> btnBuy;
     engine::Ref<engine::GameObject> btnWatch;
     engine::Ref<engine::GameObject> btnWatchNE;
+    // The Home buttons of the win and lose menus, which the back key stands for on those menus.
+    engine::Ref<engine::Button> btnWinHome;
+    engine::Ref<engine::Button> btnLoseHome;
+    // The power-up panel, the one dialog outside the menus; the back key closes it too.
+    engine::Ref<PowerUpController> powerUpPanel;
     // The store identifier the rating link points at; it belongs to the adverts settings, which
     // this scene holds until the adverts controller exists.
     std::string packageName;
@@ -66,6 +73,7 @@ public:
 
     // Called by the play and by other parts of the scene.
     void ShowGameScene() override;
+    // The back key, in play or not: answers for the topmost dialog, or toggles the pause in play.
     void UpdateBackClick() override;
     void PauseGame() override;
     void InvokeByName(const char* name, float delay) override { Invoke(name, delay); }
@@ -90,5 +98,11 @@ private:
     void WaitToShowInterstitial(int index);
     // The opening and closing motions of the dialogs.
     void OpenDialog(engine::GameObject* dialog);
+    // A second close while the first is still shrinking is ignored, so a dialog's close runs once.
     void CloseDialog(engine::GameObject* dialog, std::function<void()> then);
+    // Shown and not on its way out: the dialogs the back key can answer for.
+    bool IsUp(const engine::Ref<engine::GameObject>& dialog) const;
+    // Any of the menu canvas's dialogs shown, even on its way out.
+    bool AnyDialogShown() const;
+    std::vector<engine::Ref<engine::GameObject>> _closingDialogs;
 };

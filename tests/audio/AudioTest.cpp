@@ -34,8 +34,8 @@ public:
         float volume = 0;
         bool playing = true;
     };
-    int Play(const AudioClip& clip, bool loop, float volume) override {
-        voices[next] = {clip.name, loop, volume, true};
+    int Play(const AudioClipRef& clip, const VoiceStart& start) override {
+        voices[next] = {clip->name, start.loop, start.volume, true};
         return next++;
     }
     void Stop(int v) override { voices[v].playing = false; }

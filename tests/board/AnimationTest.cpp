@@ -115,7 +115,7 @@ TEST_F(AnimationTest, APopWaveHidesItsBubblesAStepApartAndRetiresEachASecondLate
     EXPECT_EQ(Score(), 20 * int(bubbles.size()));
 }
 
-TEST_F(AnimationTest, MonstersCostAShotAndThunderShowsLightningInsteadOfABird) {
+TEST_F(AnimationTest, MonstersCostAShotAndThunderShowsLightning) {
     struct Case {
         int id, special;
         int shotsTaken;
@@ -123,7 +123,7 @@ TEST_F(AnimationTest, MonstersCostAShotAndThunderShowsLightningInsteadOfABird) {
     } cases[] = {
         {15, 0, 1, false, false},
         {16, 3, 1, false, false},  // a thunder monster: the shot, no lightning
-        {22, 3, 0, true, false},   // a thunder dragon: lightning, the bird stays in
+        {22, 3, 0, true, true},    // a thunder dragon: lightning, and its bird is freed all the same
         {23, 0, 0, false, true},
         {4, 3, 0, true, false},
     };
@@ -257,6 +257,26 @@ TEST_F(AnimationTest, AFreedBirdFliesOffAndCompletesTheRescue) {
     EXPECT_NEAR(bird->transform().position().y, y, 1e-3f);
     Steps(60);
     EXPECT_TRUE(InPool(dragon));
+}
+
+TEST_F(AnimationTest, ADragonCutLooseFreesItsBirdFromWhereItHung) {
+    for (int id = 21; id <= 25; ++id) {
+        for (int digit : {0, 3}) {
+            SCOPED_TRACE("kind " + std::to_string(id) + " digit " + std::to_string(digit));
+            gc->gameManager->isComplete = false;
+            Bubble* dragon = At(5, -1, id, digit);
+            Vector3 hung = dragon->transform()->position();
+            Ref<GameObject> bird = dragon->ShowingPart->transform().GetChild(0)->gameObject();
+            gc->StartRoutine(dragon->drop());
+            Steps(1);
+            ASSERT_TRUE(bird);
+            EXPECT_EQ(bird->transform().parent(), nullptr);
+            EXPECT_NEAR(bird->transform().position().x, hung.x, 1e-3f);
+            EXPECT_NEAR(bird->transform().position().y, hung.y, 1e-3f);
+            ASSERT_NE(FramesUntil([&] { return gc->gameManager->isComplete; }, 300), -1);
+            EXPECT_TRUE(InPool(dragon));
+        }
+    }
 }
 
 TEST_F(AnimationTest, TheBlackHoleAndTheMonsterDestroyTheShotAndAwardNothing) {

@@ -4,9 +4,11 @@
 #pragma once
 #include <algorithm>
 #include <initializer_list>
-#include <tuple>
+#include <map>
 #include <memory>
 #include <ostream>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "board/BoardTestSupport.h"
@@ -81,8 +83,28 @@ protected:
     }
     Bubble* Land(int id, int x, int y) {
         Bubble* b = Shot(id, x, y);
-        board->AddFlyingBubble(b);
+        LandShot(b);
         return b;
+    }
+    void LandShot(Bubble* shot) {
+        board->AddFlyingBubble(shot);
+        ExpectOneBubblePerCell();
+    }
+    // The board's arrival test over the shots in flight, as its frame step runs it.
+    void Arrive() {
+        board->UpdateFlyingBubble();
+        ExpectOneBubblePerCell();
+    }
+    // What every landing must leave behind: no two bubbles of the board in one cell.
+    void ExpectOneBubblePerCell() {
+        std::map<std::pair<int, int>, int> taken;
+        for (auto& ref : board->_bubbleList) {
+            const Bubble* b = ref.get();
+            if (!b) continue;
+            auto [at, fresh] = taken.emplace(std::pair{b->_positionX, b->_positionY}, b->ID);
+            EXPECT_TRUE(fresh) << "cell (" << b->_positionX << "," << b->_positionY << ") holds #" << at->second
+                               << " and #" << b->ID;
+        }
     }
 
     // The board's passes as its frame step runs them, each followed by the controller's hand-over.

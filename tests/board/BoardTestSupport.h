@@ -49,12 +49,14 @@ inline MapData Fixture(const std::string& file) { return FixtureIn("board", file
 // A level number no real level uses, so a fixture never shadows one.
 constexpr int kFixtureLevel = 900;
 
+// In endless mode the fixture is the endless layout and play starts at stage 1, as in the game.
 inline void UseFixtureLevel(const std::string& file, GameMode mode = PUZZLE_MODE) {
     GlobalData::ResetForTests();
-    GlobalData::PreloadedMapData[kFixtureLevel] = Fixture(file);
+    const int level = mode == ENDLESS_MODE ? GlobalData::ENDLESS_LAYOUT_LEVEL : kFixtureLevel;
+    GlobalData::PreloadedMapData[level] = Fixture(file);
     GlobalData::DataLoaded = true;
     GlobalData::gameMode = mode;
-    GlobalData::SetCurrentLevel(kFixtureLevel);
+    GlobalData::SetCurrentLevel(level);
 }
 
 // A scratch data folder, so the progress store never touches a real one.

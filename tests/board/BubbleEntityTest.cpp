@@ -150,3 +150,60 @@ TEST_F(BoardTest, DeactiveResetsWhatItMustAndKeepsWhatItMust) {
     EXPECT_FALSE(engine::EffectsPool().IsSpawned(b->gameObject()));
     EXPECT_FALSE(engine::EffectsPool().IsSpawned(part));
 }
+
+namespace {
+
+// Frost and thunder overlays still alive anywhere under a bubble object (under it or its look).
+int Overlays(const engine::Transform& t) {
+    int n = 0;
+    for (engine::Transform* c : t.children()) {
+        const engine::GameObject* o = c->gameObject();
+        if (!o->alive()) continue;
+        if (o->name() == "Frost1" || o->name() == "Frost2" || o->name() == "ThunderMark") ++n;
+        n += Overlays(*c);
+    }
+    return n;
+}
+
+}  // namespace
+
+// A bubble frozen twice that thaws once by a neighbour without a colour keeps its special digit,
+// so a spreading bubble repaints it frozen twice again. Its coat must be replaced, not doubled,
+// and none of it may go back to the pool with the bubble.
+TEST_F(BoardTest, ARepaintedFrozenBubbleWearsOneCoatAndLeavesNoneInThePool) {
+    const struct {
+        const char* what;
+        int thawedBy;
+    } cases[] = {{"a bomb", 26}, {"a monster", 15}, {"a spreading bubble", 8}, {"a dragon", 22}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BubbleBoard* board = MakeBoard();
+        board->didFinishLoading = true;
+        Bubble* frozen = board->CreateBubbleAt(4, 0, 2, 2);
+        Bubble* popper = board->CreateBubbleAt(5, 0, c.thawedBy, 0);
+        Bubble* spreader = board->CreateBubbleAt(3, 0, 9, 0);
+
+        popper->DisconnectBubble(true);
+        ASSERT_EQ(frozen->FrostedState, 1);
+        board->ActiveSpreadingEffect(spreader);
+        engine.Step();  // destroyed parts leave at the end of the frame
+        EXPECT_EQ(frozen->ID, 3);
+        EXPECT_EQ(frozen->FrostedState, 2);
+        EXPECT_EQ(Overlays(*frozen->transform()), 1);
+        EXPECT_EQ(AccessoryName(frozen), "Frost2");
+
+        frozen->Deactive();
+        popper->Deactive();
+        spreader->Deactive();
+        engine.Step();
+        EXPECT_EQ(Overlays(*frozen->transform()), 0) << "back in the pool bare";
+        // The next bubble of that template from the pool, a launcher bubble say, is this object.
+        Bubble* next = MakeBubble(1);
+        ASSERT_EQ(next, frozen);
+        EXPECT_EQ(Overlays(*next->transform()), 0);
+        EXPECT_FALSE(next->AccessoryPart);
+        next->Deactive();
+        engine::GameObject::Destroy(board->gameObject());
+        engine.Step();
+    }
+}

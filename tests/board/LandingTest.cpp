@@ -25,7 +25,7 @@ TEST_F(BoardPlay, AShotAboveRowZeroLandsThereAtTheNearestColumnOneShotPerFrame) 
     Bubble* second = ShotAt(3, base + Vector3(6.2f * r, 0.07f, 0));
     first->AttachFire();
     board->UpdateBoardedBubbles();
-    board->UpdateFlyingBubble();
+    Arrive();
 
     EXPECT_EQ(first->_positionX, 3);
     EXPECT_EQ(first->_positionY, 0);
@@ -48,7 +48,7 @@ TEST_F(BoardPlay, AShotFarBelowTheBoardIsNotTested) {
     // Level with the lowest bubble, yet more than a spacing below it the test is skipped.
     Vector3 below = WorldOf(5, -1) - Vector3(0, Bubble::BUBBLE_RADIUS + 0.01f, 0);
     ShotAt(1, below);
-    board->UpdateFlyingBubble();
+    Arrive();
     EXPECT_EQ(gc->_flyingBubbles.size(), 1u);
 }
 
@@ -86,7 +86,7 @@ TEST_F(BoardPlay, AShotPassingASeeThroughBubblePopsItAndTheNextPassDropsWhatHung
     EXPECT_TRUE(board->needUpdateDrop);
     EXPECT_TRUE(clear->markedToKill);
 
-    board->AddFlyingBubble(Shot(4, 9, 0));  // lands far away, beside (8,0)
+    LandShot(Shot(4, 9, 0));  // lands far away, beside (8,0)
     Resolve();
     EXPECT_EQ(dropped, (std::vector<boardtest::Cell>{{5, -2, 3}}));
     EXPECT_FALSE(OnBoard(hanging));
@@ -108,6 +108,50 @@ TEST_F(BoardPlay, TheAimingTestStopsAtSeeThroughBubblesAndPopsNothing) {
     EXPECT_EQ(probe->touchedBubble.get(), At(5, 0)) << "a flying shot notes the solid bubble it met";
 }
 
+struct TouchCase {
+    const char* name;
+    std::vector<Placed> board;  // in list order; the see-through bubble is the one in (5,-1)
+};
+
+class SolidAndSeeThroughTest : public BoardPlay, public ::testing::WithParamInterface<TouchCase> {};
+
+// Levels 57 and 92 showed the fault: a shot that met a solid bubble first in the walk left the
+// see-through one standing and then took its cell.
+TEST_P(SolidAndSeeThroughTest, AShotTouchingBothAtOncePopsTheSeeThroughOneAndTakesACellOfItsOwn) {
+    Place(GetParam().board);
+    Begin();
+    Bubble* solid = At(5, 0);
+    Bubble* clear = At(5, -1);
+    board->UpdateBoardedBubbles();
+    // Within reach of both: up and to the left of the see-through bubble's centre.
+    Bubble* shot = ShotAt(1, WorldOf(5, -1) + Vector3(-0.1f, 0.15f, 0));
+    Arrive();
+    EXPECT_TRUE(gc->_flyingBubbles.empty()) << "the solid bubble stops the shot";
+    EXPECT_EQ(shot->touchedBubble.get(), solid);
+    EXPECT_FALSE(OnBoard(clear));
+    EXPECT_TRUE(clear->markedToKill) << "popped on the way in";
+    EXPECT_TRUE(OnBoard(shot));
+    EXPECT_TRUE(board->needUpdateDrop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walk, SolidAndSeeThroughTest,
+                         ::testing::Values(TouchCase{"coin after the solid", {{5, 0, 20}, {5, -1, 200}}},
+                                           TouchCase{"transparent after the solid", {{5, 0, 20}, {5, -1, 190}}},
+                                           TouchCase{"coin before the solid", {{5, -1, 200}, {5, 0, 20}}}));
+
+TEST_F(BoardPlay, AShotSteppingBackOntoASeeThroughBubbleItNeverTouchedPopsIt) {
+    // (4,-1) is taken, so the shot steps back into (4,-2), where a coin bubble hangs.
+    Place({{4, 0, 10}, {5, 0, 10}, {4, -1, 20}, {4, -2, 200}});
+    Begin();
+    Bubble* coin = At(4, -2);
+    Bubble* shot = Shot(1, 4, -1, {0, 0.14f});
+    LandShot(shot);
+    EXPECT_EQ(shot->_positionX, 4);
+    EXPECT_EQ(shot->_positionY, -2);
+    EXPECT_FALSE(OnBoard(coin));
+    EXPECT_TRUE(coin->markedToKill);
+}
+
 struct SnapCase {
     const char* name;
     std::vector<Placed> board;
@@ -123,7 +167,7 @@ TEST_P(SnapTest, AShotOnAnOccupiedCellStepsBackAlongItsPath) {
     Place(c.board);
     Begin();
     Bubble* shot = Shot(1, c.fromX, c.fromY, c.velocity);
-    board->AddFlyingBubble(shot);
+    LandShot(shot);
     EXPECT_EQ(shot->_positionX, c.x);
     EXPECT_EQ(shot->_positionY, c.y);
     EXPECT_EQ(shot->transform()->localPosition(), board->GridToLocal(c.x, c.y));

@@ -22,32 +22,66 @@ std::string SmallLevel(int moves) {
            std::to_string(moves) + "</Move></Game>";
 }
 
-TEST_F(LevelCatalogueTest, BrokenLevelStopsTheLoadAndALaterCallGoesOnFromIt) {
+TEST_F(LevelCatalogueTest, BrokenFilesInTheMiddleLeaveOutOnlyThemselvesAndAreReportedOnce) {
     coretest::TempFolder dir;
     for (int n = 1; n <= GlobalData::LEVEL_COUNT; ++n)
         coretest::WriteFile(dir.path() / ("Level" + std::to_string(n) + ".xml"), SmallLevel(n));
     coretest::WriteFile(dir.path() / "Level50.xml", "<Game><Row>1</Row>");
+    coretest::WriteFile(dir.path() / "Level51.xml", "<Game><Row>-2147483648</Row></Game>");
+    std::filesystem::remove(dir.path() / "Level52.xml");
     ASSERT_TRUE(GlobalData::SetLevelFolder(dir.str()));
 
     {
         engine::LogCapture log;
         GlobalData::LoadLevelData();
-        ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_NE(log.lines()[0].find("Level50.xml"), std::string::npos);
+        ASSERT_EQ(log.lines().size(), 3u);
+        EXPECT_TRUE(log.contains("Level50.xml: not a valid XML document"));
+        EXPECT_TRUE(log.contains("Level51.xml: <Row> is -2147483648"));
+        EXPECT_TRUE(log.contains("Level52.xml: no such level file; level 52 is left out"));
     }
     EXPECT_FALSE(GlobalData::DataLoaded);
-    EXPECT_EQ(GlobalData::PreloadedMapData.size(), 49u);
-    EXPECT_EQ(GlobalData::PreloadedMapData.rbegin()->first, 49);
+    EXPECT_EQ(GlobalData::PreloadedMapData.size(), 117u);
+    EXPECT_EQ(GlobalData::FindMapData(49)->Moves, 49);
+    EXPECT_EQ(GlobalData::FindMapData(50), nullptr);
+    EXPECT_EQ(GlobalData::FindMapData(51), nullptr);
+    EXPECT_EQ(GlobalData::FindMapData(53)->Moves, 53);
+    EXPECT_EQ(GlobalData::FindMapData(120)->Moves, 120);
+
+    {
+        engine::LogCapture log;
+        GlobalData::LoadLevelData();  // every game start tries the missing ones again
+        EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+    }
 
     // Levels already read are kept, not read again: level 1 may vanish from disk meanwhile.
     coretest::WriteFile(dir.path() / "Level50.xml", SmallLevel(50));
+    coretest::WriteFile(dir.path() / "Level51.xml", SmallLevel(51));
+    coretest::WriteFile(dir.path() / "Level52.xml", "<Game>");
     std::filesystem::remove(dir.path() / "Level1.xml");
+    {
+        engine::LogCapture log;
+        GlobalData::LoadLevelData();
+        ASSERT_EQ(log.lines().size(), 1u) << "a new fault is news";
+        EXPECT_TRUE(log.contains("Level52.xml: not a valid XML document"));
+    }
+    coretest::WriteFile(dir.path() / "Level52.xml", SmallLevel(52));
     GlobalData::LoadLevelData();
     EXPECT_TRUE(GlobalData::DataLoaded);
     ASSERT_EQ(GlobalData::PreloadedMapData.size(), 120u);
     EXPECT_EQ(GlobalData::FindMapData(1)->Moves, 1);
     EXPECT_EQ(GlobalData::FindMapData(50)->Moves, 50);
     EXPECT_EQ(GlobalData::FindMapData(121), nullptr);
+}
+
+TEST_F(LevelCatalogueTest, ASmallCustomSetNamesTheLevelsItLacksInOneLine) {
+    coretest::TempFolder dir;
+    for (int n : {1, 2, 3, 5}) coretest::WriteFile(dir.path() / ("Level" + std::to_string(n) + ".xml"), SmallLevel(n));
+    ASSERT_TRUE(GlobalData::SetLevelFolder(dir.str()));
+    engine::LogCapture log;
+    GlobalData::LoadLevelData();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("Level4.xml: no such level file; levels 4, 6 to 120 are left out")) << log.lines()[0];
+    EXPECT_EQ(GlobalData::PreloadedMapData.size(), 4u);
 }
 
 TEST_F(LevelCatalogueTest, CompleteCatalogueIsNotReadAgain) {

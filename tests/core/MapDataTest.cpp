@@ -45,6 +45,33 @@ TEST_F(MapDataTest, NoRowsStillReadsTargetsAndBudget) {
     EXPECT_EQ(data.Moves, 7);
 }
 
+TEST_F(MapDataTest, CellsTheBoardCannotMakeAreLoggedWithRowAndColumnAndLeftEmpty) {
+    engine::LogCapture log;
+    MapData data;
+    ASSERT_TRUE(data.LoadData(9));
+    const std::vector<Entry> expected = {
+        {1, 0, 10},  {4, 0, 20},                                                       //
+        {4, -1, 30}, {5, -1, 30}, {6, -1, 30}, {7, -1, 30}, {8, -1, 30}, {9, -1, 30},  //
+        {1, -2, 10}, {2, -2, 20}, {3, -2, 30}, {4, -2, 40},  // the comment splits the text, not the row
+    };
+    EXPECT_EQ(data.BubbleData, expected);
+    const std::vector<std::string> where = {"<Row0> column 2", "<Row0> column 3", "<Row1> column 1",
+                                            "<Row1> column 2", "<Row1> column 3", "<Row1> column 10"};
+    ASSERT_EQ(log.lines().size(), where.size());
+    for (size_t i = 0; i < where.size(); ++i) {
+        EXPECT_NE(log.lines()[i].find("Level9.xml: " + where[i]), std::string::npos) << log.lines()[i];
+    }
+    EXPECT_NE(log.lines()[0].find("\" 170\""), std::string::npos) << log.lines()[0];
+}
+
+TEST_F(MapDataTest, TheBubbleCellsAreTheKindsWithATemplate) {
+    for (int code = -20; code < 400; ++code) {
+        const int kind = code / 10;
+        const bool hasTemplate = code >= 0 && kind >= 1 && kind <= 27 && kind != 17;
+        EXPECT_EQ(MapData::IsBubbleCell(code), hasTemplate) << code;
+    }
+}
+
 struct BrokenLevel {
     int level;
     const char* fault;  // part of the one log line, besides the file name
@@ -70,9 +97,11 @@ TEST_P(BrokenLevelTest, LogsOneLineNamingFileAndFaultAndKeepsTheRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenLevelTest,
-    ::testing::Values(BrokenLevel{3, "<Row0> cell 2 is not an integer"}, BrokenLevel{4, "missing element <Row1>"},
+    ::testing::Values(BrokenLevel{3, "<Row0> column 2 is not an integer"}, BrokenLevel{4, "missing element <Row1>"},
                       BrokenLevel{5, "not a valid XML document"}, BrokenLevel{6, "<Move> is not an integer"},
-                      BrokenLevel{7, "no <Game> root element"}, BrokenLevel{8, "<Row0> cell 3 is not an integer"},
-                      BrokenLevel{99, "cannot be read"}));
+                      BrokenLevel{7, "no <Game> root element"}, BrokenLevel{8, "<Row0> column 3 is not an integer"},
+                      BrokenLevel{10, "<Row> is -2147483648; it must be 0 to 100"},
+                      BrokenLevel{11, "<Row> is 101; it must be 0 to 100"},
+                      BrokenLevel{12, "<Move> is -1; it must be 0 to 999"}, BrokenLevel{99, "cannot be read"}));
 
 }  // namespace

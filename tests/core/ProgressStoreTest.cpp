@@ -5,9 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
 #include "CoreTestSupport.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
+#include "engine/platform/File.h"
 #include "game/core/ProgressStore.h"
 
 namespace {
@@ -31,6 +36,12 @@ protected:
     // What a fresh process would see.
     void Restart() { ProgressStore::ResetForTests(); }
     std::filesystem::path SaveFile() const { return dir.path() / "SaveData.txt"; }
+    Set FolderNames() const {
+        Set names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            names.insert(e.path().filename().string());
+        return names;
+    }
 
     coretest::TempFolder dir;
 };
@@ -54,7 +65,7 @@ TEST_F(ProgressStoreTest, WritesTheExactTextOfASmallTable) {
     EXPECT_EQ(Entries(text), (Set{"LevelStar-1 : 2 : System.Int32", "Coin : -10 : System.Int32",
                                   "LevelUnlocked-2 : True : System.Boolean"}));
     EXPECT_EQ(text.find('\n'), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(SaveFile().string() + ".tmp"));
+    EXPECT_EQ(FolderNames(), (Set{"SaveData.txt"})) << "no temporary file is left beside it";
 }
 
 TEST_F(ProgressStoreTest, KeysAndValuesWithSeparatorsAndEscapesSurviveCommitAndReload) {
@@ -108,6 +119,68 @@ TEST_P(LineEndingTest, OneTrailingLineBreakIsIgnored) {
 INSTANTIATE_TEST_SUITE_P(Endings, LineEndingTest,
                          ::testing::Values(Ending{"", true}, Ending{"\n", true}, Ending{"\r\n", true},
                                            Ending{"\r", false}, Ending{"\n\n", false}));
+
+TEST_F(ProgressStoreTest, AByteOrderMarkAtTheStartIsNotPartOfTheFirstKey) {
+    WriteFile(SaveFile(),
+              "\xEF\xBB\xBF"
+              "Coin : 12 : System.Int32 ; Rated : True : System.Boolean\r\n");
+    engine::LogCapture log;
+    EXPECT_EQ(ProgressStore::ReadInt("Coin", -1), 12);
+    EXPECT_TRUE(ProgressStore::ReadBool("Rated", false));
+    EXPECT_EQ(ProgressStore::Count(), 2u);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+struct Mistyped {
+    const char* entry;  // key "K"
+    bool readAsFlag;    // else as an integer
+};
+
+class MistypedReadTest : public ProgressStoreTest, public ::testing::WithParamInterface<Mistyped> {};
+
+TEST_P(MistypedReadTest, GivesTheDefaultSaysSoOnceAndKeepsTheStoredEntry) {
+    const Mistyped c = GetParam();
+    WriteFile(SaveFile(), std::string(c.entry) + " ; LevelStar-1 : 2 : System.Int32");
+    engine::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        if (c.readAsFlag)
+            EXPECT_TRUE(ProgressStore::ReadBool("K", true));
+        else
+            EXPECT_EQ(ProgressStore::ReadInt("K", 7), 7);
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(SaveFile().string()), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("\"K\""), std::string::npos) << log.lines()[0];
+
+    ProgressStore::WriteInt("LevelStar-1", 3);
+    ProgressStore::Commit();
+    EXPECT_EQ(Entries(ReadFile(SaveFile())), (Set{c.entry, "LevelStar-1 : 3 : System.Int32"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, MistypedReadTest,
+                         ::testing::Values(Mistyped{"K : 10 : System.Single", false},
+                                           Mistyped{"K : True : System.Boolean", false},
+                                           Mistyped{"K : 9000000000 : System.Int64", false},
+                                           Mistyped{"K : 1 : System.Int32", true},
+                                           Mistyped{"K : True : System.String", true}));
+
+TEST_F(ProgressStoreTest, SumsStopAtTheLimitsOfTheStoredInteger) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Sum {
+        int stored, delta, want;
+    };
+    for (const Sum& c : {Sum{kMax, 15, kMax}, Sum{kMax - 15, 15, kMax}, Sum{kMax - 15, 14, kMax - 1},
+                         Sum{kMin, -15, kMin}, Sum{kMax, kMin, -1}, Sum{10, -20, -10}}) {
+        ProgressStore::WriteInt("Coin", c.stored);
+        EXPECT_EQ(ProgressStore::AddInt("Coin", c.delta), c.want) << c.stored << " + " << c.delta;
+        EXPECT_EQ(ProgressStore::ReadInt("Coin", 0), c.want);
+    }
+    ProgressStore::WriteInt("Coin", kMax);
+    ProgressStore::AddInt("Coin", 15);
+    EXPECT_EQ(ProgressStore::AddInt("Absent", 15), 15);
+    ProgressStore::Commit();
+    EXPECT_EQ(Entries(ReadFile(SaveFile())), (Set{"Coin : 2147483647 : System.Int32", "Absent : 15 : System.Int32"}));
+}
 
 TEST_F(ProgressStoreTest, EmptyPiecesAreSkippedSilently) {
     WriteFile(SaveFile(), " ; Coin : 3 : System.Int32 ;  ;  ; LevelStar-1 : 2 : System.Int32 ; ");
@@ -259,6 +332,152 @@ TEST_F(ProgressStoreTest, ADiskThatFillsDuringACommitLeavesThePreviousFileWhole)
     ProgressStore::Commit();
     Restart();
     EXPECT_EQ(ProgressStore::ReadInt("LevelHighScore-499", -1), 499);
+}
+
+// ---- a save that exists but cannot be read is never replaced ----
+
+struct ReadFault {
+    const char* name;
+    engine::platform::FileOp op;
+    const char* failingPath;  // relative to the data folder; "" is the folder itself
+    int error;
+    int coinsInMemory;  // what this run plays with
+};
+
+class UnreadableSaveTest : public ProgressStoreTest, public ::testing::WithParamInterface<ReadFault> {
+protected:
+    void TearDown() override {
+        engine::platform::SetFaultInjectorForTests({});
+        ProgressStoreTest::TearDown();
+    }
+};
+
+TEST_P(UnreadableSaveTest, TheFileIsLeftUntouchedAndTheRunPlaysOnInMemory) {
+    const ReadFault c = GetParam();
+    const std::string plain = "Coin : 77 : System.Int32 ; LevelUnlocked-2 : True : System.Boolean";
+    const std::string sealed = "not read in this test";
+    WriteFile(SaveFile(), plain);
+    if (std::string(c.failingPath) == "SaveDataSecure.txt") WriteFile(dir.path() / "SaveDataSecure.txt", sealed);
+    const std::string failing = *c.failingPath ? (dir.path() / c.failingPath).string() : dir.str();
+    engine::platform::SetFaultInjectorForTests([&](engine::platform::FileOp op, const std::string& path) {
+        return op == c.op && path == failing ? c.error : 0;
+    });
+
+    engine::LogCapture log;
+    EXPECT_EQ(ProgressStore::ReadInt("Coin", 0), c.coinsInMemory);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(failing), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find(std::strerror(c.error)), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("restart"), std::string::npos) << "says what to do: " << log.lines()[0];
+    EXPECT_TRUE(ProgressStore::CommitsRefused());
+
+    // The run goes on: a won level, coins, more commits.
+    ProgressStore::AddInt("Coin", 15);
+    ProgressStore::WriteBool("LevelUnlocked-3", true);
+    ProgressStore::Commit();
+    ProgressStore::Commit();
+    EXPECT_EQ(ProgressStore::ReadInt("Coin", 0), c.coinsInMemory + 15);
+    EXPECT_EQ(log.lines().size(), 1u) << "said once: " << log.lines().back();
+    EXPECT_EQ(ReadFile(SaveFile()), plain);
+    if (std::string(c.failingPath) == "SaveDataSecure.txt") {
+        EXPECT_EQ(ReadFile(dir.path() / "SaveDataSecure.txt"), sealed);
+    }
+
+    // Once the fault is gone, the next run has everything the file held.
+    engine::platform::SetFaultInjectorForTests({});
+    Restart();
+    EXPECT_EQ(ProgressStore::ReadInt("Coin", 0), 77);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UnreadableSaveTest,
+    ::testing::Values(ReadFault{"IoError", engine::platform::FileOp::Read, "SaveData.txt", EIO, 0},
+                      ReadFault{"NoPermission", engine::platform::FileOp::Read, "SaveData.txt", EACCES, 0},
+                      ReadFault{"FolderCannotBeSearched", engine::platform::FileOp::Probe, "", EACCES, 0},
+                      ReadFault{"EncryptedFileIoError", engine::platform::FileOp::Read, "SaveDataSecure.txt", EIO, 77}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgressStoreTest, AFolderStandingWhereTheSaveFileShouldBeIsNeitherReadNorReplaced) {
+    std::filesystem::create_directories(SaveFile() / "inside");
+    engine::LogCapture log;
+    EXPECT_EQ(ProgressStore::ReadInt("Coin", 0), 0);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(SaveFile().string()), std::string::npos) << log.lines()[0];
+    ProgressStore::WriteInt("Coin", 5);
+    ProgressStore::Commit();
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(SaveFile() / "inside"));
+    EXPECT_EQ(FolderNames(), (Set{"SaveData.txt"}));
+}
+
+// ---- two copies of the game on one data folder ----
+
+TEST_F(ProgressStoreTest, TwoProcessesCommittingAtOnceNeverTakeEachOthersTemporaryFile) {
+    // A table big enough that a write takes a while, so the two copies' commits overlap.
+    for (int i = 0; i < 3000; ++i) ProgressStore::WriteInt("LevelHighScore-" + std::to_string(i), i);
+    ProgressStore::WriteInt("Coin", 0);
+    ProgressStore::Commit();
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < 2; ++copy) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ProgressStore::SetSyncToDisk(false);
+            engine::LogCapture log;
+            for (int i = 0; i < 300; ++i) {
+                ProgressStore::WriteInt("Coin", i);
+                ProgressStore::WriteInt("Copy" + std::to_string(copy), i);
+                ProgressStore::Commit();
+            }
+            ::_exit(log.lines().empty() ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a commit failed in a child";
+    }
+    Restart();
+    engine::LogCapture log;
+    EXPECT_EQ(ProgressStore::ReadInt("Coin", -1), 299);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(FolderNames(), (Set{"SaveData.txt"}));
+}
+
+TEST_F(ProgressStoreTest, ASecondCopySaysSoOnceAndNeverWritesTheFirstCopysFiles) {
+    const std::string saved = "Coin : 77 : System.Int32";
+    WriteFile(SaveFile(), saved);
+    engine::platform::FolderLock firstCopy;
+    ASSERT_EQ(firstCopy.Acquire(dir.str()), engine::platform::FolderLock::Result::Held);
+
+    engine::LogCapture log;
+    EXPECT_EQ(engine::Storage::LockDataFolder(), engine::Storage::FolderLockResult::HeldByAnotherCopy);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("another copy"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find(dir.str()), std::string::npos) << log.lines()[0];
+    EXPECT_FALSE(engine::Storage::WritesAllowed());
+
+    EXPECT_EQ(ProgressStore::AddInt("Coin", 15), 92);
+    ProgressStore::Commit();
+    engine::Settings::SetString("SOUND_STATE", "off");
+    engine::Settings::Save();
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(ReadFile(SaveFile()), saved);
+    EXPECT_EQ(FolderNames(), (Set{"SaveData.txt"}));
+
+    // Once the first copy has ended, the next run owns the folder and clears what a killed run left.
+    firstCopy.Release();
+    engine::Storage::ResetForTests();
+    engine::Storage::SetPersistentDataPath(dir.str());
+    WriteFile(dir.path() / "SaveData.txt.~123-0-abcd.tmp", "half a commit");
+    EXPECT_EQ(engine::Storage::LockDataFolder(), engine::Storage::FolderLockResult::Held);
+    EXPECT_TRUE(engine::Storage::WritesAllowed());
+    EXPECT_EQ(FolderNames(), (Set{"SaveData.txt"}));
+    Restart();
+    ProgressStore::AddInt("Coin", 1);
+    ProgressStore::Commit();
+    EXPECT_EQ(ReadFile(SaveFile()), "Coin : 78 : System.Int32");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Whole games of the real program, headless: an input script plays a fixture level, and the
 // report and the save file it leaves behind are checked.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/platform/File.h"
 
 extern char** environ;
 
@@ -27,16 +30,23 @@ std::string ReadFile(const fs::path& p) {
     return ss.str();
 }
 
-// Runs the program with these arguments (no shell) and returns its exit status.
-int RunProgram(const std::vector<std::string>& args) {
+// Runs the program with these arguments (no shell) and returns its exit status; its standard error
+// goes to `errorFile` when one is given.
+int RunProgram(const std::vector<std::string>& args, const fs::path& errorFile = {}) {
     std::vector<char*> argv;
     std::string program = kProgram.string();
     argv.push_back(program.data());
     std::vector<std::string> copy = args;
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -64,10 +74,12 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Plays level 1 of a fixture level set with a script; returns the report.
-    std::string Play(const std::string& levels, const std::string& script, int frames) {
-        int rc = RunProgram({"--headless", "--quiet", "--seed", "3", "--level", "1", "--levels", (kFixtures / levels).string(),
-                      "--data-dir", (dir / "data").string(), "--input", (kFixtures / script).string(), "--frames",
-                      std::to_string(frames), "--report", (dir / "report.json").string()});
+    std::string Play(const std::string& levels, const std::string& script, int frames, const fs::path& errors = {}) {
+        int rc = RunProgram(
+            {"--headless", "--quiet", "--seed", "3", "--level", "1", "--levels", (kFixtures / levels).string(),
+             "--data-dir", (dir / "data").string(), "--input", (kFixtures / script).string(), "--frames",
+             std::to_string(frames), "--report", (dir / "report.json").string()},
+            errors);
         EXPECT_EQ(rc, 0);
         return ReadFile(dir / "report.json");
     }
@@ -110,6 +122,26 @@ TEST_F(ScriptedGame, WithCoinsTheOfferSellsFiveMoreShots) {
     EXPECT_EQ(Field(report, "coins"), "5");
     EXPECT_EQ(Field(report, "shotsLeft"), "3") << "five shots, two of them already in the launcher";
     EXPECT_NE(SaveFile().find("Coin : 5 : System.Int32"), std::string::npos) << SaveFile();
+}
+
+TEST_F(ScriptedGame, ASecondCopyOnTheSameDataFolderPlaysButLeavesTheFirstCopysSaveAlone) {
+    const std::string saved = "Coin : 77 : System.Int32 ; SomethingTheFirstCopyWrote : 1 : System.Int32";
+    std::ofstream(dir / "data/SaveData.txt") << saved;
+    engine::platform::FolderLock firstCopy;  // as the running first copy holds it
+    ASSERT_EQ(firstCopy.Acquire((dir / "data").string()), engine::platform::FolderLock::Result::Held);
+
+    std::string report = Play("won", "shoot-up.txt", 900, dir / "stderr.txt");
+    EXPECT_EQ(Field(report, "result"), "won") << report;
+    EXPECT_EQ(Field(report, "coins"), "92") << "the second copy plays with the progress it read";
+    EXPECT_EQ(SaveFile(), saved);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data"), fs::directory_iterator{}), 1)
+        << "nothing else is written into the folder";
+    const std::string errors = ReadFile(dir / "stderr.txt");
+    EXPECT_NE(errors.find("another copy of the game is running"), std::string::npos) << errors;
+
+    firstCopy.Release();
+    Play("won", "shoot-up.txt", 900);
+    EXPECT_NE(SaveFile().find("Coin : 92 : System.Int32"), std::string::npos) << SaveFile();
 }
 
 TEST_F(ScriptedGame, AMalformedScriptStopsTheProgramNamingTheLine) {

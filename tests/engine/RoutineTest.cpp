@@ -1,6 +1,7 @@
 // Timed routines: when each kind of wait resumes, waiting on another routine, and ownership.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -188,4 +189,71 @@ TEST_F(RoutineTest, WaitsStartedInsideUpdateCountFromThatFrame) {
     engine.RunFrames(8);
     EXPECT_EQ(s->nextFrameAt, s->startFrame + 1);
     EXPECT_EQ(s->waitedAt, s->nextFrameAt + 3);
+}
+
+namespace {
+// Awaits Wait(0) from every place game code can wait from, and notes in which frames it awaited
+// and resumed.
+struct WaitsNothing : Behaviour {
+    struct Seen {
+        long long awaited = -1, resumed = -1;
+    };
+    std::map<std::string, Seen> seen;
+    int updates = 0;
+
+    Routine Zero(std::string where) {
+        seen[where].awaited = Time::frameCount();
+        co_await Wait(0);
+        seen[where].resumed = Time::frameCount();
+    }
+    Routine After(detail::WaitAwaiter first, std::string where) {
+        co_await first;
+        co_await Zero(where);
+    }
+    void Awake() override {
+        Register("Call", [this] { StartRoutine(Zero("delayed call")); });
+        StartRoutine(Zero("awake"));
+    }
+    void Start() override { StartRoutine(Zero("start")); }
+    void Update() override {
+        if (++updates != 2) return;
+        StartRoutine(Zero("update"));
+        StartRoutine(After(NextFrame(), "after the next frame"));
+        StartRoutine(After(EndOfFrame(), "at the end of the frame"));
+        StartRoutine(After(PhysicsStep(), "after a physics step"));
+        StartRoutine(After(Wait(0), "after a Wait(0)"));
+        Invoke("Call", 0);
+    }
+    void LateUpdate() override {
+        if (updates == 2 && !seen.count("late update")) StartRoutine(Zero("late update"));
+    }
+};
+}  // namespace
+
+// The header's promise: a wait resumes in a later frame than the one it was awaited in, never in
+// the same one, even for no time at all.
+TEST_F(RoutineTest, WaitZeroResumesInTheNextFrameWhereverItIsAwaited) {
+    engine.scenes().Register("Waits", [] { GameObject::Create("w")->AddComponent<WaitsNothing>(); });
+    engine.Step();
+    engine.scenes().LoadScene("Waits");  // built at the end of the frame
+    engine.Step();
+    WaitsNothing* w = nullptr;
+    for (auto& o : engine.objects())
+        if (!o->destroyed() && o->name() == "w") w = o->GetComponent<WaitsNothing>();
+    ASSERT_NE(w, nullptr);
+    engine.RunFrames(6);
+    const char* places[] = {"awake",
+                            "start",
+                            "update",
+                            "late update",
+                            "after the next frame",
+                            "at the end of the frame",
+                            "after a physics step",
+                            "after a Wait(0)",
+                            "delayed call"};
+    for (const char* where : places) {
+        ASSERT_TRUE(w->seen.count(where)) << where;
+        const auto& s = w->seen.at(where);
+        EXPECT_EQ(s.resumed, s.awaited + 1) << where << ": awaited in frame " << s.awaited;
+    }
 }

@@ -110,3 +110,51 @@ TEST_F(SceneTest, BackgroundLoadFinishesAtTheEndOfTheNextFrame) {
     EXPECT_EQ(GameObject::Find("MapRoot"), nullptr);
     EXPECT_NE(GameObject::Find("TitleLogo"), nullptr);
 }
+
+namespace {
+struct Debris : Behaviour {
+    static inline int destroyed = 0;
+    void OnDestroy() override { ++destroyed; }
+};
+// Leaves debris behind when it goes, as an effect that scatters pieces on its destruction would.
+struct Litter : Behaviour {
+    static constexpr int PIECES = 64;  // enough to outgrow the engine's object list
+    static inline int made = 0;
+    void OnDestroy() override {
+        for (int i = 0; i < PIECES; ++i, ++made) GameObject::Create("Debris")->AddComponent<Debris>();
+    }
+};
+void ResetLitter() {
+    Litter::made = Debris::destroyed = 0;
+}
+void MakeLitter(int n) {
+    for (int i = 0; i < n; ++i) GameObject::Create("Litter")->AddComponent<Litter>();
+}
+}  // namespace
+
+// What an OnDestroy makes while its scene goes belongs to that scene, and goes with it.
+TEST_F(SceneTest, ObjectsMadeWhileASceneUnloadsGoWithIt) {
+    ResetLitter();
+    engine.scenes().Register("Messy", [] { MakeLitter(8); });
+    engine.scenes().LoadNow("Messy");
+    engine.Step();
+    engine.scenes().LoadNow("Map");
+    EXPECT_EQ(Litter::made, 8 * Litter::PIECES);
+    EXPECT_EQ(Debris::destroyed, Litter::made);
+    EXPECT_EQ(countAlive(engine, "Debris"), 0);
+    EXPECT_EQ(countAlive(engine, "Litter"), 0);
+    EXPECT_EQ(countAlive(engine, "MapRoot"), 1);
+    engine.Step();
+    for (auto& o : engine.objects()) EXPECT_EQ(o->scene(), engine.scenes().activeScene()) << o->name();
+}
+
+TEST(EngineTeardownTest, ObjectsMadeWhileTheEngineShutsDownAreDestroyedToo) {
+    ResetLitter();
+    {
+        Engine engine;
+        MakeLitter(8);
+        engine.Step();
+    }
+    EXPECT_EQ(Litter::made, 8 * Litter::PIECES);
+    EXPECT_EQ(Debris::destroyed, Litter::made);
+}

@@ -11,6 +11,7 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "game/gameplay/ArrowController.h"
+#include "game/gameplay/PowerUpController.h"
 
 using boardtest::GameSceneTest;
 using engine::Vector2;
@@ -195,6 +196,66 @@ TEST_F(AimingTest, OnlyTheFirstPointerIsHandledEachFrame) {
     engine.Step();
     EXPECT_TRUE(gc->bubbleSwapping);
     EXPECT_FALSE(gc->_usingArrow) << "the second finger waits its turn";
+    platform().TouchUp(3, Screen(InSwapArea()));
+    platform().TouchUp(4, Screen(Towards(70)));
+    engine.Step();
+
+    // A finger on a button is handled too: the button has it, and the next finger waits.
+    ASSERT_TRUE(StepUntil([&] { return !gc->bubbleSwapping && gc->_loadedBubble && !gc->_loadedBubble->isMoving; }));
+    gc->_usingArrow = false;
+    engine::GameObject* button = engine::GameObject::Find("PauseButton");
+    ASSERT_NE(button, nullptr);
+    platform().TouchDown(5, button->GetComponent<engine::RectTransform>()->worldRect().center());
+    platform().TouchDown(6, Screen(Towards(70)));
+    engine.Step();
+    EXPECT_FALSE(gc->_usingArrow) << "the finger after the one on the button waits its turn";
+}
+
+// The power-up panel pauses play while it is open, so the release of the press that opened it is
+// never seen by the aiming; closing the panel with the back key must not leave that press standing.
+TEST_F(AimingTest, ThePressAfterThePowerUpPanelClosesWithTheBackKeyAims) {
+    for (bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "finger" : "mouse");
+        Open("TwoColours.xml");
+        PlayReady();
+        auto* power = engine::GameObject::Find("PowerUpCanvas")->GetComponent<PowerUpController>();
+        power->progress = 20;
+        power->UpdatePower();
+        Vector2 button = power->PowerButton->GetComponent<engine::RectTransform>()->worldRect().center();
+        if (finger) {
+            platform().TouchDown(0, button);
+            engine.Step();
+            platform().TouchUp(0, button);
+        } else {
+            platform().MouseDown(button);
+            engine.Step();
+            platform().MouseUp(button);
+        }
+        engine.Step();
+        ASSERT_TRUE(power->PowerUpSelectPanel->activeSelf());
+        platform().BackDown();
+        engine.Step();
+        platform().BackUp();
+        engine.Step();
+        ASSERT_FALSE(power->PowerUpSelectPanel->activeSelf());
+        ASSERT_FALSE(gc->gamePaused);
+        ASSERT_TRUE(StepUntil([&] { return gc->shootDelay <= 0; }));
+
+        Bubble* loaded = gc->_loadedBubble.get();
+        if (finger) {
+            platform().TouchDown(0, Screen(Towards(80)));
+            engine.Step();
+            EXPECT_TRUE(gc->_usingArrow);
+            platform().TouchUp(0, Screen(Towards(80)));
+        } else {
+            Down(Towards(80));
+            EXPECT_TRUE(gc->_usingArrow);
+            platform().MouseUp(Screen(Towards(80)));
+        }
+        engine.Step();
+        ASSERT_EQ(gc->_flyingBubbles.size(), 1u) << "the tap throws";
+        EXPECT_EQ(gc->_flyingBubbles[0].get(), loaded);
+    }
 }
 
 TEST_F(AimingTest, APressOnTheInterfaceNeverAims) {

@@ -63,13 +63,14 @@ TEST_F(GameSceneTest, EndlessStartHasNoBudget) {
     Open("TwoColours.xml", ENDLESS_MODE);
     engine.Step();
     engine.Step();
-    EXPECT_EQ(gc->gameManager->RemainBubbleShoot, -1);
+    EXPECT_FALSE(gc->gameManager->HasShotBudget);
+    EXPECT_EQ(gc->gameManager->RemainBubbleShoot, 0);
     EXPECT_EQ(gc->gameManager->RequiredResource, -1);
     EXPECT_EQ(gc->gameManager->EndlessTargetScore, 10000);
     EXPECT_EQ(board()->transform()->parent(), nullptr);
     EXPECT_FALSE(gc->BubbleRemainBoard->activeSelf());
     PlayReady();
-    EXPECT_EQ(gc->gameManager->RemainBubbleShoot, -3) << "each launcher bubble lowers it further";
+    EXPECT_EQ(gc->gameManager->RemainBubbleShoot, 0) << "launcher bubbles are not counted";
 }
 
 TEST_F(GameSceneTest, IntroductionPansTheCameraDownThenPlayStarts) {
@@ -141,7 +142,9 @@ TEST_F(GameSceneTest, TheControllerStepsBeforeTheBoardInEveryFrame) {
     EXPECT_LT(gc->executionOrder(), board()->executionOrder());
 }
 
-TEST_F(GameSceneTest, TheBackKeyGoesToTheMenusOutsidePlayAndPausesDuringIt) {
+// Which dialog is up, and so what the key means, is the scene controller's to know: every press
+// goes there, in loading, in play and while paused.
+TEST_F(GameSceneTest, TheBackKeyGoesToTheSceneControllerInAndOutOfPlay) {
     SceneHooks hooks;
     Open("TwoColours.xml");
     IGameSceneController::Registered = &hooks;  // in place of the scene's own menu controller
@@ -150,21 +153,21 @@ TEST_F(GameSceneTest, TheBackKeyGoesToTheMenusOutsidePlayAndPausesDuringIt) {
     platform().BackDown();
     engine.Step();
     EXPECT_EQ(hooks.back, 1) << "during loading";
-    EXPECT_EQ(hooks.paused, 0);
     platform().BackUp();
     ASSERT_TRUE(StepUntil([&] { return gc->gameStarted; }));
     EXPECT_EQ(hooks.shown, 1) << "the fade-in when loading is done";
 
     platform().BackDown();
     engine.Step();
-    EXPECT_EQ(hooks.paused, 1);
+    EXPECT_EQ(hooks.back, 2) << "in play";
     platform().BackUp();
     engine.Step();
+    EXPECT_EQ(hooks.back, 2) << "once per press";
     gc->gamePaused = true;
     platform().BackDown();
     engine.Step();
-    EXPECT_EQ(hooks.paused, 2) << "pressed again while paused, to close the menu";
-    EXPECT_EQ(hooks.back, 1);
+    EXPECT_EQ(hooks.back, 3) << "while paused";
+    EXPECT_EQ(hooks.paused, 0) << "the gameplay controller never toggles the pause itself";
     IGameSceneController::Registered = nullptr;
 }
 

@@ -2,6 +2,9 @@
 // win menu and the rating offer; endless stages cleared and continued; and the report of the game.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "engine/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/scenes/GameReport.h"
 #include "gameplay/VictoryTestSupport.h"
@@ -68,6 +71,49 @@ TEST_F(EndGameTest, ALevelWonByAShotAtItsDragonStoresStarsCoinsBestScoreAndTheUn
     EXPECT_NE(report.ToJson().find("\"result\": \"won\""), std::string::npos);
 }
 
+// Boards cleared without popping a dragon: each is won, scored and saved all the same, and none
+// waits for a bird that never comes.
+struct ClearedBoard {
+    const char* file;
+    bool shoot;   // a straight shot of colour 1, or none (the board is empty from the start)
+    int rescues;  // dragon bubbles counted as rescued
+};
+
+class ClearedBoardTest : public EndGameTest, public ::testing::WithParamInterface<ClearedBoard> {};
+
+TEST_P(ClearedBoardTest, TheLevelIsWonWithItsStarsAndSaved) {
+    const ClearedBoard& c = GetParam();
+    OpenLevel(c.file, PUZZLE_MODE, 7);
+    engine::Ref<engine::GameObject> bird;
+    if (c.shoot) {
+        PlayReady();
+        for (auto& b : board()->_bubbleList)
+            if (b->ID == 21) bird = b->ShowingPart->transform().GetChild(0)->gameObject();
+        gc->_loadedBubble->SetBubbleColor(1, 0, 0);
+        gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0, 1, 0));
+    }
+    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 400));
+    EXPECT_EQ(gc->gameResult, 1);
+    ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 900)) << "the victory must not wait forever";
+    EXPECT_EQ(gm().CurrentResource, c.rescues);
+    if (c.rescues > 0) {
+        ASSERT_TRUE(bird);
+        EXPECT_EQ(bird->transform().parent(), nullptr) << "the falling dragon lets its bird out";
+        EXPECT_NEAR(bird->transform().position().x, 4.0f, 1e-3f) << "and the bird has flown off";
+    }
+
+    ASSERT_GE(gc->earnedStars, 1);
+    std::string file = SaveFile();
+    EXPECT_NE(file.find(Entry("LevelStar-7", gc->earnedStars)), std::string::npos) << file;
+    EXPECT_NE(file.find(Entry("LevelHighScore-7", gm().CurrentScore)), std::string::npos) << file;
+    EXPECT_NE(file.find(Entry("LevelUnlocked-8", true)), std::string::npos) << file;
+    EXPECT_NE(file.find(Entry("Coin", gc->earnedStars * 5)), std::string::npos) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, ClearedBoardTest,
+                         ::testing::Values(ClearedBoard{"DragonCutLoose.xml", true, 1},
+                                           ClearedBoard{"NoDragon.xml", true, 0}, ClearedBoard{"Empty.xml", false, 0}));
+
 // The victory sequence from the controller's entry point, on a board that is not cleared.
 struct StarCase {
     int score;
@@ -110,6 +156,27 @@ INSTANTIATE_TEST_SUITE_P(Scores, VictoryTableTest,
                              StarCase{200, 0, 120, 2, 10, false}  // the last level unlocks nothing
                              ));
 
+TEST_F(EndGameTest, AFullPurseAndATopScoreStayAtTheLimitInsteadOfTurningNegative) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    ProgressStore::WriteInt(ProgressStore::COIN_KEY, kMax);
+    OpenLevel("TwoShots.xml", PUZZLE_MODE, 7);
+    PlayReady();
+    gm().StarTargets = {100, 200, 300};
+    gm().RemainBubbleShoot = 0;
+    gm().isComplete = true;
+    gm().ComboCount = 0;
+    gm().CurrentScore = kMax - 60;  // the two bonus bubbles bring 100 more
+    gc->AnnounceVictory();
+    ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 600));
+
+    EXPECT_EQ(gm().CurrentScore, kMax);
+    EXPECT_EQ(gc->earnedStars, 3);
+    const std::string file = SaveFile();
+    EXPECT_NE(file.find(Entry("Coin", kMax)), std::string::npos) << file;
+    EXPECT_NE(file.find(Entry("LevelHighScore-7", kMax)), std::string::npos) << file;
+    EXPECT_EQ(gc->txtWinCoin->text, "Coin: 2147483647");
+}
+
 TEST_F(EndGameTest, ShotsStillFlyingAtTheVictoryComeBackAsBonusBubbles) {
     OpenLevel("TwoShots.xml");
     PlayReady();
@@ -130,6 +197,7 @@ TEST_F(EndGameTest, TheVictoryWaitsForTheRescueToFinish) {
     OpenLevel("TwoShots.xml");
     PlayReady();
     gm().RemainBubbleShoot = 0;
+    gm().CurrentResource = 1;  // a dragon was rescued: its bird is on the way
     gc->AnnounceVictory();
     Steps(300);
     EXPECT_TRUE(gc->_loadedBubble) << "nothing moves before the bird has flown";
@@ -180,34 +248,65 @@ TEST_F(EndGameTest, RatingOpensTheStorePageAndStopsCountingWins) {
     GameplayController::WinStreak = 0;
 }
 
-TEST_F(EndGameTest, AnEndlessStageClearedShowsItsScoreAndContinuesOnALiftedBoard) {
-    OpenLevel("TwoShots.xml", ENDLESS_MODE, 1);
+// An endless game of three stages on a pair of colour-1 bubbles: each straight shot of colour 1
+// clears the board, and each "Go On" brings the layout back, lifted, with the next stage number.
+TEST_F(EndGameTest, AnEndlessGameRunsThroughStagesWithTheirRealScores) {
+    engine::LogCapture log;
+    OpenLevel("NoDragon.xml", ENDLESS_MODE, 1);
     PlayReady();
-    gm().CurrentScore = 4000;
-    gc->AnnounceVictory();
-    EXPECT_EQ(gm().EndlessLastScore, 4000);
-    EXPECT_EQ(gc->txtWinScore->text, "4000");
-    EXPECT_EQ(gc->txtWinHighScore->text, "4000");
-    EXPECT_TRUE(gc->_loadedBubble) << "the launcher keeps its bubbles in endless mode";
-    ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 120));
-    EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0), 0) << "an endless stage pays no coins";
-    Steps(40);
-
     engine::GameObject* next = nullptr;
     for (engine::Transform* t : sc->WinMenu->transform().children())
         if (t->gameObject()->name() == "NextButton") next = t->gameObject();
-    Click(next);
-    EXPECT_FALSE(gc->gameEnded);
-    EXPECT_FALSE(sc->WinMenu->activeSelf());
-    EXPECT_FALSE(sc->PopupBackground->activeSelf());
-    EXPECT_TRUE(sc->PauseButton->interactable);
-    EXPECT_EQ(GlobalData::GetCurrentLevel(), 2);
-    EXPECT_EQ(gm().EndlessTargetScore, int((4000 + 10000) * 1.1f));
-    for (auto& label : gc->txtLevelLabels)
-        EXPECT_TRUE(label->text == "2" || label->text == "Level 2") << label->text;
-    float lifted = GameplayController::BotLimit - board()->lowestBubbleY * Bubble::BUBBLE_RADIUS +
-                   GameplayController::ENDLESS_CONTINUE_BOARD_BOOST;
-    EXPECT_NEAR(board()->transform()->position().y, lifted, 0.04f);
-    EXPECT_EQ(CollectGameReport().result, "playing");
-    EXPECT_EQ(CollectGameReport().mode, "endless");
+    ASSERT_NE(next, nullptr);
+
+    int stageStart = 0;
+    for (int stage = 1; stage <= 3; ++stage) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        ASSERT_EQ(board()->_bubbleList.size(), 2u) << "the stage's board is built";
+        ASSERT_TRUE(StepUntil([&] {
+            return !board()->needUpdateMoving && gc->_loadedBubble && !gc->_loadedBubble->isMoving &&
+                   gc->shootDelay <= 0;
+        }));
+        gc->_loadedBubble->SetBubbleColor(1, 0, 0);
+        gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0, 1, 0));
+        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 300));
+        EXPECT_TRUE(gc->_loadedBubble) << "the launcher keeps its bubbles in endless mode";
+        ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 400));
+        Steps(40);
+
+        // Every shot pops, so the combo is the stage number: three pops at 20 + 5 per step and ten
+        // bonus bubbles worth the combo part, all counted before the dialog shows the score.
+        EXPECT_EQ(gm().ComboCount, stage);
+        EXPECT_EQ(gm().CurrentScore, stageStart + 3 * (20 + 5 * stage) + 10 * 5 * stage);
+        EXPECT_EQ(gm().EndlessLastScore, gm().CurrentScore);
+        EXPECT_EQ(gc->txtWinScore->text, std::to_string(gm().CurrentScore));
+        EXPECT_EQ(gc->txtWinHighScore->text, std::to_string(gm().CurrentScore));
+        EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::ENDLESS_HIGH_SCORE_KEY, 0), gm().CurrentScore);
+        EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0), 0) << "an endless stage pays no coins";
+        stageStart = gm().CurrentScore;
+
+        Click(next);
+        EXPECT_FALSE(gc->gameEnded);
+        EXPECT_FALSE(sc->WinMenu->activeSelf());
+        EXPECT_FALSE(sc->PopupBackground->activeSelf());
+        EXPECT_TRUE(sc->PauseButton->interactable);
+        EXPECT_EQ(GlobalData::GetCurrentLevel(), stage + 1);
+        EXPECT_EQ(gm().EndlessTargetScore, int(float(stageStart + 10000) * 1.1f));
+        for (auto& label : gc->txtLevelLabels) {
+            std::string n = std::to_string(stage + 1);
+            EXPECT_TRUE(label->text == n || label->text == "Level " + n) << label->text;
+        }
+        ASSERT_EQ(board()->_bubbleList.size(), 2u) << "the next stage's board is built at once";
+        float lifted = GameplayController::BotLimit - board()->lowestBubbleY * Bubble::BUBBLE_RADIUS +
+                       GameplayController::ENDLESS_CONTINUE_BOARD_BOOST;
+        EXPECT_NEAR(board()->transform()->position().y, lifted, 0.04f);
+        EXPECT_EQ(CollectGameReport().result, "playing");
+        EXPECT_EQ(CollectGameReport().mode, "endless");
+
+        Steps(120);
+        EXPECT_FALSE(gc->gameEnded) << "nothing of the cleared stage announces a second victory";
+        EXPECT_EQ(gm().RemainBubbleShoot, 0) << "endless mode counts no shots";
+        EXPECT_GE(CollectGameReport().shotsLeft, 0);
+        EXPECT_FALSE(log.contains("was not spawned")) << "the bonus bubbles come from the pool they go back to";
+    }
 }

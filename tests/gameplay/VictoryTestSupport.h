@@ -20,7 +20,7 @@ protected:
     void OpenLevel(const std::string& file, GameMode mode = PUZZLE_MODE, int level = boardtest::kFixtureLevel) {
         Open("TwoColours.xml", mode);
         // The scene is open but the board is built a frame later: swap the record in before that.
-        GlobalData::PreloadedMapData.erase(boardtest::kFixtureLevel);
+        GlobalData::PreloadedMapData.clear();
         GlobalData::PreloadedMapData[level] = Level(file);
         GlobalData::SetCurrentLevel(level);
         sc = GameSceneController::instance.get();

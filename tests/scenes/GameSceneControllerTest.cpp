@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Animation.h"
+#include "engine/Button.h"
 #include "engine/Log.h"
+#include "game/gameplay/PowerUpController.h"
 #include "gameplay/VictoryTestSupport.h"
 
 using endgame::EndGameTest;
@@ -17,6 +19,29 @@ protected:
         engine.Step();
         platform().BackUp();
         engine.Step();
+    }
+    // The out-of-shots offer as play opens it, with 20 coins in the purse, fully grown.
+    void OpenOutOfShotsOffer() {
+        ProgressStore::WriteInt(ProgressStore::COIN_KEY, 20);
+        gm().RemainBubbleShoot = 0;
+        gc->ShowOutOfBubble();
+        ASSERT_TRUE(StepUntil([&] { return sc->OutOfBubble->activeSelf(); }, 60));
+        Steps(32);
+    }
+    // Steps n frames and fails at the first one where play runs or the pause menu shows while the
+    // dialog is still up.
+    void ExpectHeldWhileUp(engine::GameObject* dialog, int n, const char* what) {
+        for (int i = 0; i < n; ++i) {
+            engine.Step();
+            if (!dialog->activeSelf()) continue;
+            ASSERT_TRUE(gc->gamePaused) << what << ": play resumed beneath the dialog, frame " << i;
+            ASSERT_FALSE(sc->PauseMenu->activeSelf()) << what << ": the pause menu opened beneath, frame " << i;
+        }
+    }
+    engine::GameObject* Child(engine::GameObject* menu, const std::string& name) {
+        for (engine::Transform* t : menu->transform().children())
+            if (t->gameObject()->name() == name) return t->gameObject();
+        return nullptr;
     }
 };
 
@@ -111,23 +136,167 @@ TEST_F(GameSceneControllerTest, AnEndlessRestartBeginsAtStageOne) {
     EXPECT_EQ(GlobalData::GetCurrentLevel(), 1);
 }
 
-TEST_F(GameSceneControllerTest, TheBackKeyOnTheLoseMenuGoesHomeAndFadesOut) {
-    std::vector<std::string> lines;
-    engine::Debug::SetSink([&](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+// The back key with a dialog up answers for the topmost one, the way its own close or "no" control
+// would; it never lets play run beneath it.
+TEST_F(GameSceneControllerTest, TheBackKeyOnTheOutOfShotsOfferSaysNoThanks) {
+    struct Case {
+        const char* name;
+        int shotsAtClose;  // what the offer's close finds: none left loses, some left plays on
+        bool lost;
+    };
+    for (Case c : {Case{"no shots left", 0, true}, Case{"shots left", 3, false}}) {
+        SCOPED_TRACE(c.name);
+        OpenLevel("TwoShots.xml");
+        PlayReady();
+        ASSERT_NO_FATAL_FAILURE(OpenOutOfShotsOffer());
+        gm().RemainBubbleShoot = c.shotsAtClose;
+        gm().CurrentScore = 95;
+        BackKey();
+        // Pressed again while the offer shrinks away, and its own "No thanks" too.
+        BackKey();
+        Click(Child(sc->OutOfBubble.get(), "NoThanks"));
+        ExpectHeldWhileUp(sc->OutOfBubble.get(), 40, "after the back key");
+        EXPECT_FALSE(sc->OutOfBubble->activeSelf());
+        EXPECT_FALSE(sc->PauseMenu->activeSelf());
+        EXPECT_EQ(gc->gameEnded, c.lost);
+        EXPECT_EQ(gc->gameResult, c.lost ? -1 : 0);
+        EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0), 20) << "nothing is bought";
+        if (c.lost) {
+            ASSERT_TRUE(StepUntil([&] { return sc->LoseMenu->activeSelf(); }, 200));
+            // Declined once, lost once: a second defeat would count the score up a second time.
+            int last = 0;
+            for (int i = 0; i < 90; ++i, engine.Step()) {
+                int shown = std::stoi(gc->txtLoseScore->text.substr(std::string("Score: ").size()));
+                ASSERT_GE(shown, last) << "frame " << i;
+                last = shown;
+            }
+            EXPECT_EQ(last, 95);
+        } else {
+            EXPECT_FALSE(gc->gamePaused);
+            EXPECT_FALSE(sc->PopupBackground->activeSelf());
+            BackKey();
+            EXPECT_TRUE(sc->PauseMenu->activeSelf()) << "with the offer gone the back key pauses again";
+        }
+    }
+}
+
+TEST_F(GameSceneControllerTest, TheBackKeyBeforeTheOfferHasOpenedDoesNotResumePlay) {
     OpenLevel("TwoShots.xml");
     PlayReady();
+    ProgressStore::WriteInt(ProgressStore::COIN_KEY, 20);
+    gm().RemainBubbleShoot = 0;
+    gc->ShowOutOfBubble();
     BackKey();
-    EXPECT_TRUE(lines.empty() || lines.back().find("LevelSelect") == std::string::npos);
+    EXPECT_FALSE(sc->PauseMenu->activeSelf());
+    ASSERT_TRUE(StepUntil([&] { return sc->OutOfBubble->activeSelf(); }, 60));
+    ExpectHeldWhileUp(sc->OutOfBubble.get(), 60, "the offer waiting for an answer");
+    EXPECT_TRUE(sc->OutOfBubble->activeSelf());
+    EXPECT_TRUE(sc->PopupBackground->activeSelf());
+}
+
+TEST_F(GameSceneControllerTest, TheBackKeyClosesTheCoinsNoticeBeforeTheOfferBeneathIt) {
+    OpenLevel("TwoShots.xml");
+    PlayReady();
+    ASSERT_NO_FATAL_FAILURE(OpenOutOfShotsOffer());
+    ProgressStore::WriteInt(ProgressStore::COIN_KEY, 19);
+    Click(Child(sc->OutOfBubble.get(), "btnBuy"));
+    ASSERT_TRUE(sc->NECoins->activeSelf());
+    Steps(32);
+
+    BackKey();
+    ExpectHeldWhileUp(sc->OutOfBubble.get(), 40, "the notice closing");
+    EXPECT_FALSE(sc->NECoins->activeSelf()) << "the notice closes as its OK does";
+    EXPECT_TRUE(sc->OutOfBubble->activeSelf()) << "the offer stays up";
+    EXPECT_TRUE(sc->PopupBackground->activeSelf()) << "and stays dimmed behind";
+    EXPECT_FALSE(gc->gameEnded);
+
+    BackKey();
+    ASSERT_TRUE(StepUntil([&] { return !sc->OutOfBubble->activeSelf(); }, 40));
+    EXPECT_TRUE(gc->gameEnded) << "then the offer is declined and the game is lost";
+}
+
+TEST_F(GameSceneControllerTest, TheBackKeyClosesThePowerUpPanelAndPlayGoesOn) {
+    OpenLevel("TwoShots.xml");
+    PlayReady();
+    auto* power = engine::GameObject::Find("PowerUpCanvas")->GetComponent<PowerUpController>();
+    power->progress = 20;
+    power->UpdatePower();
+    Click(power->PowerButton->gameObject());
+    ASSERT_TRUE(power->PowerUpSelectPanel->activeSelf());
+    ASSERT_TRUE(gc->gamePaused);
+
+    BackKey();
+    EXPECT_FALSE(power->PowerUpSelectPanel->activeSelf()) << "closed as its close button does";
+    EXPECT_FALSE(gc->gamePaused);
+    EXPECT_TRUE(power->PowerButton->interactable) << "the charge is still there";
+    EXPECT_FLOAT_EQ(power->progress, 20);
     Steps(40);
-    BackKey();  // close the pause again
-    ASSERT_TRUE(StepUntil([&] { return !gc->gamePaused; }, 40));
-    gc->AnnounceDefeated();
-    ASSERT_TRUE(StepUntil([&] { return sc->LoseMenu->activeSelf(); }, 200));
-    BackKey();
-    engine::Debug::SetSink(nullptr);
-    bool named = false;
-    for (auto& l : lines) named = named || l.find("\"LevelSelect\"") != std::string::npos;
-    EXPECT_TRUE(named) << "the level map does not exist yet: the move is logged";
-    EXPECT_FALSE(GameSceneController::needShowFade) << "the request is taken up in the same frame";
-    EXPECT_EQ(sc->FadeObject->GetComponent<engine::Animation>()->playingClip(), "FadeOut");
+    EXPECT_FALSE(sc->PauseMenu->activeSelf());
+    EXPECT_FALSE(gc->gamePaused);
+}
+
+// The power button pressed in the half second before the out-of-shots offer opens: the panel stays shut,
+// so closing it later cannot hand back a pause that freezes play with no dialog up.
+TEST_F(GameSceneControllerTest, ThePowerUpPanelDoesNotOpenOverAPausedGame) {
+    OpenLevel("TwoShots.xml");
+    PlayReady();
+    auto* power = engine::GameObject::Find("PowerUpCanvas")->GetComponent<PowerUpController>();
+    power->progress = 20;
+    power->UpdatePower();
+    ProgressStore::WriteInt(ProgressStore::COIN_KEY, 20);
+    gm().RemainBubbleShoot = 0;
+    gc->ShowOutOfBubble();
+    Click(power->PowerButton->gameObject());
+    EXPECT_FALSE(power->PowerUpSelectPanel->activeSelf()) << "no panel over the coming offer";
+
+    ASSERT_TRUE(StepUntil([&] { return sc->OutOfBubble->activeSelf(); }, 60));
+    Steps(32);
+    Click(Child(sc->OutOfBubble.get(), "btnBuy"));
+    ASSERT_TRUE(StepUntil([&] { return !sc->OutOfBubble->activeSelf(); }, 60));
+    Steps(10);
+    EXPECT_FALSE(gc->gamePaused) << "bought shots: play goes on";
+    EXPECT_FALSE(power->PowerUpSelectPanel->activeSelf());
+}
+
+// On the win and lose menus the back key is the menu's Home button: while there is no level map that
+// button is greyed out, and the key does nothing either.
+TEST_F(GameSceneControllerTest, TheBackKeyOnTheEndMenusActsAsTheirHomeButton) {
+    struct Case {
+        const char* name;
+        bool won, levelMapExists;
+    };
+    // The cases without a map come first: a registered scene stays for the rest of the test.
+    for (Case c : {Case{"lost, no map", false, false}, Case{"won, no map", true, false}, Case{"lost, map", false, true},
+                   Case{"won, map", true, true}}) {
+        SCOPED_TRACE(c.name);
+        GameplayController::WinStreak = 0;
+        GameSceneController::needShowFade = false;
+        if (c.levelMapExists) engine.scenes().Register(GameSceneController::LEVEL_MAP_SCENE, [] {});
+        OpenLevel("TwoShots.xml");
+        PlayReady();
+        gm().RemainBubbleShoot = 0;
+        if (c.won) {
+            gm().isComplete = true;
+            gc->AnnounceVictory();
+        } else {
+            gc->AnnounceDefeated();
+        }
+        engine::GameObject* menu = c.won ? sc->WinMenu.get() : sc->LoseMenu.get();
+        ASSERT_TRUE(StepUntil([&] { return menu->activeSelf(); }, 900));
+        Steps(40);
+        auto* home = Child(menu, "HomeButton")->GetComponent<engine::Button>();
+        ASSERT_EQ(home->interactable, c.levelMapExists);
+
+        BackKey();
+        Steps(3);
+        if (c.levelMapExists) {
+            EXPECT_EQ(engine.scenes().activeSceneName(), GameSceneController::LEVEL_MAP_SCENE);
+        } else {
+            EXPECT_EQ(engine.scenes().activeSceneName(), GameScene::NAME);
+            EXPECT_TRUE(menu->activeSelf());
+            EXPECT_FALSE(GameSceneController::needShowFade);
+            EXPECT_NE(sc->FadeObject->GetComponent<engine::Animation>()->playingClip(), "FadeOut")
+                << "the screen is not covered on the way to nowhere";
+        }
+    }
 }

@@ -20,13 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
-AudioClip Tone(float seconds, const std::string& name) {
-    AudioClip clip;
-    clip.name = name;
-    clip.samples.resize(static_cast<size_t>(seconds * clip.sampleRate));
-    for (size_t i = 0; i < clip.samples.size(); ++i)
-        clip.samples[i] = static_cast<int16_t>(8000 * std::sin(i * 2 * kPi * 440 / clip.sampleRate));
+AudioClipRef Tone(float seconds, const std::string& name) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->samples.resize(static_cast<size_t>(seconds * clip->sampleRate));
+    for (size_t i = 0; i < clip->samples.size(); ++i)
+        clip->samples[i] = static_cast<int16_t>(8000 * std::sin(i * 2 * kPi * 440 / clip->sampleRate));
     return clip;
 }
 
@@ -50,10 +49,10 @@ TEST(SdlAudio, OneShotsOverlapAndStopOnlyTheirOwnVoice) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     auto audio = SdlAudioBackend::Open();
     ASSERT_TRUE(audio);
-    AudioClip longClip = Tone(2.0f, "long"), blip = Tone(0.01f, "blip");
+    AudioClipRef longClip = Tone(2.0f, "long"), blip = Tone(0.01f, "blip");
 
-    int a = audio->Play(longClip, false, 1);
-    int b = audio->Play(longClip, false, 0.5f);
+    int a = audio->Play(longClip, {});
+    int b = audio->Play(longClip, {.volume = 0.5f});
     ASSERT_GT(a, 0);
     ASSERT_GT(b, 0);
     EXPECT_NE(a, b);
@@ -63,10 +62,10 @@ TEST(SdlAudio, OneShotsOverlapAndStopOnlyTheirOwnVoice) {
     EXPECT_FALSE(audio->IsPlaying(a));
     EXPECT_TRUE(audio->IsPlaying(b));
 
-    int c = audio->Play(blip, false, 1);
+    int c = audio->Play(blip, {});
     ASSERT_TRUE(WaitFor([&] { return !audio->IsPlaying(c); })) << "a 10 ms one-shot ends";
     // A finished voice's number must not reach the next sound that takes its mixer channel.
-    int d = audio->Play(longClip, true, 1);
+    int d = audio->Play(longClip, {.loop = true});
     audio->Stop(c);
     EXPECT_TRUE(audio->IsPlaying(d));
     EXPECT_FALSE(audio->IsPlaying(0));

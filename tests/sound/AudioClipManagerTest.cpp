@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -99,6 +100,28 @@ TEST_F(AudioPlayerTest, EachSoundPlaysItsOwnClipOnceOnTheEffectsChannel) {
     EXPECT_EQ(engine.audio().ActiveVoiceCount(), sounding + 2);
 }
 
+TEST_F(AudioPlayerTest, PopsInAChainClimbStepByStepAndHoldAtTheTop) {
+    AudioClipManager* m = MakePlayer();
+    ASSERT_GE(m->comboSteps.size(), 5u);
+    const auto& steps = m->comboSteps;
+    struct Case {
+        int combo;
+        size_t step;  // SIZE_MAX: played plain
+    };
+    const Case cases[] = {{0, SIZE_MAX},         {1, 0}, {2, 1}, {4, 3}, {int(steps.size()), steps.size() - 1},
+                          {40, steps.size() - 1}};
+    for (const Case& c : cases) {
+        engine.audio().ClearLog();
+        Steps(30);  // past the pop's stagger
+        m->PlaySoundInCombo(SoundGame::sfxTouched, c.combo);
+        ASSERT_EQ(PlaysOf("sfxTouched").size(), 1u) << c.combo;
+        const AudioPlay& p = PlaysOf("sfxTouched")[0];
+        EXPECT_FLOAT_EQ(p.pitch, c.step == SIZE_MAX ? 1.0f : steps[c.step].pitch) << c.combo;
+        EXPECT_FLOAT_EQ(p.volume, c.step == SIZE_MAX ? 1.0f : steps[c.step].volume) << c.combo;
+    }
+    EXPECT_GT(steps.back().pitch, steps.front().pitch * 1.9f) << "a long chain climbs about an octave";
+}
+
 TEST_F(AudioPlayerTest, WinStarsPlayInStarOrderAndAMissingOneIsLogged) {
     AudioClipManager* m = MakePlayer();
     for (int i = 0; i < 3; ++i) m->PlaySoundWinStar(i);
@@ -128,8 +151,10 @@ TEST_F(AudioPlayerTest, MenuMusicGoesOnUnbrokenAndGameMusicStartsASecondLater) {
 
     m->PlayMusic(MusicGame::gameMusic);
     EXPECT_FALSE(m->CheckMenuGamePlay());
-    EXPECT_EQ(engine.audio().ActiveVoiceCount(), 0) << "the menu music stops at once";
-    Steps(55);
+    EXPECT_EQ(engine.audio().ActiveVoiceCount(), 1) << "the menu music fades out, it does not stop dead";
+    Steps(19);
+    EXPECT_EQ(engine.audio().ActiveVoiceCount(), 0) << "gone after 0.3 s";
+    Steps(36);
     EXPECT_TRUE(PlaysOf("gameMusic").empty());
     Steps(10);
     ASSERT_EQ(PlaysOf("gameMusic").size(), 1u);
@@ -257,7 +282,7 @@ TEST(SoundSynthTest, EveryClipIsAudibleCleanAndItsOwn) {
             peak = std::max(peak, std::abs(int(v)));
             if (std::abs(int(v)) >= 32767) ++full;
         }
-        EXPECT_GT(peak, 6000) << "loud enough to hear";
+        EXPECT_GT(peak, 2000) << "loud enough to hear (how loud each one is: MixPlanTest)";
         EXPECT_EQ(full, 0) << "never clipped";
         bool music = clip == bank.menuMusic || clip == bank.gameMusic;
         if (music) {

@@ -1,19 +1,17 @@
 #include "engine/platform/sdl/SdlAudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 
 #include "engine/Log.h"
 
 namespace engine {
 namespace {
-constexpr int kMixerChannels = 32;
 
 // ALSA prints a page of diagnostics on a machine without a sound card before SDL reports the
 // failure; the one line we log says the same, so stderr is muted while the device opens.
@@ -33,118 +31,61 @@ public:
 private:
     int saved_;
 };
+
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
-    bool opened = false;
     std::string why;
+    // The device opens paused, so the callback's owner can be made first and handed to it.
+    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
     {
         QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             why = SDL_GetError();
-        } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-            why = Mix_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
         } else {
-            opened = true;
+            SDL_AudioSpec want{};
+            want.freq = kRate;
+            want.format = AUDIO_S16SYS;
+            want.channels = kChannels;
+            want.samples = 1024;  // 23 ms: short enough for a pop to land with its picture
+            want.callback = &SdlAudioBackend::Fill;
+            want.userdata = backend.get();
+            // No changes allowed: SDL converts to what the hardware wants, the mixer stays at kRate.
+            backend->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+            if (backend->device_ == 0) {
+                why = SDL_GetError();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
         }
     }
-    if (!opened) {
+    if (backend->device_ == 0) {
         Debug::LogWarning("no audio device (" + why + "): the game runs silent");
         return nullptr;
     }
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    Mix_AllocateChannels(kMixerChannels);
-    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(rate, format, channels));
+    SDL_PauseAudioDevice(backend->device_, 0);
+    return backend;
 }
 
-SdlAudioBackend::SdlAudioBackend(int rate, unsigned short format, int channels)
-    : rate_(rate), format_(format), channels_(channels), channelVoice_(kMixerChannels, 0) {}
+SdlAudioBackend::SdlAudioBackend() : mixer_(kRate) {}
 
 SdlAudioBackend::~SdlAudioBackend() {
-    Mix_HaltChannel(-1);
-    for (auto& [clip, c] : chunks_) Mix_FreeChunk(c->chunk);
-    chunks_.clear();
-    Mix_CloseAudio();
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip) {
-    auto& slot = chunks_[&clip];
-    if (slot && slot->samples == clip.samples.data() && slot->sampleCount == clip.samples.size()) return slot->chunk;
-    if (slot) {
-        for (int ch = 0; ch < kMixerChannels; ++ch)
-            if (Mix_GetChunk(ch) == slot->chunk) Mix_HaltChannel(ch);
-        Mix_FreeChunk(slot->chunk);
-        slot.reset();
+void SdlAudioBackend::Fill(void* self, uint8_t* stream, int bytes) {
+    auto* b = static_cast<SdlAudioBackend*>(self);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    const size_t frames = size_t(bytes) / sizeof(int16_t) / kChannels;
+    b->block_.resize(frames);
+    b->mixer_.Render(b->block_.data(), frames);
+    for (size_t i = 0; i < frames; ++i) {
+        // The master stage keeps |x| under 1; the clamp only guards the conversion.
+        float x = std::clamp(b->block_[i], -1.0f, 32767.0f / 32768.0f);
+        auto s = int16_t(x * 32768.0f);
+        for (size_t c = 0; c < kChannels; ++c) out[i * kChannels + c] = s;
     }
-    if (clip.samples.empty() || clip.channels <= 0 || clip.sampleRate <= 0) return nullptr;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.sampleRate, format_,
-                          static_cast<Uint8>(channels_), rate_) < 0) {
-        Debug::LogError("audio clip \"" + clip.name + "\": cannot convert: " + SDL_GetError());
-        return nullptr;
-    }
-    auto c = std::make_unique<Converted>();
-    size_t inBytes = clip.samples.size() * sizeof(int16_t);
-    cvt.len = static_cast<int>(inBytes);
-    c->bytes.resize(inBytes * std::max(1, cvt.len_mult));
-    std::memcpy(c->bytes.data(), clip.samples.data(), inBytes);
-    if (cvt.needed) {
-        cvt.buf = c->bytes.data();
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            Debug::LogError("audio clip \"" + clip.name + "\": cannot convert: " + SDL_GetError());
-            return nullptr;
-        }
-        c->bytes.resize(cvt.len_cvt);
-    }
-    c->chunk = Mix_QuickLoad_RAW(c->bytes.data(), static_cast<Uint32>(c->bytes.size()));
-    if (!c->chunk) return nullptr;
-    c->samples = clip.samples.data();
-    c->sampleCount = clip.samples.size();
-    slot = std::move(c);
-    return slot->chunk;
-}
-
-int SdlAudioBackend::Play(const AudioClip& clip, bool loop, float volume) {
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (!chunk) return 0;
-    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (ch < 0 || ch >= kMixerChannels) {
-        if (!warnedFull_) Debug::LogWarning("audio: every mixer channel is busy; extra sounds are dropped");
-        warnedFull_ = true;
-        return 0;
-    }
-    Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    int voice = nextVoice_++;
-    channelVoice_[ch] = voice;
-    return voice;
-}
-
-int SdlAudioBackend::ChannelOf(int voice) const {
-    if (voice <= 0) return -1;
-    for (int ch = 0; ch < kMixerChannels; ++ch)
-        if (channelVoice_[ch] == voice) return ch;
-    return -1;
-}
-
-void SdlAudioBackend::Stop(int voice) {
-    int ch = ChannelOf(voice);
-    if (ch < 0) return;
-    Mix_HaltChannel(ch);
-    channelVoice_[ch] = 0;
-}
-
-void SdlAudioBackend::SetVolume(int voice, float volume) {
-    int ch = ChannelOf(voice);
-    if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
-
-bool SdlAudioBackend::IsPlaying(int voice) const {
-    int ch = ChannelOf(voice);
-    return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
 }  // namespace engine

@@ -1,14 +1,12 @@
-// Sound through SDL2_mixer: each clip's PCM is converted once to the device's format and played
-// on a free mixer channel, so one-shots overlap.
+// Sound through an SDL audio device: the engine's Mixer does the mixing and the master stage, and
+// the device's callback pulls its blocks on SDL's audio thread.
 #pragma once
-#include <map>
+#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/Audio.h"
-
-struct Mix_Chunk;
+#include "engine/Mixer.h"
 
 namespace engine {
 
@@ -18,29 +16,22 @@ public:
     static std::unique_ptr<SdlAudioBackend> Open();
     ~SdlAudioBackend() override;
 
-    int Play(const AudioClip& clip, bool loop, float volume) override;
-    void Stop(int voice) override;
-    void SetVolume(int voice, float volume) override;
-    bool IsPlaying(int voice) const override;
+    int Play(const AudioClipRef& clip, const VoiceStart& start) override { return mixer_.Play(clip, start); }
+    void Stop(int voice) override { mixer_.Stop(voice); }
+    void FadeOut(int voice, float seconds) override { mixer_.FadeOut(voice, seconds); }
+    void SetVolume(int voice, float volume) override { mixer_.SetVolume(voice, volume); }
+    bool IsPlaying(int voice) const override { return mixer_.IsPlaying(voice); }
+    Mixer& mixer() { return mixer_; }
 
 private:
-    SdlAudioBackend(int rate, unsigned short format, int channels);
-    struct Converted {
-        std::vector<unsigned char> bytes;
-        Mix_Chunk* chunk = nullptr;
-        size_t sampleCount = 0;
-        const int16_t* samples = nullptr;  // tells a new clip at a reused address from the old one
-    };
-    Mix_Chunk* ChunkFor(const AudioClip& clip);
-    int ChannelOf(int voice) const;
+    static constexpr int kRate = 44100;
+    static constexpr size_t kChannels = 2;
+    SdlAudioBackend();
+    static void Fill(void* self, uint8_t* stream, int bytes);
 
-    int rate_;
-    unsigned short format_;
-    int channels_;
-    std::map<const AudioClip*, std::unique_ptr<Converted>> chunks_;
-    std::vector<int> channelVoice_;  // the voice each mixer channel plays, 0 when free
-    int nextVoice_ = 1;
-    bool warnedFull_ = false;
+    uint32_t device_ = 0;  // 0: not open
+    Mixer mixer_;
+    std::vector<float> block_;
 };
 
 }  // namespace engine

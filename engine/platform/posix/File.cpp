@@ -1,0 +1,190 @@
+// The file primitives on POSIX: open/read/write/fsync/rename, stat, unlink and flock.
+#include "engine/platform/File.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+namespace engine::platform {
+namespace {
+
+std::function<int(FileOp, const std::string&)>& injector() {
+    static std::function<int(FileOp, const std::string&)> f;
+    return f;
+}
+
+int injectedFault(FileOp op, const std::string& path) {
+    return injector() ? injector()(op, path) : 0;
+}
+
+// The marker between a target's name and the unique part of its temporary files.
+constexpr const char* kTemporaryMarker = ".~";
+constexpr const char* kTemporarySuffix = ".tmp";
+
+// Unique among live processes (the pid) and within one (the counter); the random part keeps two
+// machines sharing a network folder apart.
+std::string temporaryNameFor(const std::string& target) {
+    static const unsigned salt = std::random_device{}();
+    static std::atomic<unsigned> counter{0};
+    char unique[48];
+    std::snprintf(unique, sizeof unique, "%ld-%u-%08x", long(::getpid()), counter++, salt);
+    return target + kTemporaryMarker + unique + kTemporarySuffix;
+}
+
+bool writeAll(int fd, std::string_view text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+bool meansAbsent(int err) {
+    // ENOTDIR: some part of the path is a plain file, so nothing can stand below it.
+    return err == ENOENT || err == ENOTDIR;
+}
+
+}  // namespace
+
+FileRead ReadFile(const std::string& path) {
+    FileRead result;
+    if (int err = injectedFault(FileOp::Read, path)) {
+        result.status = FileRead::Status::Failed;
+        result.fault = std::strerror(err);
+        return result;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.status = meansAbsent(errno) ? FileRead::Status::Absent : FileRead::Status::Failed;
+        result.fault = std::strerror(errno);
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) result.text.reserve(size_t(st.st_size));
+    char buffer[65536];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.status = FileRead::Status::Failed;
+            result.fault = std::strerror(errno);
+            result.text.clear();
+            ::close(fd);
+            return result;
+        }
+        if (n == 0) break;
+        result.text.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    result.status = FileRead::Status::Read;
+    return result;
+}
+
+Presence Probe(const std::string& path, std::string* fault) {
+    int err = injectedFault(FileOp::Probe, path);
+    if (!err) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0) return Presence::Present;
+        err = errno;
+    }
+    if (fault) *fault = std::strerror(err);
+    return meansAbsent(err) ? Presence::Absent : Presence::Unknown;
+}
+
+std::string ReplaceFile(const std::string& path, std::string_view text, bool durable) {
+    if (int err = injectedFault(FileOp::Replace, path)) return "cannot write " + path + ": " + std::strerror(err);
+    const std::string tmp = temporaryNameFor(path);
+    // O_EXCL: should the name be taken after all, fail rather than write into someone else's file.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot create " + tmp + ": " + std::strerror(errno);
+    std::string fault;
+    if (!writeAll(fd, text))
+        fault = "cannot write " + tmp + ": " + std::strerror(errno);
+    else if (durable && ::fsync(fd) != 0)
+        fault = "cannot flush " + tmp + ": " + std::strerror(errno);
+    if (::close(fd) != 0 && fault.empty()) fault = "cannot close " + tmp + ": " + std::strerror(errno);
+    if (fault.empty() && ::rename(tmp.c_str(), path.c_str()) != 0)
+        fault = "cannot rename " + tmp + ": " + std::strerror(errno);
+    if (!fault.empty()) {
+        ::unlink(tmp.c_str());
+        return fault;
+    }
+    if (durable) {
+        // The rename itself is only durable once the folder's entry is on disk.
+        int dfd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+    }
+    return {};
+}
+
+std::string RemoveFile(const std::string& path) {
+    if (::unlink(path.c_str()) == 0 || meansAbsent(errno)) return {};
+    return "cannot delete " + path + ": " + std::strerror(errno);
+}
+
+void RemoveStaleTemporaries(const std::string& dir) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        const size_t marker = name.find(kTemporaryMarker);
+        const size_t suffix = std::strlen(kTemporarySuffix);
+        if (marker == std::string::npos || marker == 0 || name.size() < suffix ||
+            name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0)
+            continue;
+        std::error_code kindError;
+        if (entry.is_regular_file(kindError)) ::unlink(entry.path().c_str());
+    }
+}
+
+FolderLock::Result FolderLock::Acquire(const std::string& dir, std::string* fault) {
+    if (held()) return Result::Held;
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (fault) *fault = std::strerror(errno);
+        return Result::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) return Result::Busy;
+        if (fault) *fault = std::strerror(err);
+        return Result::Failed;
+    }
+    fd_ = fd;
+    return Result::Held;
+}
+
+void FolderLock::Release() {
+    if (fd_ < 0) return;
+    ::close(fd_);  // closing the descriptor drops the lock
+    fd_ = -1;
+}
+
+void SetFaultInjectorForTests(std::function<int(FileOp, const std::string&)> f) {
+    injector() = std::move(f);
+}
+
+}  // namespace engine::platform
