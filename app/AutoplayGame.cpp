@@ -41,7 +41,13 @@ bool EndWatch::Update(long long frame) {
         if (const MapData* map = gc->_bubbleBoard->getMapData()) outcome_.budget = map->Moves;
     if (const GameManager* gm = gc->gameManager.get()) outcome_.score = gm->CurrentScore;
     if (gc->gameResult == 0) return false;
-    if (endedAt_ < 0) endedAt_ = frame;
+    if (endedAt_ < 0) {
+        endedAt_ = frame;
+        // Shots still flying are already back in the budget; the launcher's two come back later.
+        if (const GameManager* gm = gc->gameManager.get(); gm && gc->gameResult > 0)
+            outcome_.spent =
+                outcome_.budget - (gm->RemainBubbleShoot + (gc->_loadedBubble ? 1 : 0) + (gc->_waitingBubble ? 1 : 0));
+    }
     if (gc->gameResult < 0) {
         outcome_.result = GameOutcome::Result::Lost;
     } else if (gc->earnedStars > 0) {

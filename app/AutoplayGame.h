@@ -19,6 +19,7 @@ struct GameOutcome {
     int level = 0;
     int shots = 0;   // shots the player fired
     int budget = 0;  // the level's shot budget
+    int spent = 0;   // of the budget, when the level was won: shots fired and shots monsters took
     int score = 0;
     int stars = 0;
     long long frames = 0;

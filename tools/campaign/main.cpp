@@ -3,7 +3,12 @@
 // level and strength), campaign.svg (the picture) and the chapter table.
 //
 //   campaign [--seeds N] [--first N] [--last N] [--levels DIR] [--jobs N] [--out DIR]
-//            [--strength strong|casual|both]
+//            [--strength strong|casual|both] [--tune-budgets FILE] [--tune-stars FILE]
+//
+// Tuning the levels (see the README): a probe campaign on levels without a real shot limit sets
+// the budgets, a campaign on the levels made with them sets the star targets:
+//   levelgen --moves 99 --out /tmp/probe && campaign --levels /tmp/probe --tune-budgets tools/levelgen/Tuning.inc
+//   levelgen && campaign --tune-stars tools/levelgen/Tuning.inc && levelgen
 #include <unistd.h>
 
 #include <chrono>
@@ -16,13 +21,14 @@
 
 #include "engine/Log.h"
 #include "tools/campaign/Campaign.h"
+#include "tools/campaign/CampaignTuning.h"
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: campaign [--seeds N] [--first N] [--last N] [--levels DIR] [--jobs N] [--out DIR]\n"
-                 "                [--strength strong|casual|both]\n");
+                 "                [--strength strong|casual|both] [--tune-budgets FILE] [--tune-stars FILE]\n");
     return 2;
 }
 
@@ -46,7 +52,7 @@ bool Number(const char* text, int lo, int hi, int& out) {
 
 int main(int argc, char** argv) {
     campaign::Config config;
-    std::string out = ".";
+    std::string out = ".", tuneBudgets, tuneStars;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -63,6 +69,10 @@ int main(int argc, char** argv) {
             config.levelsDir = ok ? v : "";
         else if (arg == "--out")
             out = ok ? v : "";
+        else if (arg == "--tune-budgets")
+            tuneBudgets = ok ? v : "";
+        else if (arg == "--tune-stars")
+            tuneStars = ok ? v : "";
         else if (arg == "--strength") {
             std::string w = ok ? v : "";
             if (w == "both")
@@ -111,6 +121,22 @@ int main(int argc, char** argv) {
     const std::string table = campaign::ChapterTable(levels);
     ok = Write(fs::path(out) / "campaign-chapters.md", table) && ok;
     std::printf("%s", table.c_str());
+    for (const std::string& file : {tuneBudgets, tuneStars}) {
+        if (file.empty()) continue;
+        campaign::Tuning tuning = campaign::ReadTuning(file);
+        std::vector<std::string> notes;
+        if (file == tuneBudgets)
+            campaign::TuneBudgets(games, config.levelsDir, tuning, notes);
+        else
+            campaign::TuneStars(games, config.levelsDir, tuning);
+        for (const std::string& n : notes) std::printf("%s\n", n.c_str());
+        if (!campaign::WriteTuning(file, tuning)) {
+            std::fprintf(stderr, "campaign: %s: cannot write\n", file.c_str());
+            ok = false;
+        } else {
+            std::printf("%s written; run levelgen to make the levels with it\n", file.c_str());
+        }
+    }
     int stuck = 0;
     for (const auto& g : games) stuck += g.outcome.result == GameOutcome::Result::Stuck;
     if (stuck) std::printf("%d games cleared the board but never came to a result (stuck)\n", stuck);

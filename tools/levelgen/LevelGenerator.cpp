@@ -2,6 +2,7 @@
 // everything hangs from the top, no row is wider than nine cells, and each dragon sits behind
 // bubbles that have to be cleared before a shot can land beside it.
 #include "tools/levelgen/LevelGenerator.h"
+#include "tools/levelgen/Tuning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -313,7 +314,23 @@ void priceLevel(Level& level) {
     level.stars = {one, two, three};
 }
 
+// Budgets and targets measured by the campaign replace the estimates, for the board they were
+// measured on.
+void applyTuning(Level& level) {
+    const Tuned* t = TunedLevel(level.plan.level);
+    if (!t || t->board != BoardFingerprint(RowsText(level.board))) return;
+    if (t->moves > 0) level.moves = t->moves;
+    if (t->stars[2] > 0) level.stars = t->stars;
+    level.tuned = true;
+}
+
 }  // namespace
+
+std::string RowsText(const HexBoard& board) {
+    std::string text;
+    for (int r = 0; r < board.Rows(); ++r) text += board.RowText(r) + "\n";
+    return text;
+}
 
 Level GenerateLevel(int number, unsigned long long seed) {
     Level level;
@@ -351,6 +368,7 @@ Level GenerateLevel(int number, unsigned long long seed) {
         level.pattern = pattern;
         level.attempts = attempt;
         priceLevel(level);
+        applyTuning(level);
         return level;
     }
 }
@@ -383,10 +401,11 @@ std::string SummaryLine(const Level& level) {
     char buf[512];
     std::snprintf(buf, sizeof buf,
                   "%3d  rows %2d  colours %d  bubbles %3d  dragons %zu  dig %5.1f  moves %2d  "
-                  "stars %5d %5d %5d  %-9s %-17s %s",
+                  "stars %5d %5d %5d%s  %-9s %-17s %s",
                   plan.level, level.board.Rows(), plan.colours,
                   level.board.CountIf([](int code) { return code != Cell::EMPTY; }), level.board.Dragons().size(),
-                  level.digCost, level.moves, level.stars[0], level.stars[1], level.stars[2], level.shape.c_str(),
+                  level.digCost, level.moves, level.stars[0], level.stars[1], level.stars[2], level.tuned ? " (measured)" : "",
+                  level.shape.c_str(),
                   level.pattern.c_str(), kinds.empty() ? "plain" : kinds.c_str());
     return buf;
 }

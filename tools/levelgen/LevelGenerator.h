@@ -17,7 +17,11 @@ struct Level {
     double digCost = 0;
     std::string shape, pattern;
     int attempts = 0;
+    bool tuned = false;  // budget and targets come from the campaign (Tuning.inc)
 };
+
+// The rows of a board as the level file writes them, one per line (what Tuning fingerprints).
+std::string RowsText(const HexBoard& board);
 
 Level GenerateLevel(int level, unsigned long long seed);
 std::string LevelXml(const Level& level, unsigned long long seed);
