@@ -63,7 +63,9 @@ double Median(std::vector<int> v, double q = 0.5) {
 
 std::vector<Game> Run(const Config& config, const std::function<void(int, int)>& progress) {
     std::vector<Game> games;
-    for (int level = config.first; level <= config.last; ++level)
+    for (int level = config.first; level <= config.last; ++level) {
+        if (!config.only.empty() && std::find(config.only.begin(), config.only.end(), level) == config.only.end())
+            continue;
         for (autoplay::Strength s : config.strengths)
             for (int k = 0; k < config.seeds; ++k) {
                 Game g;
@@ -72,12 +74,13 @@ std::vector<Game> Run(const Config& config, const std::function<void(int, int)>&
                 g.seed = config.firstSeed + uint32_t(k);
                 games.push_back(g);
             }
+    }
     const int jobs = config.jobs > 0 ? config.jobs : std::max(1, int(std::thread::hardware_concurrency()));
     {
         // The game's pictures and sounds are made once per process and kept: made here, every
         // game's process inherits them instead of painting and synthesizing them again.
         LevelRun warm;
-        warm.level = config.first;
+        warm.level = games.empty() ? config.first : games.front().level;
         warm.levelsDir = config.levelsDir;
         HeadlessGame game(warm);
         for (int i = 0; i < 5; ++i) game.engine().Step();

@@ -18,6 +18,7 @@ struct Config {
     std::vector<autoplay::Strength> strengths{autoplay::Strength::Strong, autoplay::Strength::Casual};
     std::string levelsDir;  // empty: the built-in levels
     int jobs = 0;           // 0: one per core
+    std::vector<int> only;  // when not empty, only these levels (between first and last)
 };
 
 struct Game {

@@ -62,8 +62,8 @@ Tuning ReadTuning(const std::string& path) {
     while (std::getline(in, line)) {
         TuningEntry e;
         unsigned board = 0;
-        if (std::sscanf(line.c_str(), " {%d, %d, {%d, %d, %d}, 0x%x},", &e.level, &e.moves, &e.stars[0], &e.stars[1],
-                        &e.stars[2], &board) == 6) {
+        if (std::sscanf(line.c_str(), " {%d, %d, {%d, %d, %d}, 0x%x, %d},", &e.level, &e.moves, &e.stars[0],
+                        &e.stars[1], &e.stars[2], &board, &e.variant) >= 6) {
             e.board = board;
             t[e.level] = e;
         }
@@ -73,11 +73,12 @@ Tuning ReadTuning(const std::string& path) {
 
 bool WriteTuning(const std::string& path, const Tuning& tuning) {
     std::ostringstream s;
-    s << "// Written by tools/campaign (--tune-budgets, --tune-stars); {level, moves, {star1, star2, star3}, board}.\n";
+    s << "// Written by tools/campaign (--tune-budgets, --tune-stars);\n"
+         "// {level, moves, {star1, star2, star3}, board fingerprint, board variant}.\n";
     for (const auto& [level, e] : tuning) {
         char line[128];
-        std::snprintf(line, sizeof line, "{%d, %d, {%d, %d, %d}, 0x%08x},\n", e.level, e.moves, e.stars[0], e.stars[1],
-                      e.stars[2], e.board);
+        std::snprintf(line, sizeof line, "{%d, %d, {%d, %d, %d}, 0x%08x, %d},\n", e.level, e.moves, e.stars[0],
+                      e.stars[1], e.stars[2], e.board, e.variant);
         s << line;
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -92,7 +93,7 @@ double CasualTarget(int level) {
     return t;
 }
 
-void TuneBudgets(const std::vector<Game>& probe, const std::string& levelsDir, Tuning& tuning,
+void TuneBudgets(const std::vector<Game>& probe, const std::string& levelsDir, bool reroll, Tuning& tuning,
                  std::vector<std::string>& notes) {
     auto strong = ByLevel(probe, autoplay::Strength::Strong);
     auto casual = ByLevel(probe, autoplay::Strength::Casual);
@@ -107,6 +108,7 @@ void TuneBudgets(const std::vector<Game>& probe, const std::string& levelsDir, T
             notes.push_back("level " + std::to_string(level) + ": the strong bot won " + std::to_string(wins) + " of " +
                             std::to_string(games.size()) + " even without a shot limit");
         int budget = need + 1;  // a shot to spare for seeds the campaign did not try
+        bool unfair = wins < int(games.size());
 
         std::vector<int> spent;
         int played = 0;
@@ -123,9 +125,19 @@ void TuneBudgets(const std::vector<Game>& probe, const std::string& levelsDir, T
                 notes.push_back("level " + std::to_string(level) + ": the casual bot won " +
                                 std::to_string(spent.size()) + " of " + std::to_string(played) +
                                 " even without a shot limit");
+            // Far below its share even without a limit: no budget makes this board fair to a person.
+            unfair = unfair || double(spent.size()) < (CasualTarget(level) - 0.25) * played;
         }
         TuningEntry& e = tuning[level];
         e.level = level;
+        if (reroll && unfair) {
+            e.variant += 1;
+            e.moves = 0;
+            e.board = 0;
+            notes.push_back("level " + std::to_string(level) + ": board variant " + std::to_string(e.variant) +
+                            " next; probe again");
+            continue;
+        }
         e.moves = std::max(budget, 6);
         e.board = FileFingerprint(levelsDir, level);
     }

@@ -16,6 +16,7 @@ struct TuningEntry {
     int level = 0, moves = 0;
     int stars[3] = {0, 0, 0};
     std::uint32_t board = 0;
+    int variant = 0;
 };
 using Tuning = std::map<int, TuningEntry>;
 
@@ -29,7 +30,9 @@ double CasualTarget(int level);
 
 // Sets each level's budget: enough for the strong bot to win every seed with a shot to spare, and
 // for the casual bot to win its target share. Lines about levels that miss a goal go to `notes`.
-void TuneBudgets(const std::vector<Game>& probe, const std::string& levelsDir, Tuning& tuning,
+// With `reroll`, a level that a bot cannot win often enough even without a shot limit gets the
+// generator's next board variant instead (and needs another probe).
+void TuneBudgets(const std::vector<Game>& probe, const std::string& levelsDir, bool reroll, Tuning& tuning,
                  std::vector<std::string>& notes);
 // Sets each level's star targets: two near the casual bot's median winning score, three near the
 // strong bot's upper quartile, one below every win.

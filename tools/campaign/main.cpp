@@ -3,7 +3,8 @@
 // level and strength), campaign.svg (the picture) and the chapter table.
 //
 //   campaign [--seeds N] [--first N] [--last N] [--levels DIR] [--jobs N] [--out DIR]
-//            [--strength strong|casual|both] [--tune-budgets FILE] [--tune-stars FILE]
+//            [--strength strong|casual|both] [--only N,N,...]
+//            [--tune-budgets FILE [--reroll]] [--tune-stars FILE]
 //
 // Tuning the levels (see the README): a probe campaign on levels without a real shot limit sets
 // the budgets, a campaign on the levels made with them sets the star targets:
@@ -28,7 +29,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: campaign [--seeds N] [--first N] [--last N] [--levels DIR] [--jobs N] [--out DIR]\n"
-                 "                [--strength strong|casual|both] [--tune-budgets FILE] [--tune-stars FILE]\n");
+                 "                [--strength strong|casual|both] [--only N,N,...]\n"
+                 "                [--tune-budgets FILE [--reroll]] [--tune-stars FILE]\n");
     return 2;
 }
 
@@ -53,11 +55,27 @@ bool Number(const char* text, int lo, int hi, int& out) {
 int main(int argc, char** argv) {
     campaign::Config config;
     std::string out = ".", tuneBudgets, tuneStars;
+    bool reroll = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--reroll") {
+            reroll = true;
+            continue;
+        }
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         bool ok = v != nullptr;
-        if (arg == "--seeds")
+        if (arg == "--only") {
+            // A list of levels, "61,75,95": the others are left out.
+            std::string list = ok ? v : "";
+            config.only.clear();
+            for (size_t at = 0; ok && at < list.size();) {
+                size_t comma = list.find(',', at);
+                int level = 0;
+                ok = Number(list.substr(at, comma - at).c_str(), 1, 120, level);
+                config.only.push_back(level);
+                at = comma == std::string::npos ? list.size() : comma + 1;
+            }
+        } else if (arg == "--seeds")
             ok = ok && Number(v, 1, 100000, config.seeds);
         else if (arg == "--first")
             ok = ok && Number(v, 1, 120, config.first);
@@ -126,7 +144,7 @@ int main(int argc, char** argv) {
         campaign::Tuning tuning = campaign::ReadTuning(file);
         std::vector<std::string> notes;
         if (file == tuneBudgets)
-            campaign::TuneBudgets(games, config.levelsDir, tuning, notes);
+            campaign::TuneBudgets(games, config.levelsDir, reroll, tuning, notes);
         else
             campaign::TuneStars(games, config.levelsDir, tuning);
         for (const std::string& n : notes) std::printf("%s\n", n.c_str());

@@ -333,9 +333,26 @@ std::string RowsText(const HexBoard& board) {
 }
 
 Level GenerateLevel(int number, unsigned long long seed) {
+    const Tuned* t = TunedLevel(number);
+    const int variant = t ? t->variant : 0;
+    // Another variant of a level is another board of the same plan, with the same dragons.
+    std::vector<int> dragonKinds;
+    if (variant > 0) {
+        const HexBoard first = GenerateBoard(number, seed, 0, {}).board;
+        for (GridPos d : first.Dragons()) dragonKinds.push_back(Cell::Kind(first.At(d)));
+    }
+    Level level = GenerateBoard(number, seed, variant, dragonKinds);
+    priceLevel(level);
+    applyTuning(level);
+    return level;
+}
+
+Level GenerateBoard(int number, unsigned long long seed, int variant, const std::vector<int>& dragonKinds) {
     Level level;
     level.plan = MakePlan(number, seed);
-    Random rng(seed ^ (0xA0761D6478BD642Full * std::uint64_t(number)));
+    level.variant = variant;
+    Random rng(seed ^ (0xA0761D6478BD642Full * std::uint64_t(number)) ^
+               (0x9E3779B97F4A7C15ull * std::uint64_t(variant)));
     static constexpr int kDragonKinds[] = {21, 23, 24, 25};  // never 22: its plain cell "220" reads as a monster
     double minDig = level.plan.minDigCost;
     for (int attempt = 1;; ++attempt) {
@@ -348,7 +365,8 @@ Level GenerateLevel(int number, unsigned long long seed) {
         const std::string shape = makeShape(rng, plan, mask);
         const auto dragons = placeDragons(rng, plan);
         for (size_t i = 0; i < dragons.size(); ++i) {
-            const int kind = kDragonKinds[(size_t(plan.chapter) + i * 2 + size_t(rng.Range(0, 2))) % 4];
+            int kind = kDragonKinds[(size_t(plan.chapter) + i * 2 + size_t(rng.Range(0, 2))) % 4];
+            if (i < dragonKinds.size()) kind = dragonKinds[i];
             board.At(dragons[i]) = Cell::Make(kind);
             mask[idx(dragons[i])] = 1;
             for (GridPos n : HexBoard::Neighbours(dragons[i]))
@@ -367,8 +385,6 @@ Level GenerateLevel(int number, unsigned long long seed) {
         level.shape = shape;
         level.pattern = pattern;
         level.attempts = attempt;
-        priceLevel(level);
-        applyTuning(level);
         return level;
     }
 }
@@ -404,9 +420,9 @@ std::string SummaryLine(const Level& level) {
                   "stars %5d %5d %5d%s  %-9s %-17s %s",
                   plan.level, level.board.Rows(), plan.colours,
                   level.board.CountIf([](int code) { return code != Cell::EMPTY; }), level.board.Dragons().size(),
-                  level.digCost, level.moves, level.stars[0], level.stars[1], level.stars[2], level.tuned ? " (measured)" : "",
-                  level.shape.c_str(),
-                  level.pattern.c_str(), kinds.empty() ? "plain" : kinds.c_str());
+                  level.digCost, level.moves, level.stars[0], level.stars[1], level.stars[2],
+                  level.tuned ? " (measured)" : "", level.shape.c_str(), level.pattern.c_str(),
+                  kinds.empty() ? "plain" : kinds.c_str());
     return buf;
 }
 

@@ -5,7 +5,7 @@ namespace levelgen {
 namespace {
 constexpr Tuned kTuned[] = {
 #include "tools/levelgen/Tuning.inc"
-    {0, 0, {0, 0, 0}, 0},
+    {0, 0, {0, 0, 0}, 0, 0},
 };
 }  // namespace
 

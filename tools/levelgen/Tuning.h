@@ -13,6 +13,8 @@ struct Tuned {
     int moves = 0;               // 0: the formula's budget
     std::array<int, 3> stars{};  // all 0: the formula's targets
     std::uint32_t board = 0;     // BoardFingerprint of the board measured
+    int variant = 0;             // the board chosen: 0 the first the plan gives, more when the bots
+                                 // showed an earlier one unfair
 };
 
 // The entry of a level, or null.
