@@ -1,5 +1,6 @@
 // The campaign's picture as SVG: three panels over the levels, chapter by chapter.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -10,7 +11,7 @@ namespace campaign {
 
 namespace {
 
-constexpr double kWidth = 1200, kLeft = 70, kRight = 20;
+constexpr double kWidth = 1200, kLeft = 70, kRight = 44;
 constexpr const char* kStrongColour = "#2a6fdb";
 constexpr const char* kCasualColour = "#e8772e";
 constexpr const char* kStarColours[3] = {"#d9d4c7", "#e9c46a", "#c99700"};
@@ -41,8 +42,10 @@ void Frame(std::ostringstream& s, const Panel& p, const std::string& title, cons
         double y = p.Y(guides[i]);
         s << "<line x1='" << kLeft << "' x2='" << kWidth - kRight << "' y1='" << Num(y) << "' y2='" << Num(y)
           << "' stroke='#ccc' stroke-dasharray='4 3'/>\n";
-        s << "<text x='" << kLeft - 6 << "' y='" << Num(y + 4) << "' class='axis' text-anchor='end'>" << guideLabels[i]
-          << "</text>\n";
+        // Labels of guides close to the one before go to the right edge.
+        const bool crowded = i > 0 && std::fabs(guides[i] - guides[i - 1]) * p.height < 12;
+        s << "<text x='" << (crowded ? kWidth - kRight + 4 : kLeft - 6) << "' y='" << Num(y + 4) << "' class='axis'"
+          << (crowded ? "" : " text-anchor='end'") << ">" << guideLabels[i] << "</text>\n";
     }
     for (int level = p.first; level <= p.last; ++level) {
         if ((level - 1) % 10 != 0) continue;

@@ -93,6 +93,15 @@ double CasualTarget(int level) {
     return t;
 }
 
+std::pair<double, double> CasualBand(int level) {
+    const double t = CasualTarget(level);
+    if (level <= 10) return {0.90, 1.0};
+    const int step = (level - 1) % 10;
+    if (step == 0) return {t - 0.05, 1.0};                    // a chapter's first level
+    if (step == 1 || step == 9) return {t - 0.15, t + 0.05};  // its neighbours stay below it
+    return {t - 0.15, t + 0.15};
+}
+
 void TuneBudgets(const std::vector<Game>& probe, const std::string& levelsDir, bool reroll, Tuning& tuning,
                  std::vector<std::string>& notes) {
     auto strong = ByLevel(probe, autoplay::Strength::Strong);
@@ -125,20 +134,30 @@ void TuneBudgets(const std::vector<Game>& probe, const std::string& levelsDir, b
                 notes.push_back("level " + std::to_string(level) + ": the casual bot won " +
                                 std::to_string(spent.size()) + " of " + std::to_string(played) +
                                 " even without a shot limit");
-            // Far below its share even without a limit: no budget makes this board fair to a person.
-            unfair = unfair || double(spent.size()) < (CasualTarget(level) - 0.25) * played;
+        }
+        budget = std::max(budget, 6);
+        // The casual share this budget gives; out of its band (the strong bot needing far more
+        // shots than a person, or a person winning too seldom even without a limit) the board is
+        // no good for this place in the game.
+        double rate = 0;
+        if (played > 0) {
+            rate = double(std::upper_bound(spent.begin(), spent.end(), budget) - spent.begin()) / played;
+            auto [lo, hi] = CasualBand(level);
+            unfair = unfair || rate < lo - 1e-9 || rate > hi + 1e-9;
         }
         TuningEntry& e = tuning[level];
         e.level = level;
-        if (reroll && unfair) {
+        if (reroll && unfair && e.variant < MAX_VARIANT) {
             e.variant += 1;
             e.moves = 0;
             e.board = 0;
-            notes.push_back("level " + std::to_string(level) + ": board variant " + std::to_string(e.variant) +
-                            " next; probe again");
+            char line[160];
+            std::snprintf(line, sizeof line, "level %d: casual share %.0f %% with %d shots; board variant %d next",
+                          level, rate * 100, budget, e.variant);
+            notes.push_back(line);
             continue;
         }
-        e.moves = std::max(budget, 6);
+        e.moves = budget;
         e.board = FileFingerprint(levelsDir, level);
     }
 }

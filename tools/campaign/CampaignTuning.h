@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/campaign/Campaign.h"
@@ -27,6 +28,11 @@ bool WriteTuning(const std::string& path, const Tuning& tuning);
 // The share of seeds the casual bot should win on a level: high at the start, falling evenly to
 // about a third at the end, and higher on the first level of each chapter, which brings a new kind.
 double CasualTarget(int level);
+// The casual shares a level's budget may give (its target within a margin; levels 1-10 at 90 % or
+// more; a chapter's first level above its neighbours).
+std::pair<double, double> CasualBand(int level);
+// Board variants tried for a level before its last one is kept as it is.
+constexpr int MAX_VARIANT = 8;
 
 // Sets each level's budget: enough for the strong bot to win every seed with a shot to spare, and
 // for the casual bot to win its target share. Lines about levels that miss a goal go to `notes`.
