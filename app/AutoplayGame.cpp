@@ -39,12 +39,21 @@ bool EndWatch::Update(long long frame) {
     outcome_.level = GlobalData::GetCurrentLevel();
     if (gc->_bubbleBoard)
         if (const MapData* map = gc->_bubbleBoard->getMapData()) outcome_.budget = map->Moves;
-    if (const GameManager* gm = gc->gameManager.get()) outcome_.score = gm->CurrentScore;
-    if (gc->gameResult == 0) return false;
+    const GameManager* gm = gc->gameManager.get();
+    if (gm) outcome_.score = gm->CurrentScore;
+    if (gc->gameResult == 0) {
+        // Out of shots, the game waits on the offer of more (for coins or a video): the bot turns
+        // it down, so the game is lost as it would be without the offer.
+        if (!gc->gamePaused || gc->gameEnded || !gm || gm->RemainBubbleShoot > 0 || !gc->_flyingBubbles.empty())
+            return false;
+        outcome_.result = GameOutcome::Result::Lost;
+        finalAt_ = frame;
+        return linger_ <= 0;
+    }
     if (endedAt_ < 0) {
         endedAt_ = frame;
         // Shots still flying are already back in the budget; the launcher's two come back later.
-        if (const GameManager* gm = gc->gameManager.get(); gm && gc->gameResult > 0)
+        if (gm && gc->gameResult > 0)
             outcome_.spent =
                 outcome_.budget - (gm->RemainBubbleShoot + (gc->_loadedBubble ? 1 : 0) + (gc->_waitingBubble ? 1 : 0));
     }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/autoplay/AutoplayBot.h"
+#include "game/core/GlobalData.h"
 
 namespace {
 
@@ -20,6 +21,11 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
     return ParseNumber(text.substr(0, x), w, 64, 8192) && ParseNumber(text.substr(x + 1), h, 64, 8192);
+}
+
+// The logical screen as WxH.
+std::string ScreenText() {
+    return std::to_string(int(kScreenSize.x)) + "x" + std::to_string(int(kScreenSize.y));
 }
 
 }  // namespace
@@ -46,7 +52,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             value = args[++i];
             return true;
         };
-        auto bad = [&](const char* what) {
+        auto bad = [&](const std::string& what) {
             error = opt + ": '" + value + "' is not " + what;
             return false;
         };
@@ -79,14 +85,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             screenshot = value;
         } else if (opt == "--window-size") {
             if (!needValue()) return false;
-            if (!ParseSize(value, width, height)) return bad("a size like 480x800 (64 to 8192 each)");
+            if (!ParseSize(value, width, height)) return bad("a size like " + ScreenText() + " (64 to 8192 each)");
         } else if (opt == "--scene") {
             if (!needValue()) return false;
             if (value.empty()) return bad("a scene name");
             scene = value;
         } else if (opt == "--level") {
             if (!needValue()) return false;
-            if (!ParseNumber(value, level, 1, std::numeric_limits<int>::max())) return bad("a level number");
+            if (!ParseNumber(value, level, 1, GlobalData::LEVEL_COUNT))
+                return bad("a level number (1 to " + std::to_string(GlobalData::LEVEL_COUNT) + ")");
         } else if (opt == "--mode") {
             if (!needValue()) return false;
             if (value == "endless") endless = true;
@@ -108,6 +115,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!needValue()) return false;
             if (value.empty()) return bad("a file name");
             record = value;
+        } else if (opt == "--ads") {
+            if (!needValue()) return false;
+            if (value != "on" && value != "off" && value != "fail") return bad("on, off or fail");
+            ads = value;
         } else if (opt == "--levels") {
             if (!needValue()) return false;
             if (value.empty()) return bad("a folder");
@@ -132,12 +143,18 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR       keep save files and settings in DIR\n"
            "                       (else $BUBBLE_RESCUE_DATA_DIR, else the per-user folder)\n"
            "  --screenshot FILE    write the last frame as a PNG picture when the run ends\n"
-           "  --window-size WxH    window (or offscreen picture) size, default 480x800\n"
-           "  --scene NAME         first scene to open (default: the first scene)\n"
-           "  --level N            play level N in level mode\n"
+           "  --window-size WxH    window (or offscreen picture) size, default " +
+           ScreenText() +
+           "\n"
+           "  --scene NAME         first scene to open: TransitionScene (the default: loading picture,\n"
+           "                       then the title), HomeScene, LevelSelect or GameSceneHybrid\n"
+           "  --level N            play level N (1 to 120) in level mode (as if chosen on the map)\n"
            "  --mode endless       play endless mode (starts the game scene)\n"
-           "  --input FILE         play an input script: lines 'FRAME down|move|up X Y' or 'FRAME back'\n"
-           "                       (X, Y on the 480x800 screen, origin top left; '#' starts a comment)\n"
+           "  --input FILE         play an input script: lines 'FRAME down|move|up X Y', 'FRAME back',\n"
+           "                       'FRAME wheel DY' (notches, up positive) or 'FRAME key NAME' (PageDown, Up, ...)\n"
+           "                       (X, Y on the " +
+           ScreenText() +
+           " screen, origin top left; '#' starts a comment)\n"
            "  --report FILE        write a JSON summary of the game when the program ends\n"
            "  --autoplay WHO       the bot plays: strong or casual (an attract mode in the window);\n"
            "                       headless without --frames it plays to the result and prints it.\n"
@@ -145,6 +162,8 @@ std::string CommandLine::Usage() {
            "  --record FILE        write every input event as an input script; --input FILE with the\n"
            "                       same --seed and level plays the same game again\n"
            "  --levels DIR         read the level files (LevelN.xml) from DIR instead of the built-in set\n"
+           "  --ads on|off|fail    adverts on or off for this run, or on with every load failing\n"
+           "                       (the stored advert settings stay as they are)\n"
            "  --quiet              leave out information lines of the log\n"
            "  --help               show this text\n"
            "In the window: F11 toggles full screen, Escape or Backspace is the back key.\n"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "content/Scenes.h"
+
 struct CommandLine {
     bool help = false;
     bool headless = false;
@@ -14,14 +16,15 @@ struct CommandLine {
     std::string dataDir;
     std::string screenshot;
     std::string scene;
-    int level = 0;         // --level N: play level N in level mode (0: leave the game state alone)
-    std::string levels;    // --levels DIR: a custom level set
+    int level = 0;  // --level N: play level N in level mode (0: leave the game state alone)
+    std::string levels;  // --levels DIR: a custom level set
+    std::string ads;     // --ads on|off|fail for this run; empty: the stored setting
     bool endless = false;  // --mode endless
     std::string input;     // --input FILE: an input script
     std::string report;    // --report FILE: a JSON summary written at exit
     std::string autoplay;  // --autoplay strong|casual: the bot plays (empty: a person does)
     std::string record;    // --record FILE: every input event written as an input script
-    int width = 480, height = 800;
+    int width = int(kScreenSize.x), height = int(kScreenSize.y);  // the window; the screen by default
 
     static constexpr long long kDefaultHeadlessFrames = 120;
 

@@ -2,12 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "content/Scenes.h"
 #include "engine/Engine.h"
 
 namespace {
+// A piece of a script line fit for a one-line error: at most `limit` characters (UTF-8 sequences
+// are kept whole) and control bytes written as \xNN, so a binary file passed by mistake cannot
+// flood or garble the terminal.
+constexpr size_t kQuotedLine = 80;
+constexpr size_t kQuotedWord = 20;
+
+std::string Quote(const std::string& text, size_t limit) {
+    std::string out;
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        bool continuation = (c & 0xC0) == 0x80;
+        if (!continuation && characters++ == limit) return out + "...";
+        if (c < 0x20 || c == 0x7F) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 bool ReadNumber(std::istringstream& in, float& out) {
     std::string word;
     if (!(in >> word)) return false;
@@ -22,6 +49,12 @@ bool ReadNumber(std::istringstream& in, float& out) {
 }  // namespace
 
 bool InputScript::Load(const std::string& path, std::string& error) {
+    // A folder opens like a file on Linux and then reads as nothing: an empty script in silence.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not an input script";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot read the input script";
@@ -29,6 +62,10 @@ bool InputScript::Load(const std::string& path, std::string& error) {
     }
     std::ostringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) {
+        error = path + ": cannot read the input script (read error)";
+        return false;
+    }
     return Parse(ss.str(), path, error);
 }
 
@@ -39,15 +76,15 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
     std::string line;
     int number = 0;
     auto fail = [&](const std::string& what) {
-        error = source + ":" + std::to_string(number) + ": " + what + ": \"" + line + "\"";
+        error = source + ":" + std::to_string(number) + ": " + what + ": \"" + Quote(line, kQuotedLine) + "\"";
         return false;
     };
     while (std::getline(lines, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
-        std::istringstream in(line);
+        std::string event = line.substr(0, line.find('#'));
+        if (event.find_first_not_of(" \t") == std::string::npos) continue;
+        std::istringstream in(event);
         Entry e;
         e.line = number;
         std::string frameWord, verb;
@@ -61,15 +98,31 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
         }
         if (verb == "back") {
             e.kind = Entry::Kind::Back;
+        } else if (verb == "wheel") {
+            e.kind = Entry::Kind::Wheel;
+            if (!ReadNumber(in, e.y)) return fail("expected the wheel's notches DY");
+        } else if (verb == "key") {
+            std::string name;
+            if (!(in >> name)) return fail("expected a key name");
+            if (name == "Escape" || name == "Backspace" || name == "AC Back") {
+                e.kind = Entry::Kind::Back;
+            } else {
+                e.kind = Entry::Kind::Key;
+                e.key = engine::KeyFromName(name);
+                if (e.key == engine::Key::None)
+                    return fail("unknown key '" + Quote(name, kQuotedWord) +
+                                "' (Escape, Backspace, Up, Down, Left, Right, PageUp, PageDown, Home, End, Return, "
+                                "Space)");
+            }
         } else {
             if (verb == "down") e.kind = Entry::Kind::Down;
             else if (verb == "move") e.kind = Entry::Kind::Move;
             else if (verb == "up") e.kind = Entry::Kind::Up;
-            else return fail("unknown event '" + verb + "' (down, move, up or back)");
+            else return fail("unknown event '" + Quote(verb, kQuotedWord) + "' (down, move, up, back, wheel, key)");
             if (!ReadNumber(in, e.x) || !ReadNumber(in, e.y)) return fail("expected X and Y");
         }
         std::string extra;
-        if (in >> extra) return fail("unexpected '" + extra + "' at the end");
+        if (in >> extra) return fail("unexpected '" + Quote(extra, kQuotedWord) + "' at the end");
         if (!entries_.empty() && e.frame < entries_.back().frame) return fail("frames must not go backwards");
         entries_.push_back(e);
     }
@@ -77,7 +130,8 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
 }
 
 engine::Vector2 InputScript::ToScreen(float x, float y, engine::Vector2 screen) {
-    return {x / 480.0f * screen.x, (800.0f - y) / 800.0f * screen.y};
+    const engine::Vector2 script = kScreenSize;
+    return {x / script.x * screen.x, (script.y - y) / script.y * screen.y};
 }
 
 void InputScript::Feed(engine::Engine& engine) {
@@ -95,6 +149,11 @@ void InputScript::Feed(engine::Engine& engine) {
                 // Pressed and released in one frame: handlers of either edge see it.
                 engine.Inject({K::BackDown, 0, {}});
                 engine.Inject({K::BackUp, 0, {}});
+                break;
+            case Entry::Kind::Wheel: engine.Inject({K::Wheel, 0, {0, e.y}}); break;
+            case Entry::Kind::Key:
+                engine.Inject({K::KeyDown, static_cast<int>(e.key), {}});
+                engine.Inject({K::KeyUp, static_cast<int>(e.key), {}});
                 break;
         }
     }

@@ -1,6 +1,9 @@
 // Input scripts for --input FILE: one event a line, "FRAME down X Y", "FRAME move X Y",
-// "FRAME up X Y" (the primary button; X and Y on the 480 x 800 screen, origin top left) or
-// "FRAME back". Lines starting with '#' and blank lines are ignored.
+// "FRAME up X Y" (the primary button; X and Y on the script screen, kScreenSize, origin top
+// left) or "FRAME back", "FRAME wheel DY" (wheel notches, positive away from the user, fractions as a
+// touchpad gives them) or "FRAME key NAME" (a key pressed and released, named as SDL names keys:
+// Escape, PageDown, Up, ...; Escape and Backspace are the back key). '#' starts a comment that
+// runs to the end of the line; blank lines are ignored.
 #pragma once
 #include <string>
 #include <vector>
@@ -15,8 +18,9 @@ class InputScript {
 public:
     struct Entry {
         long long frame = 0;
-        enum class Kind { Down, Move, Up, Back } kind = Kind::Down;
-        float x = 0, y = 0;
+        enum class Kind { Down, Move, Up, Back, Wheel, Key } kind = Kind::Down;
+        float x = 0, y = 0;  // the point, or in y the wheel's notches
+        engine::Key key = engine::Key::None;
         int line = 0;
     };
 
@@ -29,7 +33,7 @@ public:
     bool finished() const { return next_ >= entries_.size(); }
     const std::vector<Entry>& entries() const { return entries_; }
 
-    // A point of the 480 x 800 script screen (origin top left) in the platform's screen pixels
+    // A point of the script screen, kScreenSize (origin top left), in the platform's screen pixels
     // (origin bottom left).
     static engine::Vector2 ToScreen(float x, float y, engine::Vector2 screenSize);
 

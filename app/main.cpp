@@ -15,6 +15,8 @@
 #include "app/CommandLine.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/LeakReports.h"
+#include "content/GameScene.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
@@ -26,7 +28,13 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
+#include "game/scenes/AdSettings.h"
 #include "game/scenes/GameReport.h"
+#include "game/scenes/LevelSelectController.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -71,6 +79,49 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, long long frame
             std::this_thread::sleep_for(std::chrono::duration<double>(pacer.TimeUntilNextStep()));
     }
 }
+
+#ifdef __EMSCRIPTEN__
+// The page: the browser calls WebFrame once per displayed frame, and the same pacer keeps logic at
+// 1/60 s per step. The page reads the figures below through the exported functions.
+struct WebLoop {
+    engine::Engine* engine = nullptr;
+    engine::SdlPlatform* sdl = nullptr;
+    engine::FramePacer pacer;
+    double last = 0;
+    Feed feed;            // the bot's pointer, if it plays
+    double scriptMs = 0;  // mean milliseconds of script per displayed frame, over the last ~second
+    bool drawn = false;
+};
+WebLoop* webLoop = nullptr;
+
+void WebFrame(void* arg) {
+    WebLoop& loop = *static_cast<WebLoop*>(arg);
+    double start = emscripten_get_now();
+    double now = loop.sdl->Now();
+    int steps = loop.pacer.Advance(now - loop.last);
+    loop.last = now;
+    for (int i = 0; i < steps; ++i) {
+        if (loop.feed) loop.feed(*loop.engine);
+        loop.engine->Step(static_cast<float>(loop.pacer.step()));
+    }
+    loop.sdl->Present(loop.engine->lastFrame());
+    loop.scriptMs += (emscripten_get_now() - start - loop.scriptMs) / 60;
+    if (!loop.drawn) {
+        loop.drawn = true;
+        EM_ASM(Module.firstFrameDrawn && Module.firstFrameDrawn(););
+    }
+}
+
+// Never returns: the browser owns the loop from here, and main's locals stay where they are.
+void RunWeb(engine::Engine& engine, engine::SdlPlatform& sdl, const Feed& feed) {
+    webLoop = new WebLoop;
+    webLoop->engine = &engine;
+    webLoop->sdl = &sdl;
+    webLoop->feed = feed;
+    webLoop->last = sdl.Now();
+    emscripten_set_main_loop_arg(WebFrame, webLoop, 0, true);
+}
+#endif
 
 void RunHeadless(engine::Engine& engine, long long frames, const Feed& feed, const Done& done) {
     for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
@@ -122,6 +173,18 @@ bool WriteReport(const std::string& path) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// What --report would write, for the page (and its browser test) to read at any moment.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* BubbleRescueReport() {
+    static std::string json;
+    json = CollectGameReport().ToJson();
+    return json.c_str();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double BubbleRescueScriptMsPerFrame() {
+    return webLoop ? webLoop->scriptMs : 0;
+}
+#endif
+
 int main(int argc, char** argv) {
     CommandLine cl;
     std::string error;
@@ -139,7 +202,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     // A mode or a level on its own means: start the game scene.
-    std::string sceneName = cl.scene.empty() ? FirstSceneName() : cl.scene;
+    std::string sceneName = !cl.scene.empty()               ? cl.scene
+                            : (cl.level > 0 || cl.endless) ? std::string(GameScene::NAME)
+                                                           : FirstSceneName();
     {
         engine::SceneManager known;
         RegisterScenes(known);
@@ -168,7 +233,7 @@ int main(int argc, char** argv) {
             if (screenshot.empty()) screenshot = DefaultScreenshotPath();
             announceScreenshot = true;
             // Nobody can play without a display: the bot shows what the level is like.
-            if (cl.input.empty() && autoplayWho.empty()) autoplayWho = "strong";
+            if (cl.input.empty() && autoplayWho.empty() && cl.scene.empty()) autoplayWho = "strong";
             if (!autoplayWho.empty() && frames < 0)
                 std::printf("bubble-rescue: %s; the %s bot plays headless instead\n", why.c_str(), autoplayWho.c_str());
             else
@@ -177,6 +242,8 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
+    // The bot plays the game scene unless another scene was asked for.
+    if (!autoplayWho.empty() && cl.scene.empty()) sceneName = GameScene::NAME;
     if (!platform) {
         options.openAddresses = false;
         platform = engine::SdlPlatform::Offscreen(options);
@@ -199,13 +266,19 @@ int main(int argc, char** argv) {
     engine::Engine engine(std::move(platform));
     if (cl.seed) engine::Random::InitState(*cl.seed);
     if (!cl.levels.empty()) GlobalData::SetLevelFolder(cl.levels);
+    if (cl.ads == "on") AdSettings::runOverride = AdSettings::Mode::On;
+    if (cl.ads == "off") AdSettings::runOverride = AdSettings::Mode::Off;
+    if (cl.ads == "fail") AdSettings::runOverride = AdSettings::Mode::Fail;
     if (cl.endless) {
         GlobalData::gameMode = ENDLESS_MODE;
         GlobalData::SetCurrentLevel(1);
-    } else {
-        // Until the level map exists, a game in level mode starts at the newest open level.
+    } else if (cl.level > 0 || (!autoplayWho.empty() && sceneName == GameScene::NAME)) {
+        // As if the level had been chosen on the map: the map shows the icon there afterwards. The
+        // bot without a level takes the newest open one.
+        const int level = cl.level > 0 ? cl.level : NewestOpenLevel();
         GlobalData::gameMode = PUZZLE_MODE;
-        GlobalData::SetCurrentLevel(cl.level > 0 ? cl.level : NewestOpenLevel());
+        GlobalData::SetCurrentLevel(level);
+        LevelSelectController::LastVisit = level;
     }
     RegisterScenes(engine.scenes());
     engine.scenes().LoadNow(sceneName);
@@ -234,6 +307,9 @@ int main(int argc, char** argv) {
     Done done;
     if (playToEnd) done = [&watch](long long frame) { return watch.Update(frame); };
 
+#ifdef __EMSCRIPTEN__
+    if (!headless) RunWeb(engine, sdl, feed);
+#endif
     if (headless)
         RunHeadless(engine, frames, feed, done);
     else
@@ -256,5 +332,6 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+    KeepLibrariesLoadedForLeakReports();
     return status;
 }

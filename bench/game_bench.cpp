@@ -1,18 +1,24 @@
-// One frame of the game scene while the player aims (the dotted line laid out every frame) on the
-// tallest level: logic only, and with the frame drawn offscreen by the software renderer.
+// One frame of the game scene on the tallest level, logic only and drawn offscreen by the software
+// renderer: while the player aims (the dotted line laid out every frame), and with the shop open
+// and ten coin tokens flying.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "content/GameScene.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Storage.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/core/GlobalData.h"
+#include "game/core/ProgressStore.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/scenes/AdSettings.h"
+#include "game/scenes/ShopController.h"
 
 namespace {
 
@@ -92,6 +98,58 @@ void BM_AimingFrameRendered(benchmark::State& state) {
     state.counters["draws"] = double(game.engine->lastFrame().items.size());
 }
 BENCHMARK(BM_AimingFrameRendered)->Unit(benchmark::kMillisecond);
+
+// The shop panel open with ten coin tokens always in flight to the purse (each arrival pays and
+// commits, the save kept in a scratch folder without waiting for the disk).
+struct ShopGame : AimingGame {
+    explicit ShopGame(bool offscreen) : AimingGame(offscreen) {
+        engine->Inject({engine::InputEvents::Kind::MouseUp, 0, Point()});
+        engine->Step();
+        if (ShopController* shop = ShopController::Instance.get()) shop->ShowShopPanel();
+        for (int i = 0; i < 30; ++i) Frame();
+    }
+    __attribute__((noinline)) void Frame() {
+        ++frame;
+        ShopController* shop = ShopController::Instance.get();
+        auto* gc = GameplayController::Instance.get();
+        if (shop && gc && gc->CoinAttacher)
+            for (int n = int(gc->CoinAttacher->childCount()); n < 10; ++n)
+                shop->SpawnCoinAt({-1.5f + 0.3f * float(n), 1.0f + 0.1f * float(frame % 7), 0});
+        engine->Step();
+        if (sdl) sdl->Present(engine->lastFrame());
+    }
+};
+
+struct ScratchSave {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "bubble-rescue-game-bench";
+    ScratchSave() {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::Storage::SetPersistentDataPath(dir.string());
+        ProgressStore::ResetForTests();
+        ProgressStore::SetSyncToDisk(false);
+        AdSettings::runOverride = AdSettings::Mode::Off;
+    }
+    ~ScratchSave() { std::filesystem::remove_all(dir); }
+};
+
+void BM_ShopOpenTenCoinsFlyingLogic(benchmark::State& state) {
+    ScratchSave save;
+    ShopGame game(false);
+    for (auto _ : state) game.Frame();
+    auto* shop = ShopController::Instance.get();
+    state.counters["shopOpen"] = shop && shop->IsShopPanelVisible() ? 1 : 0;
+    state.counters["coins"] = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0);
+}
+BENCHMARK(BM_ShopOpenTenCoinsFlyingLogic)->Unit(benchmark::kMicrosecond);
+
+void BM_ShopOpenTenCoinsFlyingRendered(benchmark::State& state) {
+    ScratchSave save;
+    ShopGame game(true);
+    for (auto _ : state) game.Frame();
+    state.counters["draws"] = double(game.engine->lastFrame().items.size());
+}
+BENCHMARK(BM_ShopOpenTenCoinsFlyingRendered)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

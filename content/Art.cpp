@@ -5,27 +5,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "content/Painter.h"
+
 using engine::Color;
 using engine::TextureId;
 using engine::Textures;
 
+using engine::Mathf::Clamp01;
+using engine::Mathf::Smoothstep;
+using paint::Mix;
+
 namespace {
 
-float Clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
-float Smooth(float e0, float e1, float x) {
-    float t = Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3 - 2 * t);
-}
-
 uint32_t Pack(float r, float g, float b, float a) {
-    auto c = [](float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255.0f)); };
-    return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
-}
-
-Color Mix(Color a, Color b, float t) {
-    return Color::Lerp(a, b, t);
+    return Painter::Argb({r, g, b, a});
 }
 
 // Fraction of a pixel that lies inside an edge at signed distance d (negative inside), in pixels.
@@ -68,14 +61,14 @@ TextureId Art::Bubble(int slot, int size) {
 
             Color c = Mix(deep, base, 0.25f + 0.85f * diffuse);
             // Reflected light along the lower right rim reads as glass rather than plastic.
-            float rim = Smooth(0.70f, 1.0f, rc) * Clamp01(0.6f * (dx + dy) + 0.3f);
+            float rim = Smoothstep(0.70f, 1.0f, rc) * Clamp01(0.6f * (dx + dy) + 0.3f);
             c = Mix(c, Mix(base, Color::white(), 0.35f), rim * 0.55f);
             // A darker outline keeps neighbouring bubbles of one colour apart.
-            c = Mix(c, deep, Smooth(0.88f, 1.0f, rc) * 0.6f);
+            c = Mix(c, deep, Smoothstep(0.88f, 1.0f, rc) * 0.6f);
             // Sharp specular spot and a soft window-shaped gloss above it.
             float hx = dx + 0.36f, hy = dy + 0.42f;
-            float spot = 1.0f - Smooth(0.0f, 0.20f, std::sqrt(hx * hx * 1.4f + hy * hy * 2.2f));
-            float gloss = (1.0f - Smooth(0.10f, 0.55f, std::sqrt(hx * hx * 0.9f + hy * hy * 1.6f))) * 0.45f;
+            float spot = 1.0f - Smoothstep(0.0f, 0.20f, std::sqrt(hx * hx * 1.4f + hy * hy * 2.2f));
+            float gloss = (1.0f - Smoothstep(0.10f, 0.55f, std::sqrt(hx * hx * 0.9f + hy * hy * 1.6f))) * 0.45f;
             c = Mix(c, Color::white(), Clamp01(spot * 0.95f + gloss));
             px[static_cast<size_t>(y) * size + x] = Pack(c.r, c.g, c.b, alpha);
         }
@@ -106,7 +99,7 @@ TextureId Art::Plate(const std::string& name, int width, int height, float radiu
             float t = (y + 0.5f) / height;
             Color c = Mix(top, bottom, t);
             // A bright band on the upper half gives the plate some relief.
-            c = Mix(c, Color::white(), (1.0f - Smooth(0.0f, 0.5f, t)) * 0.18f);
+            c = Mix(c, Color::white(), (1.0f - Smoothstep(0.0f, 0.5f, t)) * 0.18f);
             c = Mix(c, rim, Coverage(-d - rimWidth));
             px[static_cast<size_t>(y) * width + x] = Pack(c.r, c.g, c.b, Coverage(d) * top.a);
         }
@@ -131,7 +124,7 @@ TextureId Art::Glow(int size) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
-            float a = 1.0f - Smooth(0.0f, 1.0f, std::sqrt(dx * dx + dy * dy));
+            float a = 1.0f - Smoothstep(0.0f, 1.0f, std::sqrt(dx * dx + dy * dy));
             px[static_cast<size_t>(y) * size + x] = Pack(1, 1, 1, a * a);
         }
     return Textures::Create(name, size, size, std::move(px));

@@ -1,5 +1,4 @@
-// BubbleArt: a small anti-aliased painter (shapes by signed distance, "over" blending) and the
-// pictures of the game scene painted with it.
+// BubbleArt: the pictures of the game scene, painted with the Painter.
 #include "content/BubbleArt.h"
 
 #include <cmath>
@@ -8,27 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "content/Painter.h"
+
 using engine::Color;
 using engine::SpriteRef;
 using engine::Vector2;
 
+using engine::Mathf::Clamp01;
+using engine::Mathf::Smoothstep;
+using paint::Mix;
+using paint::WithAlpha;
+
 namespace {
 
-float Clamp01(float v) {
-    return v < 0 ? 0 : (v > 1 ? 1 : v);
-}
-float Smooth(float e0, float e1, float x) {
-    float t = Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3 - 2 * t);
-}
-Color Mix(Color a, Color b, float t) {
-    return Color::Lerp(a, b, t);
-}
 Color Scale(Color c, float k) {
     return {Clamp01(c.r * k), Clamp01(c.g * k), Clamp01(c.b * k), c.a};
-}
-Color WithAlpha(Color c, float a) {
-    return {c.r, c.g, c.b, a};
 }
 
 Vector2 Rotate(Vector2 p, float degrees) {
@@ -36,71 +29,17 @@ Vector2 Rotate(Vector2 p, float degrees) {
     return {p.x * c - p.y * s, p.x * s + p.y * c};
 }
 
-float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
-    Vector2 ab = b - a, ap = p - a;
-    float len2 = Vector2::Dot(ab, ab);
-    float t = len2 > 0 ? Clamp01(Vector2::Dot(ap, ab) / len2) : 0;
-    return (p - (a + ab * t)).magnitude();
-}
-
-// Pixels addressed in units from -1 to 1 up the height (y up); x spans the same units across.
-class Canvas {
-public:
-    explicit Canvas(int size) : Canvas(size, size) {}
-    Canvas(int w, int h) : w_(w), h_(h), px_(size_t(w) * h, Color(0, 0, 0, 0)) {}
-
-    // Fills where sdf < 0 with colour(p), the edge anti-aliased over about one pixel.
-    void Fill(const std::function<float(Vector2)>& sdf, const std::function<Color(Vector2)>& colour) {
-        float pixel = 2.0f / float(h_);
-        float aspect = float(w_) / float(h_);
-        for (int y = 0; y < h_; ++y) {
-            for (int x = 0; x < w_; ++x) {
-                Vector2 p{((x + 0.5f) / w_ * 2 - 1) * aspect, 1 - (y + 0.5f) / h_ * 2};
-                float d = sdf(p);
-                if (d > pixel) continue;
-                float cover = Clamp01(0.5f - d / pixel);
-                Over(px_[size_t(y) * w_ + x], colour(p), cover);
-            }
-        }
-    }
-    void Fill(const std::function<float(Vector2)>& sdf, Color c) {
-        Fill(sdf, [c](Vector2) { return c; });
-    }
-
-    std::vector<uint32_t> Pack() const {
-        std::vector<uint32_t> out(px_.size());
-        for (size_t i = 0; i < px_.size(); ++i) {
-            const Color& c = px_[i];
-            auto b = [](float v) { return uint32_t(std::lround(Clamp01(v) * 255.0f)); };
-            out[i] = (b(c.a) << 24) | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
-        }
-        return out;
-    }
-    int width() const { return w_; }
-    int height() const { return h_; }
-
-private:
-    static void Over(Color& dst, Color src, float cover) {
-        float sa = Clamp01(src.a * cover);
-        if (sa <= 0) return;
-        float oa = sa + dst.a * (1 - sa);
-        auto ch = [&](float s, float d) { return (s * sa + d * dst.a * (1 - sa)) / oa; };
-        dst = {ch(src.r, dst.r), ch(src.g, dst.g), ch(src.b, dst.b), oa};
-    }
-    int w_, h_;
-    std::vector<Color> px_;
-};
-
-// Shapes as signed distances.
+// Shapes as signed distances, made ahead of the point they are asked at.
 auto Circle(Vector2 c, float r) {
-    return [c, r](Vector2 p) { return (p - c).magnitude() - r; };
+    return [c, r](Vector2 p) { return Painter::Circle(p, c, r); };
 }
 auto RingShape(Vector2 c, float r, float half) {
     return [c, r, half](Vector2 p) { return std::fabs((p - c).magnitude() - r) - half; };
 }
 auto Capsule(Vector2 a, Vector2 b, float r) {
-    return [a, b, r](Vector2 p) { return SegmentDistance(p, a, b) - r; };
+    return [a, b, r](Vector2 p) { return Painter::Segment(p, a, b, 2 * r); };
 }
+// Unlike Painter::Ellipse, turned by degrees about its centre.
 auto Ellipse(Vector2 c, float rx, float ry, float degrees) {
     return [=](Vector2 p) {
         Vector2 q = Rotate(p - c, -degrees);
@@ -109,18 +48,14 @@ auto Ellipse(Vector2 c, float rx, float ry, float degrees) {
     };
 }
 auto Box(Vector2 c, Vector2 half, float round) {
-    return [=](Vector2 p) {
-        Vector2 q{std::fabs(p.x - c.x) - half.x + round, std::fabs(p.y - c.y) - half.y + round};
-        Vector2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
-        return outside.magnitude() + std::min(std::max(q.x, q.y), 0.0f) - round;
-    };
+    return [=](Vector2 p) { return Painter::Box(p, c, half, round); };
 }
 auto Polygon(std::vector<Vector2> pts) {
     return [pts](Vector2 p) {
         float d = 1e9f;
         bool inside = false;
         for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-            d = std::min(d, SegmentDistance(p, pts[j], pts[i]));
+            d = std::min(d, Painter::Segment(p, pts[j], pts[i], 0));
             if ((pts[i].y > p.y) != (pts[j].y > p.y) &&
                 p.x < (pts[j].x - pts[i].x) * (p.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
                 inside = !inside;
@@ -139,9 +74,9 @@ Color BallShade(Color base, Vector2 p, float r) {
     const float lx = -0.48f, ly = 0.62f, lz = 0.62f;
     float diffuse = std::max(0.0f, x * lx + y * ly + z * lz);
     Color c = Scale(base, 0.42f + 0.72f * diffuse);
-    float bounce = Smooth(0.2f, 0.9f, (x * 0.55f - y * 0.8f)) * Smooth(0.55f, 0.95f, std::sqrt(rr));
+    float bounce = Smoothstep(0.2f, 0.9f, (x * 0.55f - y * 0.8f)) * Smoothstep(0.55f, 0.95f, std::sqrt(rr));
     c = Mix(c, Scale(base, 1.25f), bounce * 0.35f);
-    c = Mix(c, Scale(base, 0.42f), Smooth(0.82f, 1.0f, std::sqrt(rr)) * 0.55f);
+    c = Mix(c, Scale(base, 0.42f), Smoothstep(0.82f, 1.0f, std::sqrt(rr)) * 0.55f);
     float hx = lx, hy = ly, hz = lz + 1;
     float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
     float shine = std::pow(std::max(0.0f, (x * hx + y * hy + z * hz) / hl), 60.0f);
@@ -150,17 +85,17 @@ Color BallShade(Color base, Vector2 p, float r) {
     return c;
 }
 
-void Ball(Canvas& cv, Color base, float r = kBallRadius) {
+void Ball(Painter& cv, Color base, float r = kBallRadius) {
     // A dark edge keeps bubbles apart from each other and from the backdrop.
     cv.Fill(Circle({0, 0}, r), WithAlpha(Scale(base, 0.35f), base.a));
     cv.Fill(Circle({0, 0}, r - 0.045f), [base, r](Vector2 p) { return BallShade(base, p, r); });
 }
 
-void Gloss(Canvas& cv, float r = kBallRadius, float strength = 0.6f) {
+void Gloss(Painter& cv, float r = kBallRadius, float strength = 0.6f) {
     cv.Fill(Ellipse({-0.36f * r, 0.46f * r}, 0.34f * r, 0.17f * r, 38), [=](Vector2 p) {
         Vector2 q = Rotate(p - Vector2{-0.36f * r, 0.46f * r}, -38);
         float k = (q.x * q.x) / (0.34f * 0.34f * r * r) + (q.y * q.y) / (0.17f * 0.17f * r * r);
-        return WithAlpha(Color::white(), strength * (1 - Smooth(0.2f, 1.0f, k)));
+        return WithAlpha(Color::white(), strength * (1 - Smoothstep(0.2f, 1.0f, k)));
     });
     cv.Fill(Circle({0.42f * r, -0.5f * r}, 0.07f * r), WithAlpha(Color::white(), 0.25f * strength));
 }
@@ -170,7 +105,7 @@ std::map<std::string, SpriteRef>& Cache() {
     return cache;
 }
 
-SpriteRef Make(const std::string& name, int w, int h, float pixelsPerUnit, const std::function<void(Canvas&)>& paint,
+SpriteRef Make(const std::string& name, int w, int h, float pixelsPerUnit, const std::function<void(Painter&)>& paint,
                Vector2 pivot = {0.5f, 0.5f}) {
     auto& cache = Cache();
     // The texture table may have been cleared since (a new engine): then paint again.
@@ -178,16 +113,16 @@ SpriteRef Make(const std::string& name, int w, int h, float pixelsPerUnit, const
         const engine::TextureData* tex = engine::Textures::Get(it->second->texture);
         if (tex && tex->name == name) return it->second;
     }
-    Canvas cv(w, h);
+    Painter cv(w, h);
     paint(cv);
-    engine::TextureId tex = engine::Textures::Create(name, w, h, cv.Pack());
+    engine::TextureId tex = cv.Make(name);
     auto sprite = engine::Sprite::FromTexture(tex, pixelsPerUnit, pivot);
     sprite->name = name;
     cache[name] = sprite;
     return sprite;
 }
 
-SpriteRef MakeBubble(const std::string& name, const std::function<void(Canvas&)>& paint) {
+SpriteRef MakeBubble(const std::string& name, const std::function<void(Painter&)>& paint) {
     return Make(name, BubbleArt::BUBBLE_PIXELS, BubbleArt::BUBBLE_PIXELS,
                 BubbleArt::BUBBLE_PIXELS / BubbleArt::BUBBLE_UNITS, paint);
 }
@@ -201,7 +136,7 @@ const Color kSlots[6] = {
     {0.70f, 0.30f, 0.92f, 1},  // purple
 };
 
-void Star(Canvas& cv, Vector2 c, float outer, float inner, Color col, float turn = 90) {
+void Star(Painter& cv, Vector2 c, float outer, float inner, Color col, float turn = 90) {
     std::vector<Vector2> pts;
     for (int i = 0; i < 10; ++i) {
         float a = (turn + i * 36.0f) * engine::kDeg2Rad;
@@ -218,7 +153,7 @@ std::vector<Vector2> BoltPoints(float s, Vector2 c) {
     return pts;
 }
 
-void Padlock(Canvas& cv, Color body, Color dark) {
+void Padlock(Painter& cv, Color body, Color dark) {
     cv.Fill(RingShape({0, 0.12f}, 0.26f, 0.07f),
             [&](Vector2 p) { return p.y > 0.05f ? Scale(dark, 1.3f) : Color::clear(); });
     cv.Fill(Box({0, -0.18f}, {0.38f, 0.3f}, 0.08f), dark);
@@ -236,7 +171,7 @@ Color BubbleArt::SlotColor(int slot) {
 
 SpriteRef BubbleArt::ColourBubble(int slot) {
     Color base = SlotColor(slot);
-    return MakeBubble("bubble-colour-" + std::to_string(slot), [base](Canvas& cv) {
+    return MakeBubble("bubble-colour-" + std::to_string(slot), [base](Painter& cv) {
         Ball(cv, base);
         Gloss(cv);
     });
@@ -244,7 +179,7 @@ SpriteRef BubbleArt::ColourBubble(int slot) {
 
 SpriteRef BubbleArt::SpreadingBubble(int slot) {
     Color base = SlotColor(slot);
-    return MakeBubble("bubble-spreading-" + std::to_string(slot), [base](Canvas& cv) {
+    return MakeBubble("bubble-spreading-" + std::to_string(slot), [base](Painter& cv) {
         Ball(cv, base);
         // Paint drops around a white swirl: it splashes its colour on its neighbours.
         for (int i = 0; i < 8; ++i) {
@@ -266,7 +201,7 @@ SpriteRef BubbleArt::SpreadingBubble(int slot) {
 }
 
 SpriteRef BubbleArt::Locker(int kind) {
-    return MakeBubble("bubble-locker-" + std::to_string(kind), [kind](Canvas& cv) {
+    return MakeBubble("bubble-locker-" + std::to_string(kind), [kind](Painter& cv) {
         Color steel = kind == 0 ? Color(0.62f, 0.66f, 0.72f) : Color(0.42f, 0.36f, 0.34f);
         Ball(cv, steel);
         if (kind == 1) {
@@ -283,7 +218,7 @@ SpriteRef BubbleArt::Locker(int kind) {
 }
 
 SpriteRef BubbleArt::Monster(int kind) {
-    return MakeBubble("bubble-monster-" + std::to_string(kind), [kind](Canvas& cv) {
+    return MakeBubble("bubble-monster-" + std::to_string(kind), [kind](Painter& cv) {
         Color skin = kind == 0 ? Color(0.45f, 0.78f, 0.2f) : Color(0.85f, 0.35f, 0.55f);
         if (kind == 1) {  // horns
             cv.Fill(Polygon({{-0.62f, 0.45f}, {-0.8f, 0.98f}, {-0.3f, 0.66f}}), Color(0.95f, 0.9f, 0.75f));
@@ -301,7 +236,7 @@ SpriteRef BubbleArt::Monster(int kind) {
 }
 
 SpriteRef BubbleArt::MonsterEyes(int kind) {
-    return MakeBubble("bubble-monster-eyes-" + std::to_string(kind), [kind](Canvas& cv) {
+    return MakeBubble("bubble-monster-eyes-" + std::to_string(kind), [kind](Painter& cv) {
         auto eye = [&](Vector2 c, float r) {
             cv.Fill(Circle(c, r + 0.03f), Color(0.1f, 0.1f, 0.1f));
             cv.Fill(Circle(c, r), Color::white());
@@ -318,15 +253,15 @@ SpriteRef BubbleArt::MonsterEyes(int kind) {
 }
 
 SpriteRef BubbleArt::BlackHole() {
-    return MakeBubble("bubble-blackhole", [](Canvas& cv) {
+    return MakeBubble("bubble-blackhole", [](Painter& cv) {
         cv.Fill(Circle({0, 0}, 0.96f), [](Vector2 p) {
             float r = p.magnitude() / 0.96f;
             float a = std::atan2(p.y, p.x);
             float swirl = 0.5f + 0.5f * std::sin(a * 3.0f + r * 12.0f);
             Color glow = Mix(Color(0.55f, 0.2f, 0.95f), Color(0.25f, 0.75f, 1.0f), swirl);
-            float k = Smooth(0.15f, 0.9f, r) * (1 - Smooth(0.85f, 1.0f, r) * 0.6f);
+            float k = Smoothstep(0.15f, 0.9f, r) * (1 - Smoothstep(0.85f, 1.0f, r) * 0.6f);
             Color c = Mix(Color(0.02f, 0.0f, 0.05f), glow, k * (0.4f + 0.6f * swirl));
-            c.a = 1 - Smooth(0.9f, 1.0f, r) * 0.7f;
+            c.a = 1 - Smoothstep(0.9f, 1.0f, r) * 0.7f;
             return c;
         });
         cv.Fill(Circle({0, 0}, 0.2f), Color(0, 0, 0, 1));
@@ -334,10 +269,10 @@ SpriteRef BubbleArt::BlackHole() {
 }
 
 SpriteRef BubbleArt::Transparent() {
-    return MakeBubble("bubble-transparent", [](Canvas& cv) {
+    return MakeBubble("bubble-transparent", [](Painter& cv) {
         cv.Fill(Circle({0, 0}, kBallRadius), [](Vector2 p) {
             float r = p.magnitude() / kBallRadius;
-            return Color(0.85f, 0.95f, 1.0f, 0.12f + 0.55f * Smooth(0.65f, 1.0f, r));
+            return Color(0.85f, 0.95f, 1.0f, 0.12f + 0.55f * Smoothstep(0.65f, 1.0f, r));
         });
         cv.Fill(RingShape({0, 0}, kBallRadius - 0.02f, 0.02f), Color(1, 1, 1, 0.8f));
         Gloss(cv, kBallRadius, 0.8f);
@@ -345,10 +280,10 @@ SpriteRef BubbleArt::Transparent() {
 }
 
 SpriteRef BubbleArt::Coin() {
-    return MakeBubble("bubble-coin", [](Canvas& cv) {
+    return MakeBubble("bubble-coin", [](Painter& cv) {
         cv.Fill(Circle({0, 0}, kBallRadius), [](Vector2 p) {
             float r = p.magnitude() / kBallRadius;
-            return Color(0.95f, 0.95f, 0.8f, 0.15f + 0.5f * Smooth(0.7f, 1.0f, r));
+            return Color(0.95f, 0.95f, 0.8f, 0.15f + 0.5f * Smoothstep(0.7f, 1.0f, r));
         });
         cv.Fill(Circle({0, 0}, 0.56f), Color(0.6f, 0.38f, 0.05f));
         cv.Fill(Circle({0, 0}, 0.5f),
@@ -370,12 +305,12 @@ const Color kDragonTints[5] = {{0.45f, 0.85f, 0.4f, 1},
 
 SpriteRef BubbleArt::DragonGlass(int kind) {
     Color tint = kDragonTints[((kind % 5) + 5) % 5];
-    return MakeBubble("bubble-dragon-" + std::to_string(kind), [tint](Canvas& cv) {
+    return MakeBubble("bubble-dragon-" + std::to_string(kind), [tint](Painter& cv) {
         cv.Fill(Circle({0, 0}, kBallRadius), Scale(tint, 0.45f));
         cv.Fill(Circle({0, 0}, kBallRadius - 0.05f), [tint](Vector2 p) {
             float r = p.magnitude() / kBallRadius;
             Color c = Mix(Scale(tint, 1.25f), tint, r);
-            c.a = 0.55f + 0.35f * Smooth(0.6f, 1.0f, r);
+            c.a = 0.55f + 0.35f * Smoothstep(0.6f, 1.0f, r);
             return c;
         });
         // A ring of leaves: the nest the bird is kept in.
@@ -388,7 +323,7 @@ SpriteRef BubbleArt::DragonGlass(int kind) {
 }
 
 SpriteRef BubbleArt::DragonShine() {
-    return MakeBubble("bubble-dragon-shine", [](Canvas& cv) {
+    return MakeBubble("bubble-dragon-shine", [](Painter& cv) {
         Gloss(cv, kBallRadius, 0.75f);
         cv.Fill(RingShape({0, 0}, kBallRadius - 0.03f, 0.018f), Color(1, 1, 1, 0.55f));
     });
@@ -396,7 +331,7 @@ SpriteRef BubbleArt::DragonShine() {
 
 SpriteRef BubbleArt::Bird(int kind) {
     Color feather = Mix(Color(1.0f, 0.74f, 0.12f), kDragonTints[((kind % 5) + 5) % 5], 0.15f);
-    return MakeBubble("bird-" + std::to_string(kind), [feather](Canvas& cv) {
+    return MakeBubble("bird-" + std::to_string(kind), [feather](Painter& cv) {
         Color outline(0.25f, 0.12f, 0.05f);
         cv.Fill(Polygon({{-0.5f, 0.05f}, {-0.78f, 0.22f}, {-0.72f, -0.12f}}), Scale(feather, 0.7f));  // tail
         cv.Fill(Circle({0, -0.02f}, 0.5f), outline);
@@ -412,7 +347,7 @@ SpriteRef BubbleArt::Bird(int kind) {
 }
 
 SpriteRef BubbleArt::Bomb() {
-    return MakeBubble("bubble-bomb", [](Canvas& cv) {
+    return MakeBubble("bubble-bomb", [](Painter& cv) {
         cv.Fill(Capsule({0.3f, 0.62f}, {0.52f, 0.84f}, 0.05f), Color(0.55f, 0.4f, 0.25f));  // fuse
         Ball(cv, Color(0.2f, 0.2f, 0.24f), 0.8f);
         cv.Fill(Box({0.36f, 0.58f}, {0.12f, 0.08f}, 0.02f), Color(0.55f, 0.55f, 0.6f));
@@ -425,13 +360,13 @@ SpriteRef BubbleArt::Bomb() {
 }
 
 SpriteRef BubbleArt::Rainbow() {
-    return MakeBubble("bubble-rainbow", [](Canvas& cv) {
+    return MakeBubble("bubble-rainbow", [](Painter& cv) {
         cv.Fill(Circle({0, 0}, kBallRadius), Color(0.25f, 0.2f, 0.3f));
         cv.Fill(Circle({0, 0}, kBallRadius - 0.045f), [](Vector2 p) {
             float a = std::atan2(p.y, p.x) * engine::kRad2Deg + 180.0f;
             float f = a / 60.0f;
             int i = int(f) % 6;
-            Color c = Mix(kSlots[i], kSlots[(i + 1) % 6], Smooth(0.7f, 1.0f, f - std::floor(f)));
+            Color c = Mix(kSlots[i], kSlots[(i + 1) % 6], Smoothstep(0.7f, 1.0f, f - std::floor(f)));
             return BallShade(c, p, kBallRadius);
         });
         cv.Fill(Circle({0, 0}, 0.3f), Color(1, 1, 1, 0.95f));
@@ -441,11 +376,11 @@ SpriteRef BubbleArt::Rainbow() {
 }
 
 SpriteRef BubbleArt::Frost(int level) {
-    return MakeBubble("overlay-frost-" + std::to_string(level), [level](Canvas& cv) {
+    return MakeBubble("overlay-frost-" + std::to_string(level), [level](Painter& cv) {
         float body = level == 1 ? 0.38f : 0.66f;
         cv.Fill(Circle({0, 0}, 0.97f), [body](Vector2 p) {
             float r = p.magnitude();
-            return Color(0.8f, 0.93f, 1.0f, body + 0.25f * Smooth(0.6f, 1.0f, r));
+            return Color(0.8f, 0.93f, 1.0f, body + 0.25f * Smoothstep(0.6f, 1.0f, r));
         });
         // Crystal edges and cracks; the thicker coat has more of them.
         int spokes = level == 1 ? 6 : 10;
@@ -462,7 +397,7 @@ SpriteRef BubbleArt::Frost(int level) {
 }
 
 SpriteRef BubbleArt::Thunder() {
-    return MakeBubble("overlay-thunder", [](Canvas& cv) {
+    return MakeBubble("overlay-thunder", [](Painter& cv) {
         cv.Fill(RingShape({0, 0}, 0.9f, 0.05f), Color(1.0f, 0.95f, 0.3f, 0.9f));
         cv.Fill(Polygon(BoltPoints(1.0f, {0, 0})), Color(0.35f, 0.2f, 0.0f));
         cv.Fill(Polygon(BoltPoints(0.82f, {0.01f, 0})), Color(1.0f, 0.92f, 0.25f));
@@ -472,7 +407,7 @@ SpriteRef BubbleArt::Thunder() {
 SpriteRef BubbleArt::Burst(Color tint) {
     char name[64];
     std::snprintf(name, sizeof name, "fx-burst-%02x%02x%02x", int(tint.r * 255), int(tint.g * 255), int(tint.b * 255));
-    return Make(name, 128, 128, 128 / 0.9f, [tint](Canvas& cv) {
+    return Make(name, 128, 128, 128 / 0.9f, [tint](Painter& cv) {
         cv.Fill(RingShape({0, 0}, 0.7f, 0.08f), WithAlpha(tint, 0.8f));
         for (int i = 0; i < 8; ++i) {
             float a = i * 45.0f * engine::kDeg2Rad;
@@ -483,27 +418,38 @@ SpriteRef BubbleArt::Burst(Color tint) {
 }
 
 SpriteRef BubbleArt::Launcher() {
-    return Make("launcher-base", 128, 128, 128 / 0.8f, [](Canvas& cv) {
+    return Make("launcher-base", 128, 128, 128 / 0.8f, [](Painter& cv) {
         cv.Fill(Circle({0, 0}, 0.98f), [](Vector2 p) {
             float r = p.magnitude();
-            return Color(0.1f, 0.12f, 0.25f, 0.55f * (1 - Smooth(0.75f, 0.98f, r)));
+            return Color(0.1f, 0.12f, 0.25f, 0.55f * (1 - Smoothstep(0.75f, 0.98f, r)));
         });
         cv.Fill(RingShape({0, 0}, 0.86f, 0.06f), Color(0.95f, 0.85f, 0.5f, 0.9f));
         cv.Fill(RingShape({0, 0}, 0.74f, 0.02f), Color(1, 1, 1, 0.45f));
     });
 }
 
-SpriteRef BubbleArt::Backdrop() {
-    return Make("backdrop", 240, 400, 400 / 7.5f, [](Canvas& cv) {
+SpriteRef BubbleArt::Backdrop(int variant) {
+    // Deep sea (the first), dusk and forest: the same picture in three moods.
+    struct Mood {
+        Color low, high, glow, ray;
+    };
+    static const Mood moods[] = {
+        {Color(0.07f, 0.33f, 0.42f), Color(0.13f, 0.13f, 0.34f), Color(0.25f, 0.55f, 0.62f), Color(0.3f, 0.45f, 0.7f)},
+        {Color(0.42f, 0.2f, 0.36f), Color(0.14f, 0.1f, 0.3f), Color(0.75f, 0.42f, 0.4f), Color(0.6f, 0.4f, 0.6f)},
+        {Color(0.1f, 0.32f, 0.2f), Color(0.06f, 0.16f, 0.22f), Color(0.35f, 0.6f, 0.35f), Color(0.4f, 0.6f, 0.45f)},
+    };
+    const Mood m = moods[std::clamp(variant, 0, BACKDROPS - 1)];
+    std::string name = variant == 0 ? "backdrop" : "backdrop_" + std::to_string(variant);
+    return Make(name, 240, 400, 400 / 7.5f, [m](Painter& cv) {
         cv.Fill([](Vector2) { return -1.0f; },
-                [](Vector2 p) {
+                [m](Vector2 p) {
                     float t = (p.y + 1) * 0.5f;
-                    Color c = Mix(Color(0.07f, 0.33f, 0.42f), Color(0.13f, 0.13f, 0.34f), t);
+                    Color c = Mix(m.low, m.high, t);
                     // A soft glow behind the launcher and faint rays from the top.
                     float glow = std::exp(-((p.x * p.x) * 3.0f + (p.y + 0.8f) * (p.y + 0.8f) * 4.0f));
-                    c = Mix(c, Color(0.25f, 0.55f, 0.62f), 0.45f * glow);
+                    c = Mix(c, m.glow, 0.45f * glow);
                     float ray = 0.5f + 0.5f * std::sin(std::atan2(p.x, 1.6f - p.y) * 14.0f);
-                    return Mix(c, Color(0.3f, 0.45f, 0.7f), 0.05f * ray * t);
+                    return Mix(c, m.ray, 0.05f * ray * t);
                 });
         // Small rising bubbles, placed by a fixed pattern so the backdrop is the same every run.
         for (int i = 0; i < 22; ++i) {

@@ -32,5 +32,6 @@ public:
 
     static engine::SpriteRef Burst(engine::Color tint);
     static engine::SpriteRef Launcher();
-    static engine::SpriteRef Backdrop();
+    static constexpr int BACKDROPS = 3;
+    static engine::SpriteRef Backdrop(int variant = 0);
 };

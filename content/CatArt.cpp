@@ -12,13 +12,13 @@
 
 using engine::Color;
 using engine::GameObject;
+using engine::kPi;
 using engine::Vector2;
 using engine::Vector3;
 
 namespace {
 
 constexpr float PPU = 240.0f;
-constexpr float kPi = 3.14159265f;
 
 const Color kFur{1.0f, 0.63f, 0.26f};
 const Color kFurDark{0.86f, 0.43f, 0.13f};

@@ -1,5 +1,5 @@
-// EffectsArt: a per-pixel painter (supersampled, straight alpha) for small effect pictures, and the
-// effect templates built from them, each animated by one clip that poses all of its parts.
+// EffectsArt: small effect pictures, each one shade supersampled by the Painter, and the effect
+// templates built from them, each animated by one clip that poses all of its parts.
 #include "content/EffectsArt.h"
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/BubbleArt.h"
+#include "content/Painter.h"
 #include "engine/AnimationClip.h"
 #include "engine/Animator.h"
 #include "engine/Behaviour.h"
@@ -22,16 +23,13 @@ using engine::PrefabRef;
 using engine::SpriteRef;
 using engine::Vector2;
 using engine::Vector3;
+using engine::Mathf::Clamp01;
+using engine::Mathf::Smoothstep;
+using paint::Mix;
+using paint::WithAlpha;
 
 namespace {
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-float Smooth(float e0, float e1, float x) {
-    float t = Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3 - 2 * t);
-}
-Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
-Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 // a over b, straight alpha.
 Color Over(Color a, Color b) {
     float oa = a.a + b.a * (1 - a.a);
@@ -48,7 +46,7 @@ float Hash(int i, int salt = 0) {
 float EaseOut(float u) { return 1 - (1 - u) * (1 - u) * (1 - u); }
 
 // Colour at a point: y up from -1 to 1, x the same units across (so wider pictures reach past 1).
-using Shader = std::function<Color(Vector2)>;
+using Shader = Painter::Shade;
 
 SpriteRef Paint(const std::string& name, int w, int h, float unitsHigh, const Shader& shade,
                 Vector2 pivot = {0.5f, 0.5f}) {
@@ -58,23 +56,9 @@ SpriteRef Paint(const std::string& name, int w, int h, float unitsHigh, const Sh
         const engine::TextureData* tex = engine::Textures::Get(it->second->texture);
         if (tex && tex->name == name) return it->second;
     }
-    std::vector<uint32_t> px(size_t(w) * h);
-    float aspect = float(w) / float(h);
-    auto b = [](float v) { return uint32_t(std::lround(Clamp01(v) * 255.0f)); };
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            float r = 0, g = 0, bl = 0, a = 0;
-            for (int s = 0; s < 4; ++s) {
-                float sx = (x + 0.25f + 0.5f * float(s % 2)) / float(w), sy = (y + 0.25f + 0.5f * float(s / 2)) / float(h);
-                Color c = shade({(sx * 2 - 1) * aspect, 1 - sy * 2});
-                float ca = Clamp01(c.a);
-                r += c.r * ca, g += c.g * ca, bl += c.b * ca, a += ca;
-            }
-            Color c = a > 0 ? Color(r / a, g / a, bl / a, a / 4) : Color(0, 0, 0, 0);
-            px[size_t(y) * w + x] = (b(c.a) << 24) | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
-        }
-    }
-    engine::TextureId tex = engine::Textures::Create(name, w, h, std::move(px));
+    Painter painter(w, h);
+    painter.Supersample(shade);
+    engine::TextureId tex = painter.Make(name);
     auto sprite = engine::Sprite::FromTexture(tex, float(h) / unitsHigh, pivot);
     sprite->name = name;
     cache[name] = sprite;
@@ -96,7 +80,7 @@ Color Ball(Color base, Vector2 p, float radius) {
     Color c = Mix(Color(base.r * 0.35f, base.g * 0.35f, base.b * 0.45f), base, 0.35f + 0.75f * diffuse);
     float specular = std::pow(std::max(0.0f, -0.45f * x + 0.6f * y + 0.66f * z), 24.0f);
     c = Mix(c, Color::white(), Clamp01(specular * 0.9f));
-    c.a = 1 - Smooth(0.86f, 1.0f, std::sqrt(rr));
+    c.a = 1 - Smoothstep(0.86f, 1.0f, std::sqrt(rr));
     return c;
 }
 
@@ -105,21 +89,22 @@ Color Ball(Color base, Vector2 p, float radius) {
 SpriteRef SoftGlow(const std::string& name, Color tint, float units) {
     return Paint(name, 64, 64, units, [tint](Vector2 p) {
         float r = p.magnitude();
-        return WithAlpha(Mix(Color::white(), tint, Smooth(0.0f, 0.7f, r)), std::pow(1 - Smooth(0.0f, 1.0f, r), 1.6f));
+        return WithAlpha(Mix(Color::white(), tint, Smoothstep(0.0f, 0.7f, r)),
+                         std::pow(1 - Smoothstep(0.0f, 1.0f, r), 1.6f));
     });
 }
 
 SpriteRef Ring(const std::string& name, Color tint, float units, float width) {
     return Paint(name, 128, 128, units, [tint, width](Vector2 p) {
         float d = std::fabs(p.magnitude() - (0.95f - width));
-        float a = 1 - Smooth(0.0f, width, d);
+        float a = 1 - Smoothstep(0.0f, width, d);
         return WithAlpha(Mix(Color::white(), tint, d / width), a * a);
     });
 }
 
 SpriteRef Droplet() {
     return Paint("fx-droplet", 32, 32, 0.1f, [](Vector2 p) {
-        Color glow = WithAlpha(Color(0.85f, 0.95f, 1.0f), 0.5f * (1 - Smooth(0.4f, 1.0f, p.magnitude())));
+        Color glow = WithAlpha(Color(0.85f, 0.95f, 1.0f), 0.5f * (1 - Smoothstep(0.4f, 1.0f, p.magnitude())));
         return Over(Ball(Color(0.9f, 0.97f, 1.0f), p, 0.55f), glow);
     });
 }
@@ -129,7 +114,7 @@ SpriteRef Spark(const std::string& name, Color tint) {
     return Paint(name, 16, 64, 0.32f, [tint](Vector2 p) {
         float along = Clamp01((p.y + 1) * 0.5f);
         float half = 0.18f * (0.3f + 0.7f * along);
-        float a = (1 - Smooth(half * 0.5f, half, std::fabs(p.x))) * along * along;
+        float a = (1 - Smoothstep(half * 0.5f, half, std::fabs(p.x))) * along * along;
         return WithAlpha(Mix(tint, Color::white(), along * along), a);
     });
 }
@@ -139,7 +124,7 @@ SpriteRef Smoke() {
         // Three overlapping lumps make a puff rather than a disc.
         float a = 0;
         const Vector2 lumps[3] = {{-0.25f, -0.1f}, {0.25f, -0.05f}, {0.0f, 0.25f}};
-        for (const Vector2& l : lumps) a = std::max(a, 1 - Smooth(0.2f, 0.62f, (p - l).magnitude()));
+        for (const Vector2& l : lumps) a = std::max(a, 1 - Smoothstep(0.2f, 0.62f, (p - l).magnitude()));
         float shade = 0.55f + 0.25f * Clamp01(p.y + 0.5f);
         return Color(shade, shade * 0.95f, shade * 0.9f, a * 0.8f);
     });
@@ -174,7 +159,7 @@ SpriteRef Flame() {
             float edge = std::fabs(p.x) / half;
             if (edge >= 1) return Color(0, 0, 0, 0);
             Color hot = Mix(Color(1.0f, 0.35f, 0.08f), Color(1.0f, 0.92f, 0.55f), along * (1 - edge));
-            float a = (1 - Smooth(0.5f, 1.0f, edge)) * std::pow(along, 1.4f);
+            float a = (1 - Smoothstep(0.5f, 1.0f, edge)) * std::pow(along, 1.4f);
             return WithAlpha(Mix(hot, Color::white(), Clamp01((along - 0.85f) * 4) * (1 - edge)), a * 0.9f);
         },
         {0.5f, 1.0f});
@@ -191,8 +176,8 @@ SpriteRef Bolt(int seed) {
         auto kink = [seed](int k) { return (Hash(k, seed) - 0.5f) * 1.1f; };
         float y = kink(i) + (kink(i + 1) - kink(i)) * f;
         float d = std::fabs(p.y - y);
-        Color core = WithAlpha(Color::white(), 1 - Smooth(0.05f, 0.12f, d));
-        Color glow = WithAlpha(Color(0.55f, 0.8f, 1.0f), 0.7f * (1 - Smooth(0.1f, 0.7f, d)));
+        Color core = WithAlpha(Color::white(), 1 - Smoothstep(0.05f, 0.12f, d));
+        Color glow = WithAlpha(Color(0.55f, 0.8f, 1.0f), 0.7f * (1 - Smoothstep(0.1f, 0.7f, d)));
         return Over(core, glow);
     });
 }
@@ -201,9 +186,9 @@ SpriteRef Sparkle(const std::string& name, Color tint) {
     return Paint(name, 48, 48, 0.22f, [tint](Vector2 p) {
         // A four-pointed star with a soft halo.
         float ax = std::fabs(p.x), ay = std::fabs(p.y);
-        float star = 1 - Smooth(0.0f, 0.14f, std::min(ax * (0.25f + ay * 2.5f), ay * (0.25f + ax * 2.5f)));
-        star *= 1 - Smooth(0.55f, 1.0f, std::max(ax, ay));
-        float halo = 0.6f * std::pow(1 - Smooth(0.0f, 0.6f, p.magnitude()), 1.5f);
+        float star = 1 - Smoothstep(0.0f, 0.14f, std::min(ax * (0.25f + ay * 2.5f), ay * (0.25f + ax * 2.5f)));
+        star *= 1 - Smoothstep(0.55f, 1.0f, std::max(ax, ay));
+        float halo = 0.6f * std::pow(1 - Smoothstep(0.0f, 0.6f, p.magnitude()), 1.5f);
         return Over(WithAlpha(Mix(Color::white(), tint, 0.35f), star), WithAlpha(tint, halo));
     });
 }
@@ -217,7 +202,7 @@ SpriteRef Leaf(Color tint) {
         if (std::fabs(p.y) > 0.92f || std::fabs(p.x) > w) return Color(0, 0, 0, 0);
         Color c = Mix(tint, Color(tint.r * 0.6f, tint.g * 0.6f, tint.b * 0.6f), Clamp01(std::fabs(p.x) / w));
         if (std::fabs(p.x) < 0.035f) c = Mix(c, Color::white(), 0.5f);
-        return WithAlpha(c, 1 - Smooth(0.8f, 1.0f, std::fabs(p.x) / w));
+        return WithAlpha(c, 1 - Smoothstep(0.8f, 1.0f, std::fabs(p.x) / w));
     });
 }
 
@@ -309,8 +294,9 @@ SpriteRef EffectsArt::Dot(int index) {
         Color core = base;
         if (rainbow) core = Mix(Hue(std::atan2(p.y, p.x) / (2 * engine::kPi) + 0.5f), Color::white(), 0.15f);
         float r = p.magnitude();
-        Color glow = WithAlpha(rainbow ? Mix(core, Color::white(), 0.4f) : halo, 0.65f * std::pow(1 - Smooth(0.45f, 1.0f, r), 1.5f));
-        Color rim = WithAlpha(Color::white(), 0.95f * (1 - Smooth(0.0f, 0.07f, std::fabs(r - 0.56f))));
+        Color glow = WithAlpha(rainbow ? Mix(core, Color::white(), 0.4f) : halo,
+                               0.65f * std::pow(1 - Smoothstep(0.45f, 1.0f, r), 1.5f));
+        Color rim = WithAlpha(Color::white(), 0.95f * (1 - Smoothstep(0.0f, 0.07f, std::fabs(r - 0.56f))));
         return Over(Ball(core, p, 0.56f), Over(rim, glow));
     });
 }
@@ -358,16 +344,16 @@ PrefabRef EffectsArt::BombBlast() {
             for (int i = 0; i < smokes; ++i) {
                 float a = float(i) * 360.0f / smokes + 30.0f * Hash(i, 4);
                 Vector2 at = Direction(a) * (0.2f + 0.5f * e) + Vector2{0, 0.35f * u};
-                Pose(o, i, at, 0.8f + 0.9f * e, a, 0.75f * Smooth(0.0f, 0.15f, u) * (1 - u));
+                Pose(o, i, at, 0.8f + 0.9f * e, a, 0.75f * Smoothstep(0.0f, 0.15f, u) * (1 - u));
             }
             Pose(o, smokes, {0, 0}, 0.6f + 0.6f * e, 0, (1 - u) * (1 - u));
-            Pose(o, smokes + 1, {0, 0}, 0.5f + 0.7f * e, 0, 1 - Smooth(0.0f, 0.6f, u));
-            Pose(o, smokes + 2, {0, 0}, 0.3f + 1.2f * e, 0, 1 - Smooth(0.2f, 0.8f, u));
+            Pose(o, smokes + 1, {0, 0}, 0.5f + 0.7f * e, 0, 1 - Smoothstep(0.0f, 0.6f, u));
+            Pose(o, smokes + 2, {0, 0}, 0.3f + 1.2f * e, 0, 1 - Smoothstep(0.2f, 0.8f, u));
             for (int i = 0; i < sparks; ++i) {
                 float a = float(i) * 360.0f / sparks + 12.0f * Hash(i, 5);
                 float reach = 0.7f + 0.5f * Hash(i, 6);
                 Pose(o, smokes + 3 + i, Direction(a) * (0.15f + reach * e), 1.0f - 0.4f * u, a - 90.0f,
-                     1 - Smooth(0.4f, 0.9f, u));
+                     1 - Smoothstep(0.4f, 0.9f, u));
             }
         });
     });
@@ -386,7 +372,7 @@ PrefabRef EffectsArt::IceBreak() {
                 float a = float(i) * 360.0f / shards + 20.0f * Hash(i, 7);
                 Vector2 at = Direction(a) * (0.08f + (0.3f + 0.15f * Hash(i, 8)) * e) + Vector2{0, -0.45f * u * u};
                 float spin = (Hash(i, 9) - 0.5f) * 540.0f * u + a;
-                Pose(o, 1 + i, at, 0.8f + 0.4f * Hash(i, 10), spin, 1 - Smooth(0.5f, 1.0f, u));
+                Pose(o, 1 + i, at, 0.8f + 0.4f * Hash(i, 10), spin, 1 - Smoothstep(0.5f, 1.0f, u));
             }
         });
     });
@@ -409,7 +395,7 @@ PrefabRef EffectsArt::Lightning() {
         Part(obj, "BoltA", Bolt(1), 8);
         Part(obj, "BoltB", Bolt(2), 8);
         Animate(obj, "Thunder", 0.6f, engine::WrapMode::Once, [](GameObject& o, float u) {
-            float fade = 1 - Smooth(0.35f, 1.0f, u);
+            float fade = 1 - Smoothstep(0.35f, 1.0f, u);
             bool first = int(u * 12) % 2 == 0;  // the two bolts take turns, so the light crackles
             engine::Transform* band = o.transform().GetChild(0);
             Pose(o, 0, {0, 0}, 1, 0, 0.5f * fade);
@@ -436,7 +422,7 @@ PrefabRef EffectsArt::Cure() {
                 float a = float(i) * 360.0f / stars + 90.0f * u;
                 float twinkle = 0.6f + 0.4f * std::sin(u * 25.0f + float(i) * 1.7f);
                 Pose(o, 1 + i, Direction(a) * (0.2f + 0.55f * e), (1.0f + 0.6f * Hash(i, 11)) * twinkle, a,
-                     1 - Smooth(0.55f, 1.0f, u));
+                     1 - Smoothstep(0.55f, 1.0f, u));
             }
         });
         SelfRemoving(obj, 1.1f);
@@ -460,7 +446,8 @@ PrefabRef EffectsArt::FallingLeaves(int kind) {
                 float sway = std::sin(u * 7.0f + float(i) * 2.1f) * 0.22f;
                 Vector2 at{x0 + sway + 0.3f * u * (Hash(i, 14) - 0.5f), y0 - 1.3f * u};
                 float tilt = std::sin(u * 7.0f + float(i) * 2.1f + 1.2f) * 50.0f + 40.0f * float(i);
-                Pose(o, i, at, 0.8f + 0.4f * Hash(i, 15), tilt, Smooth(0.0f, 0.08f, u) * (1 - Smooth(0.6f, 1.0f, u)));
+                Pose(o, i, at, 0.8f + 0.4f * Hash(i, 15), tilt,
+                     Smoothstep(0.0f, 0.08f, u) * (1 - Smoothstep(0.6f, 1.0f, u)));
             }
         });
         SelfRemoving(obj, 2.1f);

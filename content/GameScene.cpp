@@ -15,6 +15,7 @@
 #include "game/gameplay/ArrowController.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/motion/EffectController.h"
+#include "game/motion/GameSceneRandomizeControl.h"
 #include "game/motion/MovingQueue.h"
 
 using engine::GameObject;
@@ -42,6 +43,9 @@ void BuildCamera() {
     r->sprite = BubbleArt::Backdrop();
     r->size = {GameScene::VIEW_HALF_HEIGHT * 2 * 0.6f + 0.1f, GameScene::VIEW_HALF_HEIGHT * 2 + 0.1f};
     r->sortingOrder = -100;
+    auto* pick = back->AddComponent<GameSceneRandomizeControl>();
+    pick->imageBackground = r;
+    for (int i = 0; i < BubbleArt::BACKDROPS; ++i) pick->spriteBackground.push_back(BubbleArt::Backdrop(i));
 }
 
 void BuildTemplateManager(const GameSceneTemplates& t) {

@@ -3,6 +3,9 @@
 
 #include "content/EffectsArt.h"
 #include "content/GameScene.h"
+#include "content/Scenes.h"
+#include "content/SubstituteAds.h"
+#include "engine/Canvas.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/GameObject.h"
 #include "game/gameplay/ArrowController.h"
@@ -34,9 +37,12 @@ void GameSceneAiming::Build(GameplayController& gc, ArrowController& arrow, engi
     // screen: the walls, not the area, bound the sides.
     const float launcherTop = GameScene::LOADED_POSITION.y + 0.3f;
     gc.touchableArea = Area("TouchableArea", parent, -10.0f, launcherTop, 10.0f, GameScene::VIEW_HALF_HEIGHT + 1.0f);
-    // The strip round both launcher bubbles swaps them.
-    gc.swapBubbleArea = Area("SwapBubbleArea", parent, GameScene::WAITING_POSITION.x - 0.5f,
-                             -GameScene::VIEW_HALF_HEIGHT - 0.5f, GameScene::LOADED_POSITION.x + 0.4f, launcherTop);
+    // The strip round both launcher bubbles swaps them. It ends above the advert banner's strip at
+    // the bottom edge, so a press on the banner is never a swap.
+    const float bannerTop =
+        -GameScene::VIEW_HALF_HEIGHT + SubstituteAds::BANNER_HEIGHT / kScreenSize.y * 2 * GameScene::VIEW_HALF_HEIGHT;
+    gc.swapBubbleArea = Area("SwapBubbleArea", parent, GameScene::WAITING_POSITION.x - 0.5f, bannerTop,
+                             GameScene::LOADED_POSITION.x + 0.4f, launcherTop);
 
     GameObject* parts = GameObject::Create("ArrowParts", arrow.transform());
     parts->transform().SetLocalPosition({0, 0, -0.3f});

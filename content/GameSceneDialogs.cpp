@@ -1,4 +1,5 @@
-// GameSceneDialogs: building the interface pieces, their pictures, motions and button bindings.
+// GameSceneDialogs: the game scene's interface beyond the score display, one builder per part and
+// per dialog, and the bindings of their buttons to the scene's controllers.
 #include "content/GameSceneDialogs.h"
 
 #include <algorithm>
@@ -10,7 +11,10 @@
 #include "content/BubbleArt.h"
 #include "content/CatArt.h"
 #include "content/GameSceneHud.h"
-#include "content/Painter.h"
+#include "content/GameSceneIcons.h"
+#include "content/GameSceneShop.h"
+#include "content/Scenes.h"
+#include "content/WidgetKit.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -40,244 +44,13 @@ using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 
+using namespace WidgetKit;
+using namespace GameSceneIcons;
+
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using engine::kPi;
 
-// Shows the purse; it changes only at a few moments, so it is read again every few frames.
-class CoinCounter : public engine::Behaviour {
-public:
-    engine::Ref<Text> label;
-    void Update() override {
-        if (frame_++ % 10 != 0 || !label) return;
-        label->text = std::to_string(ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0));
-    }
-
-private:
-    int frame_ = 0;
-};
-
-// Pictures.
-
-engine::SpriteRef PlateSprite(const std::string& name, int w, int h, float radius, Color top, Color bottom, Color rim) {
-    return engine::Sprite::FromTexture(Art::Plate(name, w, h, radius, top, bottom, rim));
-}
-
-engine::SpriteRef StarSprite(bool lit) {
-    Painter p(96, 96);
-    auto star = [](Vector2 q) { return Painter::Star(q, {0, -0.04f}, 0.9f, 0.42f) + 0.06f; };
-    if (lit) {
-        p.Fill([&](Vector2 q) { return star(q) - 0.1f; }, Color(0.62f, 0.3f, 0.02f));
-        p.Fill(star, [](Vector2 q) {
-            return Color::Lerp(Color(1.0f, 0.62f, 0.05f), Color(1.0f, 0.95f, 0.35f), std::clamp(0.5f + q.y * 0.6f, 0.0f, 1.0f));
-        });
-        p.Fill([](Vector2 q) { return Painter::Ellipse(q, {-0.18f, 0.28f}, {0.16f, 0.09f}); }, Color(1, 1, 1, 0.7f));
-    } else {
-        p.Fill([&](Vector2 q) { return star(q) - 0.1f; }, Color(0.35f, 0.27f, 0.2f));
-        p.Fill(star, Color(0.62f, 0.55f, 0.48f));
-        p.Fill([&](Vector2 q) { return star(q) + 0.16f; }, Color(0.5f, 0.43f, 0.37f));
-    }
-    return p.Sprite(lit ? "ui_star_lit" : "ui_star_dim");
-}
-
-engine::SpriteRef SparkleSprite() {
-    Painter p(128, 128);
-    p.Glow([](Vector2 q) { return Painter::Circle(q, {0, 0}, 0.2f); }, Color(1.0f, 0.9f, 0.4f, 0.9f), 0.75f);
-    for (int i = 0; i < 8; ++i) {
-        float a = i * kPi / 4, len = i % 2 ? 0.55f : 0.95f;
-        p.Fill([a, len](Vector2 q) { return Painter::Segment(q, {0, 0}, {std::cos(a) * len, std::sin(a) * len}, 0.07f); },
-               Color(1, 1, 0.85f, 0.9f));
-    }
-    return p.Sprite("ui_sparkle");
-}
-
-engine::SpriteRef CircleSprite(const std::string& name, Color top, Color bottom, Color rim) {
-    Painter p(96, 96);
-    p.Fill([](Vector2 q) { return Painter::Circle(q, {0, -0.04f}, 0.94f); }, Color(0, 0, 0, 0.3f));
-    p.Fill([](Vector2 q) { return Painter::Circle(q, {0, 0.02f}, 0.92f); }, rim);
-    p.Fill([](Vector2 q) { return Painter::Circle(q, {0, 0.02f}, 0.8f); },
-           [top, bottom](Vector2 q) { return Color::Lerp(bottom, top, std::clamp(0.5f + q.y * 0.6f, 0.0f, 1.0f)); });
-    p.Fill([](Vector2 q) { return Painter::Ellipse(q, {0, 0.45f}, {0.5f, 0.22f}); }, Color(1, 1, 1, 0.28f));
-    return p.Sprite(name);
-}
-
-engine::SpriteRef IconSprite(const std::string& name) {
-    Painter p(64, 64);
-    Color w = Color::white();
-    if (name == "pause") {
-        p.Fill([](Vector2 q) { return Painter::Box(q, {-0.3f, 0}, {0.14f, 0.55f}, 0.08f); }, w);
-        p.Fill([](Vector2 q) { return Painter::Box(q, {0.3f, 0}, {0.14f, 0.55f}, 0.08f); }, w);
-    } else if (name == "close") {
-        p.Fill([](Vector2 q) { return Painter::Segment(q, {-0.5f, -0.5f}, {0.5f, 0.5f}, 0.26f); }, w);
-        p.Fill([](Vector2 q) { return Painter::Segment(q, {-0.5f, 0.5f}, {0.5f, -0.5f}, 0.26f); }, w);
-    } else if (name == "bolt") {
-        p.Fill([](Vector2 q) {
-            return std::min(Painter::Triangle(q, {0.15f, 0.9f}, {-0.5f, -0.1f}, {0.1f, -0.05f}),
-                            Painter::Triangle(q, {-0.15f, -0.9f}, {0.5f, 0.1f}, {-0.1f, 0.05f}));
-        }, Color(1.0f, 0.92f, 0.3f));
-    } else if (name == "arrow") {
-        for (float y : {-0.55f, -0.15f, 0.25f})
-            p.Fill([y](Vector2 q) { return Painter::Circle(q, {0, y}, 0.12f); }, w);
-        p.Fill([](Vector2 q) { return Painter::Triangle(q, {0, 0.95f}, {-0.32f, 0.5f}, {0.32f, 0.5f}); }, w);
-    }
-    return p.Sprite("ui_icon_" + name);
-}
-
-// The sound and music switches: a speaker and a pair of notes, struck through and faded when off.
-engine::SpriteRef AudioIconSprite(bool music, bool on) {
-    Painter p(72, 72);
-    Color ink = on ? Color::white() : Color(0.8f, 0.8f, 0.88f);
-    if (music) {
-        p.Fill([](Vector2 q) {
-            return std::min({Painter::Ellipse(q, {-0.42f, -0.52f}, {0.25f, 0.19f}),
-                             Painter::Ellipse(q, {0.42f, -0.36f}, {0.25f, 0.19f}),
-                             Painter::Segment(q, {-0.2f, -0.5f}, {-0.2f, 0.6f}, 0.13f),
-                             Painter::Segment(q, {0.64f, -0.34f}, {0.64f, 0.76f}, 0.13f),
-                             Painter::Segment(q, {-0.2f, 0.56f}, {0.64f, 0.72f}, 0.26f)});
-        }, ink);
-    } else {
-        p.Fill([](Vector2 q) {
-            return std::min({Painter::Box(q, {-0.52f, 0}, {0.17f, 0.22f}, 0.04f),
-                             Painter::Triangle(q, {-0.5f, 0}, {0.02f, 0.62f}, {0.02f, -0.62f})});
-        }, ink);
-        if (on)
-            for (float r : {0.32f, 0.58f})
-                p.Fill([r](Vector2 q) {
-                    float ring = std::abs(Painter::Circle(q, {0.02f, 0}, r)) - 0.06f;
-                    return std::max(ring, std::abs(q.y) - (q.x - 0.02f) * 1.1f);
-                }, ink);
-    }
-    if (!on) {
-        p.Fill([](Vector2 q) { return Painter::Segment(q, {-0.72f, 0.72f}, {0.72f, -0.72f}, 0.3f); },
-               Color(0.45f, 0.05f, 0.08f));
-        p.Fill([](Vector2 q) { return Painter::Segment(q, {-0.72f, 0.72f}, {0.72f, -0.72f}, 0.18f); },
-               Color(1.0f, 0.3f, 0.28f));
-    }
-    return p.Sprite(std::string("ui_icon_") + (music ? "music_" : "sound_") + (on ? "on" : "off"));
-}
-
-// Building blocks.
-
-RectTransform* Rect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 at,
-                    Vector2 pivot = {0.5f, 0.5f}) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
-
-Image* Picture(RectTransform* rt, engine::SpriteRef sprite, Color color = Color::white(), bool raycast = false) {
-    auto* img = rt->gameObject()->AddComponent<Image>();
-    img->sprite = std::move(sprite);
-    img->color = color;
-    img->raycastTarget = raycast;
-    return img;
-}
-
-// A label with a soft drop shadow behind it.
-Text* Label(Transform* parent, const std::string& name, Vector2 size, Vector2 at, const std::string& text, int fontSize,
-            Color color, TextAnchor align = TextAnchor::MiddleCenter, Color shadow = {0, 0, 0, 0.35f}) {
-    if (shadow.a > 0) {
-        RectTransform* s = Rect(name + "Shadow", parent, {0.5f, 0.5f}, size, at + Vector2(0, -2.5f));
-        GameSceneHud::BoldText(s->transform(), fontSize, shadow, align)->text = text;
-    }
-    RectTransform* rt = Rect(name, parent, {0.5f, 0.5f}, size, at);
-    Text* t = GameSceneHud::BoldText(rt->transform(), fontSize, color, align);
-    t->text = text;
-    return t;
-}
-
-engine::AnimationClip ButtonEffectClip() {
-    engine::AnimationClip c;
-    c.name = "ButtonEffect";
-    c.length = 0.3f;
-    c.apply = [](GameObject& obj, float t) {
-        float k = t / 0.3f;
-        float s = k < 0.35f ? 1 - 0.14f * (k / 0.35f) : 0.86f + 0.14f * std::sin((k - 0.35f) / 0.65f * kPi * 0.5f) +
-                                                          0.06f * std::sin((k - 0.35f) / 0.65f * kPi);
-        if (k >= 1) s = 1;
-        obj.transform().SetLocalScale({s, s, 1});
-    };
-    return c;
-}
-
-struct ButtonColours {
-    Color top, bottom, rim;
-};
-const ButtonColours kGreen{{0.55f, 0.9f, 0.35f}, {0.18f, 0.62f, 0.16f}, {0.85f, 1.0f, 0.7f}};
-const ButtonColours kOrange{{1.0f, 0.74f, 0.3f}, {0.93f, 0.45f, 0.1f}, {1.0f, 0.92f, 0.7f}};
-const ButtonColours kBlue{{0.45f, 0.75f, 1.0f}, {0.15f, 0.42f, 0.85f}, {0.8f, 0.92f, 1.0f}};
-const ButtonColours kRed{{1.0f, 0.45f, 0.42f}, {0.8f, 0.15f, 0.18f}, {1.0f, 0.8f, 0.78f}};
-const ButtonColours kPurple{{0.78f, 0.55f, 1.0f}, {0.48f, 0.22f, 0.8f}, {0.92f, 0.85f, 1.0f}};
-
-engine::Button* MakeButton(Transform* parent, const std::string& name, Vector2 size, Vector2 at, const ButtonColours& c,
-                           const std::string& caption, int fontSize, std::function<void()> onClick,
-                           Vector2 anchor = {0.5f, 0.5f}, bool round = false) {
-    RectTransform* rt = Rect(name, parent, anchor, size, at);
-    std::string key = name + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
-    engine::SpriteRef sprite = round ? CircleSprite("ui_round_" + key, c.top, c.bottom, c.rim)
-                                     : PlateSprite("ui_button_" + key, int(size.x), int(size.y),
-                                                   std::min(size.y * 0.45f, 26.0f), c.top, c.bottom, c.rim);
-    Picture(rt, sprite, Color::white(), true);
-    auto* button = rt->gameObject()->AddComponent<engine::Button>();
-    if (onClick) button->onClick.AddListener(std::move(onClick));
-    auto* anim = rt->gameObject()->AddComponent<engine::Animation>();
-    anim->AddClip(ButtonEffectClip());
-    anim->playAutomatically = false;
-    anim->unscaledTime = true;
-    if (!caption.empty())
-        Label(rt->transform(), "Caption", size, {0, 1}, caption, fontSize, Color::white(), TextAnchor::MiddleCenter,
-              {0.1f, 0.1f, 0.2f, 0.45f});
-    return button;
-}
-
-// A dialog: a cream panel with a dark frame and a ribbon carrying its title, hidden at first.
-struct Dialog {
-    GameObject* root = nullptr;
-    Transform* body = nullptr;
-    Text* title = nullptr;
-};
-
-Dialog MakeDialog(Transform* canvas, const std::string& name, Vector2 size, const std::string& title,
-                  const ButtonColours& ribbon, float y = 0) {
-    Dialog d;
-    RectTransform* root = Rect(name, canvas, {0.5f, 0.5f}, size, {0, y});
-    d.root = root->gameObject();
-    d.body = root->transform();
-    std::string key = std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
-    RectTransform* frame = Rect("Frame", d.body, {0.5f, 0.5f}, size + Vector2(16, 16), {0, 0});
-    Picture(frame, PlateSprite("ui_frame_" + key, int(size.x) + 16, int(size.y) + 16, 34, {0.55f, 0.33f, 0.2f},
-                               {0.38f, 0.2f, 0.12f}, {0.75f, 0.52f, 0.35f}),
-            Color::white(), true);
-    RectTransform* panel = Rect("Panel", d.body, {0.5f, 0.5f}, size, {0, 0});
-    Picture(panel, PlateSprite("ui_panel_" + key, int(size.x), int(size.y), 28, {1.0f, 0.97f, 0.9f},
-                               {0.96f, 0.86f, 0.7f}, {1.0f, 1.0f, 0.96f}));
-    RectTransform* band = Rect("Ribbon", d.body, {0.5f, 1}, {size.x * 0.82f, 62}, {0, 4});
-    Picture(band, PlateSprite("ui_ribbon_" + name, int(size.x * 0.82f), 62, 22, ribbon.top, ribbon.bottom, ribbon.rim));
-    d.title = Label(band->transform(), "Title", {size.x * 0.8f, 56}, {0, 2}, title, 30, Color::white(),
-                    TextAnchor::MiddleCenter, {0.2f, 0.05f, 0.05f, 0.5f});
-    d.root->SetActive(false);
-    return d;
-}
-
-Text* BodyText(Transform* parent, const std::string& name, Vector2 at, const std::string& text, int fontSize,
-               Color color = {0.42f, 0.24f, 0.12f}) {
-    return Label(parent, name, {340, fontSize * 1.6f}, at, text, fontSize, color, TextAnchor::MiddleCenter,
-                 {1, 1, 1, 0.0f});
-}
-
-engine::AnimationClip FadeClip(const char* name, float from, float to, float length, bool hideAtEnd) {
-    engine::AnimationClip c;
-    c.name = name;
-    c.length = length;
-    c.apply = [from, to, length, hideAtEnd](GameObject& obj, float t) {
-        if (auto* img = obj.GetComponent<Image>()) img->color.a = from + (to - from) * std::clamp(t / length, 0.0f, 1.0f);
-        if (hideAtEnd && t >= length) obj.SetActive(false);
-    };
-    return c;
-}
 
 // The lit star drops in large and settles, its sparkle flashing behind it.
 engine::AnimationClip StarPopClip() {
@@ -339,10 +112,10 @@ void BuildHudExtras(GameplayController& gc, GameSceneController& sc) {
             Color(1, 1, 1, 0.92f));
     RectTransform* coin = Rect("CoinIcon", purse->transform(), {0, 0.5f}, {32, 32}, {4, 0});
     Picture(coin, BubbleArt::Coin());
-    auto* counter = purse->gameObject()->AddComponent<CoinCounter>();
-    counter->label = Label(purse->transform(), "Coins", {50, 30}, {14, 0}, "0", 20, {1.0f, 0.9f, 0.45f});
+    Text* coins = Label(purse->transform(), "Coins", {50, 30}, {14, 0}, "0", 20, {1.0f, 0.9f, 0.45f});
 
     engine::Ref<GameSceneController> ctl(&sc);
+    GameSceneShop::Build(gc, sc, coins);
     engine::Button* pause = MakeButton(root, "PauseButton", {54, 54}, {-40, 38}, kBlue, "", 0,
                                        [ctl] {
                                            if (ctl) ctl->PauseButtonAction();
@@ -466,47 +239,36 @@ void BuildAudioSettings(Transform* parent, Vector2 at) {
     }
 }
 
-void BuildMenus(GameplayController& gc, GameSceneController& sc) {
-    engine::Canvas* canvas = engine::Canvas::Create("MenuCanvas", 20);
-    Transform* root = canvas->transform();
-    engine::Ref<GameSceneController> ctl(&sc);
-    auto call = [ctl](void (GameSceneController::*fn)()) {
-        return [ctl, fn] {
+// What a dialog's buttons reach: the scene's controller, while it exists.
+struct Wiring {
+    engine::Ref<GameSceneController> ctl;
+    std::function<void()> Call(void (GameSceneController::*fn)()) const {
+        return [ctl = ctl, fn] {
             if (ctl) (ctl.get()->*fn)();
         };
-    };
-    auto action = [ctl](int index) {
-        return [ctl, index] {
-            if (ctl) ctl->DoAction(index);
+    }
+    std::function<void()> Action(GameSceneController::MenuAction action) const {
+        return [ctl = ctl, action] {
+            if (ctl) ctl->DoAction(action);
         };
-    };
-    const bool endless = GlobalData::gameMode == ENDLESS_MODE;
+    }
+};
 
-    RectTransform* dim = Rect("PopupBackground", root, {0.5f, 0.5f}, {480, 800}, {0, 0});
-    dim->Stretch();
-    Picture(dim, nullptr, Color(0.02f, 0.03f, 0.12f, 0.62f), true);
-    dim->gameObject()->SetActive(false);
-    sc.PopupBackground = dim->gameObject();
-
-    // Pause, with the sound and music switches in a row under its three buttons.
-    // Home is the level map (the title screen in endless mode); while the program has no such scene
-    // the Home buttons show as unusable rather than doing nothing.
-    const bool homeExists = engine::Engine::Current().scenes().Has(
-        GlobalData::gameMode == ENDLESS_MODE ? GameSceneController::HOME_SCENE : GameSceneController::LEVEL_MAP_SCENE);
-    auto homeButton = [homeExists](engine::Button* b) {
-        if (b) b->interactable = homeExists;
-    };
+// Pause, with the sound and music switches in a row under its three buttons.
+void BuildPauseMenu(Transform* root, const Wiring& w, GameplayController& gc, GameSceneController& sc) {
     Dialog pause = MakeDialog(root, "PauseMenu", {340, 410}, "Paused", kBlue);
     gc.txtLevelLabels.push_back(BodyText(pause.body, "LevelLabel", {0, 138}, "", 24));
     sc.ResumeButton = MakeButton(pause.body, "ResumeButton", {220, 62}, {0, 70}, kGreen, "Resume", 26,
-                                 call(&GameSceneController::ResumeButtonAction));
+                                 w.Call(&GameSceneController::ResumeButtonAction));
     sc.RestartButton = MakeButton(pause.body, "RestartButton", {220, 62}, {0, -4}, kOrange, "Restart", 26,
-                                  call(&GameSceneController::Button_Restart));
-    homeButton(MakeButton(pause.body, "HomeButton", {220, 62}, {0, -78}, kBlue, "Home", 26, action(2)));
+                                  w.Call(&GameSceneController::Button_Restart));
+    MakeButton(pause.body, "HomeButton", {220, 62}, {0, -78}, kBlue, "Home", 26, w.Action(GameSceneController::HOME));
     sc.PauseMenu = pause.root;
     BuildAudioSettings(pause.body, {0, -158});
+}
 
-    // Win.
+void BuildWinMenu(Transform* root, const Wiring& w, GameplayController& gc, GameSceneController& sc) {
+    const bool endless = GlobalData::gameMode == ENDLESS_MODE;
     Dialog win = MakeDialog(root, "WinMenu", {380, 470}, endless ? "Stage Clear!" : "Level Complete!", kGreen, 10);
     gc.txtLevelLabels.push_back(BodyText(win.body, "LevelLabel", {0, 190}, "", 20, {0.55f, 0.35f, 0.2f}));
     auto dimStar = StarSprite(false), litStar = StarSprite(true);
@@ -538,81 +300,96 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     stampAnim->playAutomatically = false;
     stamp->gameObject()->SetActive(false);
     gc.HighScoreStamp = stampAnim;
-    sc.btnWinHome = MakeButton(win.body, "HomeButton", {100, 60}, {-118, -150}, kBlue, "Home", 22, action(2));
-    homeButton(sc.btnWinHome.get());
-    MakeButton(win.body, "RestartButton", {100, 60}, {0, -150}, kOrange, "Retry", 22, action(1));
-    MakeButton(win.body, "NextButton", {100, 60}, {118, -150}, kGreen, endless ? "Go On" : "Next", 22, action(0));
+    sc.btnWinHome = MakeButton(win.body, "HomeButton", {100, 60}, {-118, -150}, kBlue, "Home", 22,
+                               w.Action(GameSceneController::HOME));
+    MakeButton(win.body, "RestartButton", {100, 60}, {0, -150}, kOrange, "Retry", 22,
+               w.Action(GameSceneController::RESTART));
+    MakeButton(win.body, "NextButton", {100, 60}, {118, -150}, kGreen, endless ? "Go On" : "Next", 22,
+               w.Action(GameSceneController::NEXT_LEVEL));
     sc.WinMenu = win.root;
+}
 
-    // Lose.
+void BuildLoseMenu(Transform* root, const Wiring& w, GameplayController& gc, GameSceneController& sc) {
     Dialog lose = MakeDialog(root, "LoseMenu", {360, 380}, "Level Failed", kRed);
     gc.txtLevelLabels.push_back(BodyText(lose.body, "LevelLabel", {0, 140}, "", 20, {0.55f, 0.35f, 0.2f}));
     RectTransform* sad = Rect("SadBubbles", lose.body, {0.5f, 0.5f}, {200, 70}, {0, 80});
     for (int i = 0; i < 3; ++i) SetBubbleIcon(Rect("Bubble", sad->transform(), {0.5f, 0.5f}, {58, 58}, {(i - 1) * 62.0f, 0}), i * 2);
     BodyText(lose.body, "Sorry", {0, 22}, "Out of bubbles!", 24);
     gc.txtLoseScore = BodyText(lose.body, "LoseScore", {0, -24}, "Score: 0", 30);
-    sc.btnLoseHome = MakeButton(lose.body, "HomeButton", {130, 62}, {-76, -118}, kBlue, "Home", 24, action(2));
-    homeButton(sc.btnLoseHome.get());
-    MakeButton(lose.body, "RestartButton", {130, 62}, {76, -118}, kGreen, "Retry", 24, action(1));
+    sc.btnLoseHome = MakeButton(lose.body, "HomeButton", {130, 62}, {-76, -118}, kBlue, "Home", 24,
+                                w.Action(GameSceneController::HOME));
+    MakeButton(lose.body, "RestartButton", {130, 62}, {76, -118}, kGreen, "Retry", 24,
+               w.Action(GameSceneController::RESTART));
     sc.LoseMenu = lose.root;
+}
 
-    // Rating offer.
+void BuildRateMenu(Transform* root, const Wiring& w, GameSceneController& sc) {
+    const engine::SpriteRef litStar = StarSprite(true);
     Dialog rate = MakeDialog(root, "RateMenu", {360, 330}, "Rate Us", kPurple);
     BodyText(rate.body, "Ask", {0, 90}, "Enjoying Bubble Rescue?", 22);
     for (int i = 0; i < 5; ++i) Picture(Rect("Star", rate.body, {0.5f, 0.5f}, {48, 48}, {(i - 2) * 54.0f, 38}), litStar);
     BodyText(rate.body, "Ask2", {0, -10}, "Give us five stars!", 18, {0.6f, 0.4f, 0.25f});
-    MakeButton(rate.body, "RateButton", {220, 58}, {0, -66}, kGreen, "Rate Now", 24, call(&GameSceneController::ShowRate));
+    MakeButton(rate.body, "RateButton", {220, 58}, {0, -66}, kGreen, "Rate Now", 24,
+               w.Call(&GameSceneController::ShowRate));
     MakeButton(rate.body, "LaterButton", {150, 44}, {0, -126}, kBlue, "Later", 20,
-               call(&GameSceneController::HideRateMenu));
+               w.Call(&GameSceneController::HideRateMenu));
     rate.root->SetActive(false);
     sc.RateMenu = rate.root;
+}
 
-    // Out of shots.
+void BuildOutOfShotsOffer(Transform* root, const Wiring& w, GameSceneController& sc) {
     Dialog out = MakeDialog(root, "OutOfBubble", {360, 360}, "Out of Bubbles", kOrange);
     RectTransform* offer = Rect("Offer", out.body, {0.5f, 0.5f}, {240, 90}, {0, 78});
     for (int i = 0; i < 5; ++i)
         SetBubbleIcon(Rect("Bubble", offer->transform(), {0.5f, 0.5f}, {44, 44}, {(i - 2) * 40.0f, i % 2 ? 14.0f : -6.0f}), i);
     BodyText(out.body, "Plus", {0, 14}, "+5 bubbles to keep going!", 22);
     engine::Button* buy = MakeButton(out.body, "btnBuy", {240, 64}, {0, -60}, kGreen, "", 0,
-                                     call(&GameSceneController::BuyExtralBubble));
+                                     w.Call(&GameSceneController::BuyExtralBubble));
     Label(buy->transform(), "Caption", {150, 40}, {-24, 1}, "Buy  20", 26, Color::white(), TextAnchor::MiddleCenter,
           {0.1f, 0.2f, 0.1f, 0.45f});
     Picture(Rect("Coin", buy->transform(), {0.5f, 0.5f}, {36, 36}, {72, 0}), BubbleArt::Coin());
     sc.btnBuy = buy->gameObject();
     engine::Button* watch = MakeButton(out.body, "btnWatch", {240, 64}, {0, -60}, kPurple, "Watch a video", 22,
-                                       call(&GameSceneController::PlayVideo));
+                                       w.Call(&GameSceneController::PlayVideo));
     watch->gameObject()->SetActive(false);
     sc.btnWatch = watch->gameObject();
     MakeButton(out.body, "NoThanks", {150, 44}, {0, -128}, kRed, "No thanks", 20,
-               call(&GameSceneController::CloseOutOfBubble));
+               w.Call(&GameSceneController::CloseOutOfBubble));
     sc.OutOfBubble = out.root;
+}
 
-    // Not enough coins.
+void BuildNotEnoughCoinsNotice(Transform* root, const Wiring& w, GameSceneController& sc) {
     Dialog nec = MakeDialog(root, "NECoins", {340, 300}, "Oops!", kRed);
     Picture(Rect("Coin", nec.body, {0.5f, 0.5f}, {70, 70}, {0, 66}), BubbleArt::Coin());
     BodyText(nec.body, "Text", {0, 4}, "Not enough coins", 26);
     engine::Button* watchNE = MakeButton(nec.body, "btnWatchNE", {220, 56}, {0, -56}, kPurple, "Watch for 20", 22,
-                                         call(&GameSceneController::PlayVideo));
+                                         w.Call(&GameSceneController::PlayVideo));
     watchNE->gameObject()->SetActive(false);
     sc.btnWatchNE = watchNE->gameObject();
-    MakeButton(nec.body, "OkButton", {150, 50}, {0, -112}, kGreen, "OK", 24, call(&GameSceneController::CloseNEC));
+    MakeButton(nec.body, "OkButton", {150, 50}, {0, -112}, kGreen, "OK", 24, w.Call(&GameSceneController::CloseNEC));
     sc.NECoins = nec.root;
+}
 
-    // Coin tokens fly on the menu canvas; the win menu clears the ones still flying.
-    gc.CoinAttacher = Rect("CoinAttacher", root, {0.5f, 0.5f}, {480, 800}, {0, 0})->transform();
+// The menu canvas: the dim behind every dialog, the dialogs in drawing order and the fade cover.
+void BuildMenus(GameplayController& gc, GameSceneController& sc) {
+    engine::Canvas* canvas = engine::Canvas::Create("MenuCanvas", 20);
+    Transform* root = canvas->transform();
+    const Wiring w{engine::Ref<GameSceneController>(&sc)};
 
-    // The fade covers everything and lets every touch through.
-    engine::Canvas* fadeCanvas = engine::Canvas::Create("FadeCanvas", 40);
-    RectTransform* fade = Rect("FadeObject", fadeCanvas->transform(), {0.5f, 0.5f}, {480, 800}, {0, 0});
-    fade->Stretch();
-    Picture(fade, nullptr, Color(0.02f, 0.03f, 0.1f, 1));
-    auto* fadeAnim = fade->gameObject()->AddComponent<engine::Animation>();
-    fadeAnim->AddClip(FadeClip("FadeIn", 1, 0, 0.6f, true));
-    fadeAnim->AddClip(FadeClip("FadeOut", 0, 1, 0.4f, false));
-    fadeAnim->playAutomatically = false;
-    fadeAnim->unscaledTime = true;
-    fade->gameObject()->SetActive(false);
-    sc.FadeObject = fade->gameObject();
+    RectTransform* dim = Rect("PopupBackground", root, {0.5f, 0.5f}, kScreenSize, {0, 0});
+    dim->Stretch();
+    Picture(dim, nullptr, Color(0.02f, 0.03f, 0.12f, 0.62f), true);
+    dim->gameObject()->SetActive(false);
+    sc.PopupBackground = dim->gameObject();
+
+    BuildPauseMenu(root, w, gc, sc);
+    BuildWinMenu(root, w, gc, sc);
+    BuildLoseMenu(root, w, gc, sc);
+    BuildRateMenu(root, w, sc);
+    BuildOutOfShotsOffer(root, w, sc);
+    BuildNotEnoughCoinsNotice(root, w, sc);
+
+    sc.FadeObject = MakeFadeCover("FadeCanvas", "FadeObject", 40);
 }
 
 }  // namespace

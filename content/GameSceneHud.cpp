@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "content/Art.h"
+#include "content/Painter.h"
+#include "content/WidgetKit.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -26,6 +28,7 @@ using engine::RectTransform;
 using engine::Sprite;
 using engine::Text;
 using engine::Vector2;
+using WidgetKit::Rect;
 
 namespace {
 
@@ -49,19 +52,14 @@ private:
     float age_ = 0;
 };
 
-uint32_t Pack(Color c, float a) {
-    auto ch = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return ch(a) << 24 | ch(c.r) << 16 | ch(c.g) << 8 | ch(c.b);
-}
-
 // A five-pointed star, anti-aliased by supersampling.
 engine::TextureId Star(const std::string& name, Color fill, Color rim) {
     if (engine::TextureId id = engine::Textures::Find(name)) return id;
     constexpr int size = 48;
-    constexpr float pi = 3.14159265f;
+    using engine::kPi;
     Vector2 pts[10];
     for (int i = 0; i < 10; ++i) {
-        float ang = -pi / 2 + i * pi / 5;
+        float ang = -kPi / 2 + i * kPi / 5;
         float r = (i % 2 == 0 ? 0.48f : 0.21f) * size;
         pts[i] = {size * 0.5f + r * std::cos(ang), size * 0.52f + r * std::sin(ang)};
     }
@@ -87,19 +85,9 @@ engine::TextureId Star(const std::string& name, Color fill, Color rim) {
                 }
             float a = hits / 16.0f, t = core / 16.0f;
             Color c = Color::Lerp(rim, fill, t);
-            px[size_t(size - 1 - y) * size + x] = Pack(c, a);
+            px[size_t(size - 1 - y) * size + x] = Painter::Argb({c.r, c.g, c.b, a});
         }
     return engine::Textures::Create(name, size, size, std::move(px));
-}
-
-RectTransform* Rect(const std::string& name, engine::Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 size,
-                    Vector2 at) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
 }
 
 engine::PrefabRef PopUpTemplate() {
@@ -107,7 +95,7 @@ engine::PrefabRef PopUpTemplate() {
         RectTransform* rt = obj.AddComponent<RectTransform>();
         rt->SetSizeDelta({80, 36});
         rt->SetAnchoredPosition({0, 0});
-        GameSceneHud::BoldText(&obj.transform(), 30, {1.0f, 0.35f, 0.3f, 1}, engine::TextAnchor::MiddleCenter)->text =
+        WidgetKit::BoldText(&obj.transform(), 30, {1.0f, 0.35f, 0.3f, 1}, engine::TextAnchor::MiddleCenter)->text =
             "-1";
         obj.AddComponent<FloatingText>();
     });
@@ -127,21 +115,21 @@ void GameSceneHud::Build(GameplayController& gc) {
     engine::Transform* root = canvas->transform();
 
     // Score, top left.
-    RectTransform* scoreRect = Rect("Score", root, {0, 1}, {0, 1}, {240, 36}, {14, -12});
-    gc.txtScore = GameSceneHud::BoldText(scoreRect->transform(), 26, Color::white(), engine::TextAnchor::MiddleLeft);
+    RectTransform* scoreRect = Rect("Score", root, {0, 1}, {240, 36}, {14, -12}, {0, 1});
+    gc.txtScore = WidgetKit::BoldText(scoreRect->transform(), 26, Color::white(), engine::TextAnchor::MiddleLeft);
     gc.txtScore->text = "Score: 0";
 
     // Star bar, top right: a dark plate, the fill and the three markers over it.
-    RectTransform* barRect = Rect("StarBarFrame", root, {1, 1}, {1, 1}, {STAR_BAR_WIDTH + 12, STAR_BAR_HEIGHT + 12},
-                                  {-14, -20});
+    RectTransform* barRect =
+        Rect("StarBarFrame", root, {1, 1}, {STAR_BAR_WIDTH + 12, STAR_BAR_HEIGHT + 12}, {-14, -20}, {1, 1});
     auto* frame = barRect->gameObject()->AddComponent<Image>();
     frame->sprite = Sprite::FromTexture(Art::Plate("hud_bar_frame", 166, 30, 14, {0.10f, 0.14f, 0.30f, 0.9f},
                                                    {0.05f, 0.07f, 0.18f}, {0.55f, 0.65f, 0.95f}));
     RectTransform* fillRect =
-        Rect("StarBar", barRect->transform(), {0, 0.5f}, {0, 0.5f}, {STAR_BAR_WIDTH, STAR_BAR_HEIGHT}, {6, 0});
+        Rect("StarBar", barRect->transform(), {0, 0.5f}, {STAR_BAR_WIDTH, STAR_BAR_HEIGHT}, {6, 0}, {0, 0.5f});
     auto* fill = fillRect->gameObject()->AddComponent<Image>();
-    fill->sprite = Sprite::FromTexture(Art::Plate("hud_bar_fill", 154, 18, 9, {1.0f, 0.85f, 0.25f},
-                                                  {0.95f, 0.55f, 0.10f}, {1.0f, 0.95f, 0.7f}));
+    fill->sprite = Sprite::FromTexture(
+        Art::Plate("hud_bar_fill", 154, 18, 9, {1.0f, 0.85f, 0.25f}, {0.95f, 0.55f, 0.10f}, {1.0f, 0.95f, 0.7f}));
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillOrigin = Image::Left;
@@ -152,8 +140,8 @@ void GameSceneHud::Build(GameplayController& gc) {
     auto lit = Sprite::FromTexture(Star("hud_star_lit", {1.0f, 0.88f, 0.2f}, {0.85f, 0.45f, 0.05f}));
     gc.StarTargetFlags.clear();
     for (int i = 0; i < 3; ++i) {
-        RectTransform* marker = Rect("StarTarget" + std::to_string(i), fillRect->transform(), {0, 0.5f}, {0.5f, 0.5f},
-                                     {28, 28}, {MarkerX(i), 0});
+        RectTransform* marker =
+            Rect("StarTarget" + std::to_string(i), fillRect->transform(), {0, 0.5f}, {28, 28}, {MarkerX(i), 0});
         marker->gameObject()->AddComponent<Image>()->sprite = dim;
         RectTransform* on = RectTransform::Create("Lit", marker->transform());
         on->Stretch();
@@ -163,16 +151,7 @@ void GameSceneHud::Build(GameplayController& gc) {
     }
 
     // The pop-up rises from beside the shots-left number.
-    RectTransform* subRoot = Rect("SubTextRoot", root, {0, 0}, {0.5f, 0.5f}, {0, 0}, {84, 86});
+    RectTransform* subRoot = Rect("SubTextRoot", root, {0, 0}, {0, 0}, {84, 86});
     gc.subTextRoot = subRoot->transform();
     gc.subBubbleTextTemplate = PopUpTemplate();
-}
-
-Text* GameSceneHud::BoldText(engine::Transform* on, int fontSize, Color color, engine::TextAnchor align) {
-    auto* text = on->gameObject()->AddComponent<Text>();
-    text->fontSize = fontSize;
-    text->color = color;
-    text->bold = true;
-    text->alignment = align;
-    return text;
 }

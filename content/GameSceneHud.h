@@ -17,7 +17,4 @@ public:
 
     // Builds the display and sets the controller's references to it.
     static void Build(GameplayController& gc);
-
-    // A bold interface text on an existing rectangle, as every label of the game scene uses.
-    static engine::Text* BoldText(engine::Transform* on, int fontSize, engine::Color color, engine::TextAnchor align);
 };

@@ -8,26 +8,28 @@
 using engine::Color;
 using engine::Vector2;
 
+using engine::Mathf::Clamp01;
+
 namespace {
-float Clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
 }
-void Over(Color& dst, Color src, float cover) {
-    float a = src.a * cover;
-    float out = a + dst.a * (1 - a);
-    if (out <= 0) {
-        dst = Color(0, 0, 0, 0);
-        return;
-    }
+}  // namespace
+
+void Painter::Over(Color& dst, Color src, float cover) {
+    const float a = Clamp01(src.a * cover);
+    if (a <= 0) return;
+    const float out = a + dst.a * (1 - a);
     dst.r = (src.r * a + dst.r * dst.a * (1 - a)) / out;
     dst.g = (src.g * a + dst.g * dst.a * (1 - a)) / out;
     dst.b = (src.b * a + dst.b * dst.a * (1 - a)) / out;
     dst.a = out;
 }
-float Cross(Vector2 a, Vector2 b) {
-    return a.x * b.y - a.y * b.x;
+
+uint32_t Painter::Argb(Color c) {
+    auto b = [](float v) { return uint32_t(std::lround(Clamp01(v) * 255.0f)); };
+    return (b(c.a) << 24) | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
 }
-}  // namespace
 
 Painter::Painter(int width, int height) : w_(width), h_(height), px_(size_t(width) * height, Color(0, 0, 0, 0)) {}
 
@@ -55,14 +57,26 @@ void Painter::Glow(const Sdf& sdf, Color c, float spread) {
          });
 }
 
+void Painter::Supersample(const Shade& shade) {
+    const float aspect = float(w_) / float(h_);
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int s = 0; s < 4; ++s) {
+                float sx = (x + 0.25f + 0.5f * float(s % 2)) / float(w_);
+                float sy = (y + 0.25f + 0.5f * float(s / 2)) / float(h_);
+                Color c = shade({(sx * 2 - 1) * aspect, 1 - sy * 2});
+                float ca = Clamp01(c.a);
+                r += c.r * ca, g += c.g * ca, b += c.b * ca, a += ca;
+            }
+            px_[size_t(y) * w_ + x] = a > 0 ? Color(r / a, g / a, b / a, a / 4) : Color(0, 0, 0, 0);
+        }
+}
+
 engine::TextureId Painter::Make(const std::string& name) const {
     if (engine::TextureId id = engine::Textures::Find(name)) return id;
     std::vector<uint32_t> out(px_.size());
-    auto b = [](float v) { return uint32_t(std::lround(Clamp01(v) * 255.0f)); };
-    for (size_t i = 0; i < px_.size(); ++i) {
-        const Color& c = px_[i];
-        out[i] = (b(c.a) << 24) | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
-    }
+    for (size_t i = 0; i < px_.size(); ++i) out[i] = Argb(px_[i]);
     return engine::Textures::Create(name, w_, h_, std::move(out));
 }
 
@@ -102,10 +116,10 @@ float Painter::Triangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
 }
 
 float Painter::Star(Vector2 p, Vector2 c, float r, float ri) {
-    constexpr float pi = 3.14159265f;
+    using engine::kPi;
     Vector2 pts[10];
     for (int i = 0; i < 10; ++i) {
-        float ang = pi / 2 + i * pi / 5;
+        float ang = kPi / 2 + i * kPi / 5;
         float rr = i % 2 == 0 ? r : ri;
         pts[i] = {c.x + rr * std::cos(ang), c.y + rr * std::sin(ang)};
     }

@@ -1,6 +1,7 @@
 // Painter: a small anti-aliased raster painter for the interface and the cat: shapes given by signed
 // distance functions, laid over one another, then made into an engine texture.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ public:
     void Fill(const Sdf& sdf, engine::Color c);
     // A soft glow around a shape, fading out over `spread` units.
     void Glow(const Sdf& sdf, engine::Color c, float spread);
+    // Every pixel set to the shade at four points inside it, averaged by their alpha: for soft
+    // effect pictures given as one shade over the whole picture rather than as shapes.
+    void Supersample(const Shade& shade);
+
+    // A colour as a texture pixel, 0xAARRGGBB, each channel held to 0..1 and rounded.
+    static uint32_t Argb(engine::Color c);
 
     // The picture as a texture (found by name when it was made before).
     engine::TextureId Make(const std::string& name) const;
@@ -36,6 +43,19 @@ public:
     static float Triangle(engine::Vector2 p, engine::Vector2 a, engine::Vector2 b, engine::Vector2 c);
 
 private:
+    // src laid over dst at coverage cover, straight alpha; nothing covered leaves dst exactly as it was.
+    static void Over(engine::Color& dst, engine::Color src, float cover);
+
     int w_, h_;
     std::vector<engine::Color> px_;
 };
+
+// Colour helpers for the pictures painted with it.
+namespace paint {
+inline engine::Color Mix(engine::Color a, engine::Color b, float t) {
+    return engine::Color::Lerp(a, b, t);
+}
+inline engine::Color WithAlpha(engine::Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
+}  // namespace paint

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
+#include "engine/Render.h"
 
 namespace engine {
 namespace {
@@ -48,18 +49,26 @@ Canvas* Canvas::RootOf(const GameObject* obj) {
 
 Canvas* Canvas::rootCanvas() { return RootOf(gameObject()); }
 
+namespace {
+// The canvas's height matched to the screen's and the canvas centred across it.
+struct ScreenFit {
+    float scale, left;
+};
+ScreenFit FitToScreen() {
+    Vector2 size = Engine::Current().platform().ScreenSize(), canvas = CanvasSize();
+    float scale = size.y > 0 ? size.y / canvas.y : 1.0f;
+    return {scale, (size.x - canvas.x * scale) * 0.5f};
+}
+}  // namespace
+
 Vector2 Canvas::ScreenToCanvas(Vector2 screen) {
-    Vector2 size = Engine::Current().platform().ScreenSize();
-    float scale = size.y > 0 ? size.y / kHeight : 1.0f;
-    float left = (size.x - kWidth * scale) * 0.5f;
-    return {(screen.x - left) / scale, screen.y / scale};
+    ScreenFit fit = FitToScreen();
+    return {(screen.x - fit.left) / fit.scale, screen.y / fit.scale};
 }
 
 Vector2 Canvas::CanvasToScreen(Vector2 canvas) {
-    Vector2 size = Engine::Current().platform().ScreenSize();
-    float scale = size.y > 0 ? size.y / kHeight : 1.0f;
-    float left = (size.x - kWidth * scale) * 0.5f;
-    return {canvas.x * scale + left, canvas.y * scale};
+    ScreenFit fit = FitToScreen();
+    return {canvas.x * fit.scale + fit.left, canvas.y * fit.scale};
 }
 
 void Canvas::Walk() {

@@ -1,6 +1,6 @@
 // Canvas: the root of a user-interface tree, drawn in screen space over the world. Its graphics
 // draw in hierarchy order (a child over its parent, a later sibling over an earlier one);
-// canvases draw by sorting order. The platform scales the 480 x 800 canvas to the screen,
+// canvases draw by sorting order. The platform scales the canvas (CanvasSize()) to the screen,
 // matching height and centring horizontally.
 #pragma once
 #include <string>
@@ -15,15 +15,13 @@ class Graphic;
 
 class Canvas : public Component {
 public:
-    static constexpr float kWidth = 480, kHeight = 800;
-
     Canvas();
     ~Canvas() override;
 
     int sortingLayer = 0;
     int sortingOrder = 0;
 
-    // A root object with a canvas whose rectangle covers the whole 480 x 800 canvas.
+    // A root object with a canvas whose rectangle covers the whole canvas.
     static Canvas* Create(const std::string& name, int sortingOrder = 0);
 
     // The topmost canvas above (or at) this one.

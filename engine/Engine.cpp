@@ -309,7 +309,7 @@ void Engine::LateUpdatePhase() {
 void Engine::RenderPhase() {
     frame_.clear();
     if (!platform_->drawsFrames()) return;
-    frame_.canvasSize = {480, 800};
+    frame_.canvasSize = CanvasSize();
     if (Camera* cam = Camera::main()) {
         frame_.cameraPosition = cam->transform()->position();
         frame_.orthographicSize = cam->orthographicSize;

@@ -1,6 +1,7 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/Engine.h"
 
@@ -9,6 +10,8 @@ namespace engine {
 void InputState::BeginFrame(const InputEvents& events) {
     for (int b = 0; b < 3; ++b) down_[b] = up_[b] = false;
     backDown_ = backUp_ = false;
+    scroll_ = {};
+    for (int k = 0; k < kKeys; ++k) keyDown_[k] = keyUp_[k] = false;
     // Ended touches leave; the rest are stationary until an event says otherwise.
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) {
@@ -20,8 +23,40 @@ void InputState::BeginFrame(const InputEvents& events) {
             if (t.fingerId == id) return &t;
         return nullptr;
     };
-    for (const auto& e : events.events) {
-        using K = InputEvents::Kind;
+    using K = InputEvents::Kind;
+    // A second transition of the same thing in this frame: it and all that follows wait a frame.
+    auto secondTransition = [&](const InputEvents::Event& e) {
+        switch (e.kind) {
+            case K::MouseDown:
+            case K::MouseUp: return e.id >= 0 && e.id < 3 && (down_[e.id] || up_[e.id]);
+            case K::TouchDown:
+            case K::TouchUp:
+            case K::TouchCancel: {
+                const Touch* t = find(e.id);
+                return t && t->phase != TouchPhase::Stationary && t->phase != TouchPhase::Moved;
+            }
+            case K::BackDown:
+            case K::BackUp: return backDown_ || backUp_;
+            case K::KeyDown:
+            case K::KeyUp: {
+                int k = Index(static_cast<Key>(e.id));
+                return k >= 0 && (keyDown_[k] || keyUp_[k]);
+            }
+            case K::MouseMove:
+            case K::TouchMove:
+            case K::Wheel: return false;
+        }
+        return false;
+    };
+    std::vector<InputEvents::Event> pending = std::move(carried_);
+    carried_.clear();
+    pending.insert(pending.end(), events.events.begin(), events.events.end());
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const auto& e = pending[i];
+        if (secondTransition(e)) {
+            carried_.assign(pending.begin() + long(i), pending.end());
+            break;
+        }
         switch (e.kind) {
             case K::MouseDown:
                 if (e.id >= 0 && e.id < 3) {
@@ -70,8 +105,35 @@ void InputState::BeginFrame(const InputEvents& events) {
                 backUp_ = true;
                 backHeld_ = false;
                 break;
+            case K::Wheel: scroll_ += e.position; break;
+            case K::KeyDown:
+                if (int k = Index(static_cast<Key>(e.id)); k >= 0) keyDown_[k] = keyHeld_[k] = true;
+                break;
+            case K::KeyUp:
+                if (int k = Index(static_cast<Key>(e.id)); k >= 0) {
+                    keyUp_[k] = true;
+                    keyHeld_[k] = false;
+                }
+                break;
         }
     }
+}
+
+namespace {
+constexpr const char* kKeyNames[] = {"",     "Up",       "Down", "Left", "Right",  "PageUp",
+                                     "PageDown", "Home", "End",  "Return", "Space"};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
+}  // namespace
+
+Key KeyFromName(const std::string& name) {
+    for (int k = 1; k < static_cast<int>(Key::Count); ++k)
+        if (name == kKeyNames[k]) return static_cast<Key>(k);
+    return Key::None;
+}
+
+const char* KeyName(Key key) {
+    int k = static_cast<int>(key);
+    return k > 0 && k < static_cast<int>(Key::Count) ? kKeyNames[k] : "";
 }
 
 static const InputState& state() { return Engine::Current().input(); }
@@ -84,5 +146,9 @@ Touch Input::GetTouch(int i) { return state().GetTouch(i); }
 bool Input::GetBackKeyDown() { return state().backDown(); }
 bool Input::GetBackKey() { return state().backHeld(); }
 bool Input::GetBackKeyUp() { return state().backUp(); }
+Vector2 Input::mouseScrollDelta() { return state().scrollDelta(); }
+bool Input::GetKeyDown(Key k) { return state().GetKeyDown(k); }
+bool Input::GetKey(Key k) { return state().GetKey(k); }
+bool Input::GetKeyUp(Key k) { return state().GetKeyUp(k); }
 
 }  // namespace engine

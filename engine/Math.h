@@ -8,7 +8,8 @@ namespace engine {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
-constexpr float kRad2Deg = 180.0f / kPi;
+// 180 / pi rounded once to the nearest float: 180.0f / kPi rounds twice and lands one step below.
+constexpr float kRad2Deg = 57.29578f;
 
 // a + b held at the limits of int instead of overflowing (scores and coins that reach the store).
 constexpr int SaturatingAdd(int a, int b) {
@@ -95,6 +96,11 @@ namespace Mathf {
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+// 0 up to e0, 1 from e1 on, and a smooth Hermite step between (GLSL's smoothstep).
+inline float Smoothstep(float e0, float e1, float x) {
+    const float t = Clamp01((x - e0) / (e1 - e0));
+    return t * t * (3 - 2 * t);
+}
 inline float Repeat(float t, float length) {
     return std::clamp(t - std::floor(t / length) * length, 0.0f, length);
 }

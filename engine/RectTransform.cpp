@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Render.h"
 
 namespace engine {
 
@@ -13,7 +14,9 @@ RectTransform* RectTransform::Create(const std::string& name, Transform* parent)
     return rt;
 }
 
-Rect RectTransform::CanvasArea() { return {0, 0, 480, 800}; }
+Rect RectTransform::CanvasArea() {
+    return {0, 0, CanvasSize().x, CanvasSize().y};
+}
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform()->parent();

@@ -1,7 +1,7 @@
 // RectTransform: the anchored rectangle of a user-interface object, laid out inside its parent's
 // rectangle. The object's Transform stays the one truth for where it is: the anchored position is
 // read from and written to the Transform's local position, so tweens and moves work on UI as on
-// anything else. Canvas units: 480 x 800, origin bottom left, y up.
+// anything else. Canvas units: CanvasSize(), origin bottom left, y up.
 #pragma once
 #include <string>
 

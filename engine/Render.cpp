@@ -11,7 +11,16 @@ std::vector<TextureData>& store() {
     static std::vector<TextureData> s;
     return s;
 }
+// Until the game says otherwise (the engine's own tests and tools), a portrait phone screen.
+Vector2 canvasSize{480, 800};
 }  // namespace
+
+Vector2 CanvasSize() {
+    return canvasSize;
+}
+void SetCanvasSize(Vector2 size) {
+    canvasSize = size;
+}
 
 TextureId Textures::Create(const std::string& name, int width, int height, std::vector<uint32_t> pixels) {
     pixels.resize(static_cast<size_t>(width) * height);

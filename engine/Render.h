@@ -1,5 +1,5 @@
 // What the engine hands the platform to draw each frame: textured triangles and texts,
-// in world units (seen through the camera) or in canvas units (480 x 800, origin bottom left).
+// in world units (seen through the camera) or in canvas units (CanvasSize(), origin bottom left).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -12,6 +12,12 @@
 namespace engine {
 
 using TextureId = int;  // 0 = plain white
+
+// The logical size of the interface canvas, in canvas units (origin bottom left, y up). The game
+// sets it (content/) before it opens a window; everything that lays out, draws or maps pointers
+// in canvas units reads it here, so the window and the interface cannot disagree.
+Vector2 CanvasSize();
+void SetCanvasSize(Vector2 size);
 
 // RGBA pixels made in code (content/ draws every picture procedurally).
 struct TextureData {
@@ -76,7 +82,7 @@ struct RenderFrame {
     Color clearColor{0.1f, 0.1f, 0.15f, 1};
     Vector3 cameraPosition;
     float orthographicSize = 5;
-    Vector2 canvasSize{480, 800};
+    Vector2 canvasSize = CanvasSize();
     std::vector<Vertex> vertices;
     std::vector<DrawItem> items;
 

@@ -9,7 +9,7 @@
 //
 // Routines resume on the main thread in fixed phases of the frame (see Engine::Step).
 #pragma once
-#include <coroutine>
+#include "engine/Coroutine.h"
 #include <functional>
 #include <memory>
 #include <unordered_map>

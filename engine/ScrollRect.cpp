@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/Canvas.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -28,6 +30,28 @@ float Correction(float c0, float c1, float v0, float v1, bool alignHigh) {
     if (c1 < v1) return v1 - c1;
     if (c0 > v0) return v0 - c0;
     return 0;
+}
+
+// How far content pulled `over` past an edge is drawn: less and less the further it is pulled.
+float RubberDelta(float over, float viewSize) {
+    if (viewSize <= 0) return 0;
+    return (1 - 1 / (std::fabs(over) * 0.55f / viewSize + 1)) * viewSize * (over < 0 ? -1.0f : 1.0f);
+}
+
+// A critically damped spring from current to target (velocity in and out).
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    float omega = 2 / smoothTime, x = omega * dt;
+    float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = current - target;
+    float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float out = target + (change + temp) * decay;
+    if ((target - current > 0) == (out > target)) {
+        out = target;
+        velocity = 0;
+    }
+    return out;
 }
 
 }  // namespace
@@ -58,6 +82,15 @@ Vector2 ScrollRect::MoveContentTo(Vector2 p) {
     return fix;
 }
 
+Vector2 ScrollRect::OffsetAt(Vector2 p) {
+    Vector2 now = content->anchoredPosition();
+    content->SetAnchoredPosition(p);
+    Rect c = ContentBounds(), v = ViewBounds();
+    content->SetAnchoredPosition(now);
+    return {horizontal ? Correction(c.xMin(), c.xMax(), v.xMin(), v.xMax(), false) : 0,
+            vertical ? Correction(c.yMin(), c.yMax(), v.yMin(), v.yMax(), true) : 0};
+}
+
 void ScrollRect::OnInitializeDrag(const PointerEventData&) { velocity_ = {}; }
 
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {
@@ -72,8 +105,18 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
 
 void ScrollRect::OnDrag(const PointerEventData& e) {
     if (!dragging_ || !content) return;
-    Vector2 offset = ToContentSpace(e.position) - pointerStart_;
-    MoveContentTo(contentStart_ + offset);
+    Vector2 p = contentStart_ + (ToContentSpace(e.position) - pointerStart_);
+    if (!horizontal) p.x = content->anchoredPosition().x;
+    if (!vertical) p.y = content->anchoredPosition().y;
+    if (movementType == MovementType::Clamped) {
+        MoveContentTo(p);
+        return;
+    }
+    Vector2 fix = OffsetAt(p);
+    Rect v = ViewBounds();
+    if (fix.x != 0) p.x += fix.x - RubberDelta(fix.x, v.width);
+    if (fix.y != 0) p.y += fix.y - RubberDelta(fix.y, v.height);
+    content->SetAnchoredPosition(p);
 }
 
 void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
@@ -81,6 +124,30 @@ void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
 void ScrollRect::OnDisable() {
     dragging_ = false;
     velocity_ = {};
+}
+
+bool ScrollRect::ScrollByWheelAndKeys() {
+    float dy = 0;
+    RectTransform* v = view();
+    Vector2 wheel = Input::mouseScrollDelta();
+    // Wheel notches up show what lies above: the content moves down.
+    if (wheel.y != 0 && v && v->ContainsCanvasPoint(Canvas::ScreenToCanvas(Input::mousePosition())))
+        dy -= wheel.y * scrollSensitivity;
+    if (keyboardScrolling) {
+        float page = ViewBounds().height * 0.9f;
+        if (Input::GetKeyDown(Key::Up)) dy -= arrowKeyStep;
+        if (Input::GetKeyDown(Key::Down)) dy += arrowKeyStep;
+        if (Input::GetKeyDown(Key::PageUp)) dy -= page;
+        if (Input::GetKeyDown(Key::PageDown)) dy += page;
+        float span = ContentBounds().height + ViewBounds().height;
+        if (Input::GetKeyDown(Key::Home)) dy -= span;
+        if (Input::GetKeyDown(Key::End)) dy += span;
+    }
+    if (dy == 0 || !vertical) return false;
+    velocity_ = {};
+    Vector2 pos = content->anchoredPosition();
+    MoveContentTo({pos.x, pos.y + dy});
+    return true;
 }
 
 void ScrollRect::LateUpdate() {
@@ -93,17 +160,34 @@ void ScrollRect::LateUpdate() {
         // A smoothed speed of the finger, which the glide starts from on release.
         Vector2 now = (pos - previousPosition_) / dt;
         velocity_ = velocity_ + (now - velocity_) * std::min(1.0f, dt * 10.0f);
-    } else if (velocity_.x != 0 || velocity_.y != 0) {
-        if (!inertia) {
-            velocity_ = {};
-        } else {
-            velocity_ = velocity_ * std::pow(decelerationRate, dt);
-            if (std::fabs(velocity_.x) < 1) velocity_.x = 0;
-            if (std::fabs(velocity_.y) < 1) velocity_.y = 0;
-            Vector2 fix = MoveContentTo(pos + velocity_ * dt);
-            // Against an edge the glide ends there: no bounce.
-            if (fix.x != 0) velocity_.x = 0;
-            if (fix.y != 0) velocity_.y = 0;
+    } else if (!ScrollByWheelAndKeys()) {
+        Vector2 fix = OffsetAt(pos);
+        if (fix.x != 0 || fix.y != 0 || velocity_.x != 0 || velocity_.y != 0) {
+            float* p[2] = {&pos.x, &pos.y};
+            float* v[2] = {&velocity_.x, &velocity_.y};
+            float f[2] = {fix.x, fix.y};
+            for (int axis = 0; axis < 2; ++axis) {
+                if (movementType == MovementType::Elastic && f[axis] != 0) {
+                    *p[axis] = SmoothDamp(*p[axis], *p[axis] + f[axis], *v[axis], elasticity, dt);
+                    if (std::fabs(*v[axis]) < 1) *v[axis] = 0;
+                } else if (inertia) {
+                    *v[axis] *= std::pow(decelerationRate, dt);
+                    if (std::fabs(*v[axis]) < 1) *v[axis] = 0;
+                    *p[axis] += *v[axis] * dt;
+                } else {
+                    *v[axis] = 0;
+                }
+            }
+            if (movementType == MovementType::Clamped) {
+                Vector2 stop = MoveContentTo(pos);
+                // Against an edge the glide ends there: no bounce.
+                if (stop.x != 0) velocity_.x = 0;
+                if (stop.y != 0) velocity_.y = 0;
+            } else {
+                if (!horizontal) pos.x = content->anchoredPosition().x;
+                if (!vertical) pos.y = content->anchoredPosition().y;
+                content->SetAnchoredPosition(pos);
+            }
         }
     }
     previousPosition_ = content->anchoredPosition();

@@ -1,5 +1,8 @@
 // ScrollRect: a vertical scroll view. Dragging moves the content with the pointer; after the
-// release the content glides on and slows down. The content never leaves the viewport's bounds.
+// release the content glides on and slows down. Past an edge the content follows the finger
+// reluctantly and springs back when let go (elastic), or stops at the edge (clamped). The mouse
+// wheel (and a touchpad) over the view, the arrow keys, Page Up / Page Down and Home / End
+// scroll it too.
 #pragma once
 #include "engine/EventSystem.h"
 #include "engine/Ref.h"
@@ -17,6 +20,15 @@ public:
     bool inertia = true;
     // Fraction of the speed kept after one second of gliding.
     float decelerationRate = 0.135f;
+    enum class MovementType { Elastic, Clamped };
+    MovementType movementType = MovementType::Elastic;
+    // Seconds the content takes to spring back inside after an overscroll.
+    float elasticity = 0.1f;
+    // Canvas units per wheel notch.
+    float scrollSensitivity = 60.0f;
+    // Whether the keys scroll this view (the one scroll view of a screen).
+    bool keyboardScrolling = true;
+    float arrowKeyStep = 80.0f;  // canvas units per press of an arrow key
 
     Vector2 velocity() const { return velocity_; }
     void StopMovement() { velocity_ = {}; }
@@ -41,6 +53,10 @@ private:
     Vector2 ToContentSpace(Vector2 canvasPoint) const;
     // Moves the content to p, held inside the viewport; returns how far it had to be pulled back.
     Vector2 MoveContentTo(Vector2 p);
+    // How far the content at p lies outside the viewport (the correction that would bring it in).
+    Vector2 OffsetAt(Vector2 p);
+    // The wheel over the view and the keys; true when they moved the content.
+    bool ScrollByWheelAndKeys();
 
     bool dragging_ = false;
     Vector2 velocity_;

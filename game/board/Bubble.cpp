@@ -190,5 +190,5 @@ void Bubble::AttachFire() {
 
 void Bubble::UpdateFireRotation() {
     if (!MovingEffect) return;
-    MovingEffect->transform().SetEulerZ(std::atan2(velocity.y, velocity.x) * 57.29578f - 90.0f);
+    MovingEffect->transform().SetEulerZ(std::atan2(velocity.y, velocity.x) * engine::kRad2Deg - 90.0f);
 }

@@ -15,7 +15,9 @@
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/gameplay/IShopController.h"
 #include "game/motion/EffectController.h"
+#include "game/motion/SquirrelCounterController.h"
 #include "game/scenes/AudioClipManager.h"
 
 using engine::GameObject;
@@ -78,6 +80,7 @@ engine::Routine Bubble::kill() {
         if (gameplayController) gameplayController->ReduceShootTrigger();
     } else if (ID == 20) {
         ClearUnder(ShowingPart);
+        if (IShopController::Registered) IShopController::Registered->SpawnCoinAt(transform()->position());
         AudioClipManager::Play(SoundGame::sfxClick);
     } else {
         if (isThundered) {
@@ -183,6 +186,9 @@ void Bubble::ActiveBird() {
         if (m && leaves >= 0 && leaves < int(m->fallingLeaves.size()) && m->fallingLeaves[leaves])
             m->fallingLeaves[leaves]->Instantiate(at);
         if (auto* anim = bird->GetComponent<engine::SkeletonAnimation>()) anim->SetAnimation(0, "state2", true);
+        // The friend it kept safe stays behind with the player, and its face goes to the counter.
+        if (m && m->LittleSquirrelTemplate) m->LittleSquirrelTemplate->Instantiate(at);
+        SquirrelCounterController::CreateSquirrelFace(at);
         // The path starts where the bird is; the tween puts that point in front itself.
         std::vector<Vector3> path{{0, at.y - 2.0f, 0}, {4, at.y, 0}};
         engine::Tween::MovePath(t, path, 2.5f).SetEase(engine::Ease::OutSine).OnComplete([]() {

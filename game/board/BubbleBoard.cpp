@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/Algorithm.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -15,13 +16,8 @@
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
 
+using engine::Holds;
 using engine::Vector3;
-
-namespace {
-bool Holds(const IBubbleBoard::BubbleList& list, const Bubble* b) {
-    return std::any_of(list.begin(), list.end(), [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
-}
-}  // namespace
 
 void BubbleBoard::Start() {
     needUpdateBoard = true;

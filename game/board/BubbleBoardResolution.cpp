@@ -5,19 +5,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Algorithm.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/scenes/AudioClipManager.h"
 
+using engine::Holds;
+
 namespace {
 
 bool IsColour(int id) { return id >= 1 && id <= 6; }
 bool IsDragon(int id) { return id >= 21 && id <= 25; }
-
-bool Holds(const IBubbleBoard::BubbleList& list, const Bubble* b) {
-    return std::any_of(list.begin(), list.end(), [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
-}
 
 void AppendOnce(IBubbleBoard::BubbleList& list, Bubble* b) {
     if (!Holds(list, b)) list.push_back(b);

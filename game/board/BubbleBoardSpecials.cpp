@@ -3,18 +3,13 @@
 // first kind sinks). They only queue bubbles or change codes; the kill pass does the popping.
 #include <algorithm>
 
+#include "engine/Algorithm.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
 #include "game/motion/MovingQueue.h"
 #include "game/scenes/AudioClipManager.h"
 
-namespace {
-
-bool Holds(const IBubbleBoard::BubbleList& list, const Bubble* b) {
-    return std::any_of(list.begin(), list.end(), [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
-}
-
-}  // namespace
+using engine::Holds;
 
 void BubbleBoard::ActiveThunderEffect(Bubble* root) {
     if (!root) return;

@@ -4,16 +4,14 @@
 #include <cmath>
 #include <deque>
 
+#include "engine/Algorithm.h"
 #include "engine/Time.h"
 #include "game/board/Bubble.h"
 
+using engine::Holds;
 using engine::Vector3;
 
 namespace {
-
-bool Holds(const Bubble::AnimTable& list, const Bubble* b) {
-    return std::any_of(list.begin(), list.end(), [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
-}
 
 // Turns v by degrees about (0, 0, -1), i.e. clockwise seen from the camera.
 Vector3 TurnClockwise(Vector3 v, float degrees) {

@@ -28,6 +28,8 @@ public:
     engine::PrefabRef cure;
     engine::PrefabRef ThunderEffectTemplate;
     engine::PrefabRef RocketFireTemplate;
+    // The little squirrel a freed bird leaves behind; it drops to the bottom of the play field.
+    engine::PrefabRef LittleSquirrelTemplate;
     int colorWarp = 0;
 
     void Awake() override;

@@ -20,8 +20,8 @@ struct Walls {
 
 // The velocity of a shot thrown from `from` towards `touch`, in world units per frame.
 inline engine::Vector2 LaunchVelocity(engine::Vector3 from, engine::Vector3 touch, int speedDiv) {
-    float theta = std::atan2(touch.y - from.y, touch.x - from.x) * 57.29578f;
-    float a = (90.0f - theta) * 3.1415927f / 180.0f;
+    float theta = std::atan2(touch.y - from.y, touch.x - from.x) * engine::kRad2Deg;
+    float a = (90.0f - theta) * engine::kPi / 180.0f;  // in this order: kDeg2Rad rounds differently
     float div = float(speedDiv);
     return {std::sin(a) / div, std::cos(a) / div};
 }

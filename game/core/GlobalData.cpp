@@ -73,7 +73,9 @@ const MapData* GlobalData::FindMapData(int level) {
 bool GlobalData::SetLevelFolder(const std::string& dir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
-        engine::Debug::LogWarning(dir + ": level folder does not exist; the built-in levels are used");
+        bool exists = std::filesystem::exists(dir, ec);
+        engine::Debug::LogWarning(dir + (exists ? ": is not a folder" : ": level folder does not exist") +
+                                  "; the built-in levels are used");
         return false;
     }
     engine::Resources::MapPrefix("levels", dir);

@@ -43,7 +43,8 @@ public:
     static const MapData* FindMapData(int level);
 
     // Reads "levels/..." from `dir` instead of the built-in assets (the app's --levels DIR).
-    // A folder that does not exist is reported and ignored, so the built-in levels stay in use.
+    // A folder that does not exist, or a path that is not a folder, is reported and ignored, so the
+    // built-in levels stay in use.
     static bool SetLevelFolder(const std::string& dir);
 
     // Back to the start values of a fresh process (and the built-in level folder).

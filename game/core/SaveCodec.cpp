@@ -137,11 +137,7 @@ void appendValueText(std::string& out, const Value& v) {
         void operator()(std::int32_t i) const { out += std::to_string(i); }
         void operator()(bool b) const { out += b ? "True" : "False"; }
         void operator()(std::int64_t i) const { out += std::to_string(i); }
-        void operator()(float f) const {
-            char buf[32];
-            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-            out.append(buf, ec == std::errc() ? end : buf);
-        }
+        void operator()(float f) const { out += TextNumbers::FormatFloat(f); }
     };
     std::visit(Writer{out}, v);
 }
@@ -202,6 +198,9 @@ std::string Encode(const Table& table) {
         out += kFieldSeparator;
         out += TypeTag(value);
     }
+    // Decode drops one byte-order mark at the start, so a first key that begins with U+FEFF keeps
+    // it only behind one more.
+    if (out.starts_with(kByteOrderMark)) out.insert(0, kByteOrderMark);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace TextNumbers {
@@ -10,5 +11,7 @@ namespace TextNumbers {
 std::optional<std::int32_t> ParseInt32(std::string_view text);
 std::optional<std::int64_t> ParseInt64(std::string_view text);
 std::optional<float> ParseFloat(std::string_view text);
+// The shortest text that ParseFloat reads back as exactly `value`.
+std::string FormatFloat(float value);
 
 }  // namespace TextNumbers

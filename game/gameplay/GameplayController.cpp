@@ -11,6 +11,7 @@
 #include "game/core/ProgressStore.h"
 #include "game/gameplay/IGameSceneController.h"
 #include "game/gameplay/IShopController.h"
+#include "game/motion/LittleSquirrelController.h"
 #include "game/motion/MovingQueue.h"
 
 using engine::Vector3;
@@ -71,6 +72,7 @@ void GameplayController::StartGame() {
             for (int i = 0; i < 3; ++i) gm.StarTargets[i] = data->Targets[i];
         }
     } else {
+        LittleSquirrelController::publicList.clear();
         _bubbleBoard = CloneBoard(ModeEndlessTemplate, nullptr);
         if (_bubbleBoard) _bubbleBoard->InitBubbleBoard();
         gm.RequiredResource = -1;

@@ -13,7 +13,10 @@
 #include "game/core/ProgressStore.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/IGameSceneController.h"
+#include "game/scenes/AdsController.h"
 #include "game/scenes/AudioClipManager.h"
+#include "game/scenes/DialogMotion.h"
+#include "game/scenes/LevelSelectController.h"
 
 using engine::Vector3;
 
@@ -33,9 +36,10 @@ void PlaySound(SoundGame id) {
     AudioClipManager::Play(id);
 }
 
-// The level map takes its unlock request from statics of its own; it is not built yet.
+// The next map visit walks the squirrel icon to the level.
 void RequestMapUnlock(int level) {
-    engine::Debug::Log("game scene: no level map to move the squirrel to level " + std::to_string(level));
+    LevelSelectController::NewUnlockedLevel = level;
+    LevelSelectController::needUpdateMoveSquirrelIcon = true;
 }
 
 // Takes a launcher or flying bubble out of play; its shot goes back to the budget.
@@ -45,13 +49,6 @@ void PayBack(engine::Ref<Bubble>& b, GameManager& gm) {
     b->Deactive();
     b.reset();
     gm.RemainBubbleShoot += 1;
-}
-
-void OpenWithMotion(engine::GameObject* dialog) {
-    if (!dialog) return;
-    dialog->transform().SetLocalScale(Vector3::zero());
-    dialog->SetActive(true);
-    engine::Tween::Scale(&dialog->transform(), Vector3::one(), 0.5f).SetEase(engine::Ease::OutBack).SetUnscaled();
 }
 
 }  // namespace
@@ -71,8 +68,8 @@ void GameplayController::AnnounceVictory() {
 }
 
 void GameplayController::ShowOutOfBubble() {
-    // No adverts controller exists in this build, so only the coins can open the offer.
-    if (ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0) >= EXTRA_SHOTS_PRICE) {
+    bool video = AdsController::ads && AdsController::ads->isVideoAvailable();
+    if (ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0) >= EXTRA_SHOTS_PRICE || video) {
         gamePaused = true;
         if (Scene()) Scene()->InvokeByName("OpenOutOfBubble", 0.5f);
     } else {
@@ -249,7 +246,7 @@ engine::Routine GameplayController::StartDefeatSequence() {
     IGameSceneController* scene = Scene();
     if (scene) {
         if (engine::GameObject* back = scene->PopupBackgroundObject()) back->SetActive(true);
-        OpenWithMotion(scene->LoseMenuObject());
+        DialogMotion::Open(scene->LoseMenuObject());
     }
     const int score = gameManager ? gameManager->CurrentScore : 0;
     const int step = score / 30;

@@ -82,7 +82,7 @@ void GameplayController::ShootBubble(Vector3 pos) {
     if (!b || b->isMoving || shootDelay > 0) return;
 
     Vector3 l = LoadedPosition ? LoadedPosition->position() : b->transform()->position();
-    if (_shootArrow) _shootArrow->transform()->SetEulerZ(std::atan2(pos.y - l.y, pos.x - l.x) * 57.29578f);
+    if (_shootArrow) _shootArrow->transform()->SetEulerZ(std::atan2(pos.y - l.y, pos.x - l.x) * engine::kRad2Deg);
     b->velocity = ShotPath::LaunchVelocity(l, pos, _FlyingSpeedDiv);
 
     b->isMoving = true;

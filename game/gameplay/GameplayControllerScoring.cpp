@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/Algorithm.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "game/board/Bubble.h"
@@ -12,11 +13,7 @@
 #include "game/gameplay/PowerUpController.h"
 #include "game/scenes/AudioClipManager.h"
 
-namespace {
-bool Holds(const std::vector<engine::Ref<Bubble>>& list, const Bubble* b) {
-    return std::any_of(list.begin(), list.end(), [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
-}
-}  // namespace
+using engine::Holds;
 
 void GameplayController::GiveBubblePoint(int p) {
     if (!gameManager) return;

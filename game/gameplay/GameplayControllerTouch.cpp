@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Algorithm.h"
 #include "engine/Camera.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
@@ -12,8 +13,10 @@
 #include "game/board/Bubble.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/gameplay/IShopController.h"
 #include "game/scenes/AudioClipManager.h"
 
+using engine::Holds;
 using engine::Vector3;
 
 namespace {
@@ -30,8 +33,6 @@ Vector3 ToWorld(engine::Vector2 screen) {
     engine::Camera* cam = engine::Camera::main();
     return cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}) : Vector3(screen.x, screen.y, 0);
 }
-
-bool Holds(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 }  // namespace
 
@@ -92,11 +93,12 @@ namespace {
 void AimAt(engine::Transform* arrow, const engine::Ref<engine::Transform>& from, Vector3 touch) {
     if (!arrow) return;
     Vector3 l = from ? from->position() : arrow->position();
-    arrow->SetEulerZ(std::atan2(touch.y - l.y, touch.x - l.x) * 57.29578f);
+    arrow->SetEulerZ(std::atan2(touch.y - l.y, touch.x - l.x) * engine::kRad2Deg);
 }
 }  // namespace
 
 void GameplayController::TouchBegan(Vector3 touch) {
+    if (IShopController::Registered && IShopController::Registered->IsShopPanelVisible()) return;
     if (!InArea(touchableArea, touch)) {
         if (InArea(swapBubbleArea, touch) && _loadedBubble && _waitingBubble && !bubbleSwapping) {
             bubbleSwapping = true;

@@ -9,7 +9,7 @@ void MultiResolution::Start() {
 
 void MultiResolution::setScale() {
     engine::Vector2 screen = engine::Engine::Current().platform().ScreenSize();
-    baseRatio = BASE_WIDTH / BASE_HEIGHT * screen.y;
+    baseRatio = BASE_WIDTH() / BASE_HEIGHT() * screen.y;
     if (baseRatio <= 0 || !m_tranform) return;
     percentScale = screen.x / baseRatio;
     engine::Vector3 s = m_tranform->localScale();

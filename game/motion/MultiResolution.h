@@ -1,14 +1,16 @@
-// MultiResolution: widens or narrows an object laid out for a 480 x 800 portrait screen to the
+// MultiResolution: widens or narrows an object laid out for the portrait canvas to the
 // screen's actual shape.
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
+#include "engine/Render.h"
 #include "engine/Transform.h"
 
 class MultiResolution : public engine::Behaviour {
 public:
-    static constexpr float BASE_WIDTH = 480;
-    static constexpr float BASE_HEIGHT = 800;
+    // The screen the object was laid out for: the game's logical canvas.
+    static float BASE_WIDTH() { return engine::CanvasSize().x; }
+    static float BASE_HEIGHT() { return engine::CanvasSize().y; }
 
     engine::Ref<engine::Transform> m_tranform;
     float baseRatio = 0;

@@ -10,12 +10,20 @@
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/motion/LittleSquirrelController.h"
+#include "game/scenes/AdsController.h"
+#include "game/scenes/LevelSelectController.h"
+#include "game/scenes/ShopController.h"
 
 namespace {
 std::string Quoted(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
         if (c == '"' || c == '\\') out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
         if (static_cast<unsigned char>(c) < 0x20) continue;
         out += c;
     }
@@ -30,7 +38,11 @@ std::string GameReport::ToJson() const {
       << ", \"score\": " << score << ", \"highScore\": " << highScore << ", \"shotsLeft\": " << shotsLeft
       << ", \"combo\": " << combo << ", \"resource\": " << resource << ", \"bubbles\": " << bubbles
       << ", \"gameStarted\": " << b(gameStarted) << ", \"gameEnded\": " << b(gameEnded)
-      << ", \"result\": " << Quoted(result) << ", \"stars\": " << stars << ", \"coins\": " << coins << "}";
+      << ", \"result\": " << Quoted(result) << ", \"stars\": " << stars << ", \"coins\": " << coins
+      << ", \"openLevels\": " << openLevels << ", \"mapIcon\": " << mapIcon << ", \"dialogLevel\": " << dialogLevel
+      << ", \"dialogStars\": " << dialogStars << ", \"dialogHighScore\": " << dialogHighScore
+      << ", \"dialogObjective\": " << Quoted(dialogObjective) << ", \"shopOpen\": " << b(shopOpen)
+      << ", \"videoAvailable\": " << b(videoAvailable) << ", \"squirrels\": " << squirrels << "}";
     return o.str();
 }
 
@@ -40,6 +52,20 @@ GameReport CollectGameReport() {
     r.mode = GlobalData::gameMode == ENDLESS_MODE ? "endless" : "puzzle";
     r.level = GlobalData::GetCurrentLevel();
     r.coins = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0);
+    for (int level = 2; level <= GlobalData::LEVEL_COUNT; ++level)
+        if (ProgressStore::ReadBool(ProgressStore::LevelUnlockedKey(level), false)) r.openLevels += 1;
+    if (LevelSelectController* map = LevelSelectController::instance.get()) {
+        r.mapIcon = map->IconLevel();
+        if (map->PlayDialogShown()) {
+            r.dialogLevel = LevelSelectController::QueuedLevel;
+            r.dialogStars = LevelSelectController::QueuedStar;
+            r.dialogHighScore = LevelSelectController::QueuedHighScore;
+            if (map->ObjectiveText) r.dialogObjective = map->ObjectiveText->text;
+        }
+    }
+    r.shopOpen = ShopController::Instance && ShopController::Instance->IsShopPanelVisible();
+    r.videoAvailable = AdsController::ads && AdsController::ads->isVideoAvailable();
+    r.squirrels = LittleSquirrelController::liveCount;
 
     GameplayController* gc = GameplayController::Instance.get();
     if (!gc) return r;

@@ -1,4 +1,5 @@
-// GameReport: where the game stands right now (scene, mode, level, score, shots, result, coins), for
+// GameReport: where the game stands right now (scene, mode, level, score, shots, result, coins, the
+// open levels and, on the level map, the icon and the play dialog), for
 // the command line's report written when the program ends.
 #pragma once
 #include <string>
@@ -18,6 +19,17 @@ struct GameReport {
     std::string result = "playing";  // "won", "lost" or "playing"
     int stars = 0;                   // earned by the victory, else 0
     int coins = 0;                   // the progress store's "Coin"
+    int openLevels = 1;              // levels the player can choose (level 1 always)
+    // On the level map: the level of the button the squirrel icon stands at, and the play dialog
+    // (its level while it is shown, else 0, with its stars, high score and objective text).
+    int mapIcon = 0;
+    int dialogLevel = 0;
+    int dialogStars = 0;
+    int dialogHighScore = 0;
+    std::string dialogObjective;
+    bool shopOpen = false;           // the shop panel shows (sliding or open)
+    bool videoAvailable = false;     // a rewarded video can be watched now
+    int squirrels = 0;               // little squirrels in the scene
 
     // One JSON object with the fields above.
     std::string ToJson() const;

@@ -8,16 +8,23 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/Tween.h"
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
+#include "game/scenes/AdSdk.h"
+#include "game/scenes/AdsController.h"
 #include "game/scenes/AudioClipManager.h"
+#include "game/scenes/BranchPairSetup.h"
+#include "game/scenes/DialogMotion.h"
+#include "game/scenes/LevelSelectController.h"
+#include "game/scenes/LoadingSceneController.h"
+#include "game/scenes/SceneNames.h"
+#include "game/scenes/ShopController.h"
 
 using engine::Vector3;
 
 namespace {
-
-constexpr const char* GAME_SCENE = "GameSceneHybrid";
 
 // Silent while there is no audio player (scenes built without one).
 void PlayClick() {
@@ -29,21 +36,20 @@ void PlayButtonEffect(engine::Component* button) {
     if (auto* anim = button->gameObject()->GetComponent<engine::Animation>()) anim->Play("ButtonEffect");
 }
 
-// Loads a scene at once when it is part of the program; scenes still to come are named in the log.
-void MoveToScene(const std::string& name) {
-    engine::SceneManager& scenes = engine::Engine::Current().scenes();
-    if (scenes.Has(name))
-        scenes.LoadScene(name);
-    else
-        engine::Debug::Log("game scene: no scene \"" + name + "\" to go to yet");
-}
-
 void SetActive(engine::Ref<engine::GameObject>& obj, bool active) {
     if (obj) obj->SetActive(active);
 }
 
 bool Visible(const engine::Ref<engine::GameObject>& obj) {
     return obj && obj->activeSelf();
+}
+
+AdsController* Ads() { return AdsController::ads.get(); }
+
+bool VideoAvailable() { return Ads() && Ads()->isVideoAvailable(); }
+
+void RefreshShop() {
+    if (ShopController::Instance) ShopController::Instance->UpdateShop(true);
 }
 
 }  // namespace
@@ -67,6 +73,14 @@ void GameSceneController::Start() {
     SetActive(FadeObject, true);
     if (AudioClipManager::instance) AudioClipManager::instance->PlayMusic(MusicGame::gameMusic);
     StartRoutine(StartGameNextFrame());
+    // A walk asked for by an earlier win is dropped unless the player went to the map first.
+    LevelSelectController::NewUnlockedLevel = -1;
+    LevelSelectController::needUpdateMoveSquirrelIcon = false;
+    if (Ads()) {
+        Ads()->ShowBanner();
+        // The store page the rating link opens is the adverts settings' to say.
+        if (!Ads()->packageName.empty()) packageName = Ads()->packageName;
+    }
 
     if (engine::Camera* cam = engine::Camera::main()) {
         float x = cam->aspect() * cam->orthographicSize;
@@ -98,10 +112,7 @@ void GameSceneController::ShowGameScene() {
 
 void GameSceneController::OpenDialog(engine::GameObject* dialog) {
     SetActive(PopupBackground, true);
-    if (!dialog) return;
-    dialog->transform().SetLocalScale(Vector3::zero());
-    dialog->SetActive(true);
-    engine::Tween::Scale(&dialog->transform(), Vector3::one(), 0.5f).SetEase(engine::Ease::OutBack).SetUnscaled();
+    DialogMotion::Open(dialog);
 }
 
 void GameSceneController::CloseDialog(engine::GameObject* dialog, std::function<void()> then) {
@@ -113,14 +124,10 @@ void GameSceneController::CloseDialog(engine::GameObject* dialog, std::function<
     if (std::find(_closingDialogs.begin(), _closingDialogs.end(), keep) != _closingDialogs.end()) return;
     _closingDialogs.push_back(keep);
     engine::Ref<GameSceneController> self(this);
-    engine::Tween::Scale(&dialog->transform(), Vector3::zero(), 0.5f)
-        .SetEase(engine::Ease::InBack)
-        .SetUnscaled()
-        .OnComplete([self, keep, then = std::move(then)] {
-            if (self) std::erase(self->_closingDialogs, keep);
-            if (keep) keep->SetActive(false);
-            if (then) then();
-        });
+    DialogMotion::Close(dialog, [self, keep, then = std::move(then)] {
+        if (self) std::erase(self->_closingDialogs, keep);
+        if (then) then();
+    });
 }
 
 bool GameSceneController::IsUp(const engine::Ref<engine::GameObject>& dialog) const {
@@ -187,6 +194,8 @@ void Press(const engine::Ref<engine::Button>& button) {
 }  // namespace
 
 void GameSceneController::UpdateBackClick() {
+    if (AdOverlay::TakesBackKey(engine::Time::frameCount())) return;
+    ShopController* shop = ShopController::Instance.get();
     // Topmost first, in the order the menu canvas draws them; the power-up panel lies beneath it.
     // A dialog that is up takes the key even where it has no control for it.
     if (IsUp(NECoins)) {
@@ -201,6 +210,9 @@ void GameSceneController::UpdateBackClick() {
         Press(btnWinHome);
     } else if (IsUp(PauseMenu)) {
         PauseGame();
+    } else if (shop && shop->IsShopPanelVisible()) {
+        // Sliding out already, it still takes the key.
+        shop->HideShopPanel();
     } else if (powerUpPanel && powerUpPanel->PowerUpSelectPanel && powerUpPanel->PowerUpSelectPanel->activeSelf()) {
         powerUpPanel->HidePowerPanel();
     } else if (!AnyDialogShown()) {
@@ -218,16 +230,16 @@ void GameSceneController::DoAction(int index) {
 }
 
 void GameSceneController::WaitToShowInterstitial(int index) {
-    // No adverts controller in this build: no interstitial is asked for.
+    if (Ads() && !(gamePlayController && gamePlayController->isRated)) Ads()->ShowInterstitial();
     switch (index) {
-        case 0:
+        case NEXT_LEVEL:
             // Endless play continues on a board lifted by the continue boost.
             NextLevel(GlobalData::gameMode == ENDLESS_MODE ? GameplayController::ENDLESS_CONTINUE_BOARD_BOOST : 0);
             break;
-        case 1:
+        case RESTART:
             RestartLevel();
             break;
-        case 2:
+        case HOME:
             GoToHomeScene();
             break;
         default:
@@ -237,14 +249,7 @@ void GameSceneController::WaitToShowInterstitial(int index) {
 
 void GameSceneController::NextLevel(float boardBoost) {
     if (GlobalData::gameMode == PUZZLE_MODE) {
-        int next = GlobalData::GetCurrentLevel() + 1;
-        // Until the level map is part of the program, "next" plays the next level straight away.
-        if (!engine::Engine::Current().scenes().Has(LEVEL_MAP_SCENE) && next <= GlobalData::LEVEL_COUNT) {
-            GlobalData::SetCurrentLevel(next);
-            MoveToScene(GAME_SCENE);
-            return;
-        }
-        engine::Debug::Log("game scene: no level map to queue the play dialog of level " + std::to_string(next));
+        LevelSelectController::ShowPlayDialog(GlobalData::GetCurrentLevel() + 1);
         GoToHomeScene();
         return;
     }
@@ -255,14 +260,19 @@ void GameSceneController::NextLevel(float boardBoost) {
 }
 
 void GameSceneController::RestartLevel() {
-    if (GlobalData::gameMode == ENDLESS_MODE) GlobalData::SetCurrentLevel(1);
-    // The loading screen comes with the scene flow; until then the game scene reloads at once.
-    MoveToScene(GAME_SCENE);
+    if (GlobalData::gameMode == ENDLESS_MODE) {
+        GlobalData::SetCurrentLevel(1);
+        LoadingSceneController::AsyncLoadScene(SceneNames::GAME, false);
+    } else {
+        LoadingSceneController::AsyncLoadScene(SceneNames::GAME, true);
+    }
 }
 
 void GameSceneController::GoToHomeScene() {
     needShowFade = true;
-    MoveToScene(GlobalData::gameMode == PUZZLE_MODE ? LEVEL_MAP_SCENE : HOME_SCENE);
+    BranchPairSetup::ResetAllValue();
+    engine::Engine::Current().scenes().LoadScene(GlobalData::gameMode == PUZZLE_MODE ? SceneNames::LEVEL_SELECT
+                                                                                     : SceneNames::HOME);
 }
 
 // The rating offer.
@@ -292,9 +302,9 @@ void GameSceneController::HideRateMenu() {
 // The out-of-shots offer and the not-enough-coins notice.
 
 void GameSceneController::OpenOutOfBubble() {
-    // Without an adverts controller only buying is offered.
-    SetActive(btnBuy, true);
-    SetActive(btnWatch, false);
+    bool video = VideoAvailable();
+    SetActive(btnBuy, !video);
+    SetActive(btnWatch, video);
     OpenDialog(OutOfBubble.get());
 }
 
@@ -308,7 +318,7 @@ void GameSceneController::BuyExtralBubble() {
     AddExtraShoot(EXTRA_SHOTS);
     ProgressStore::AddInt(ProgressStore::COIN_KEY, -EXTRA_SHOTS_PRICE);
     ProgressStore::Commit();
-    engine::Debug::Log("game scene: no shop to show the new purse");
+    RefreshShop();
     CloseOutOfBubble();
 }
 
@@ -319,7 +329,8 @@ void GameSceneController::AddExtraShoot(int count) {
 }
 
 void GameSceneController::PlayVideo() {
-    engine::Debug::Log("game scene: no adverts controller, no video to play");
+    PlayClick();
+    if (Ads()) Ads()->PlayVideo();
 }
 
 void GameSceneController::CloseOutOfBubble() {
@@ -332,7 +343,7 @@ void GameSceneController::CloseOutOfBubble() {
 }
 
 void GameSceneController::OpenNEC() {
-    SetActive(btnWatchNE, false);
+    SetActive(btnWatchNE, VideoAvailable());
     OpenDialog(NECoins.get());
 }
 

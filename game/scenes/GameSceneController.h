@@ -16,9 +16,6 @@
 
 class GameSceneController : public engine::Behaviour, public IGameSceneController {
 public:
-    // Where "home" leads: the level map in level mode, the title screen in endless mode.
-    static constexpr const char* LEVEL_MAP_SCENE = "LevelSelect";
-    static constexpr const char* HOME_SCENE = "HomeScene";
     static inline engine::Ref<GameSceneController> instance;
     static inline int CountGamePlay = 0;
     static inline bool needShowFade = false;
@@ -58,6 +55,9 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+    // What the end-of-game buttons ask DoAction for; the values are the indices the menus pass.
+    enum MenuAction : int { NEXT_LEVEL = 0, RESTART = 1, HOME = 2 };
 
     // Buttons.
     void PauseButtonAction();

@@ -3,6 +3,7 @@
 // staggered, a replaced music track fades out while a mute silences it at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -133,7 +134,10 @@ protected:
     }
     float LevelAt(float seconds) {
         size_t at = size_t(seconds * kRate);
-        return Rms(out, at, at + kRate / 100);
+        size_t to = at + kRate / 100;
+        EXPECT_LE(to, out.size()) << "a level past the output rendered so far";
+        to = std::min(to, out.size());
+        return at < to ? Rms(out, at, to) : 0.0f;
     }
 };
 
@@ -186,7 +190,7 @@ TEST_F(MixedAudioTest, AReplacedTrackFadesOutAndAMuteIsAtOnce) {
     music->Play();  // at 2 s
     Frames(6);
     audio.SetChannelMuted(AudioChannel::Music, true);
-    Frames(2);
+    Frames(3);
     EXPECT_LT(LevelAt(2.125f), 0.005f);
     EXPECT_TRUE(music->isPlaying()) << "muted, not stopped";
 }

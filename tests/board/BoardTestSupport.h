@@ -14,6 +14,7 @@
 
 #include "content/GameScene.h"
 #include "content/GameSceneTemplates.h"
+#include "content/Scenes.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -28,8 +29,13 @@
 #include "game/core/GlobalData.h"
 #include "game/core/MapData.h"
 #include "game/core/ProgressStore.h"
+#include "game/scenes/BranchPairSetup.h"
+#include "game/scenes/LevelSelectController.h"
+#include "game/scenes/LoadingSceneController.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/motion/EffectController.h"
+#include "game/motion/LittleSquirrelController.h"
+#include "game/scenes/AdSettings.h"
 
 namespace boardtest {
 
@@ -140,12 +146,22 @@ protected:
     explicit GameSceneTest(engine::Vector2 screen = {480, 800}) : engine(Screen(screen)) {
         engine::Random::InitState(11);
         EffectController::ResetForTests();
+        LevelSelectController::ResetForTests();
+        LoadingSceneController::ResetForTests();
+        BranchPairSetup::BtnCounter = 0;
+        // Games here play without adverts unless a test asks for them: a video on offer changes
+        // what running out of shots does.
+        AdSettings::runOverride = AdSettings::Mode::Off;
+        LittleSquirrelController::ResetForTests();
     }
-    ~GameSceneTest() override { GlobalData::ResetForTests(); }
+    ~GameSceneTest() override {
+        GlobalData::ResetForTests();
+        AdSettings::runOverride.reset();
+    }
 
     void Open(const std::string& fixture, GameMode mode = PUZZLE_MODE) {
         UseFixtureLevel(fixture, mode);
-        engine.scenes().Register(GameScene::NAME, GameScene::Build);
+        RegisterScenes(engine.scenes());
         engine.scenes().LoadNow(GameScene::NAME);
         gc = GameplayController::Instance.get();
         ASSERT_NE(gc, nullptr);

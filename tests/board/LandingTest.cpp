@@ -3,6 +3,7 @@
 // step back and the wall clamp, and the monster and black-hole traps.
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
 #include "engine/SkeletonAnimation.h"
 
 #include <string>
@@ -71,7 +72,8 @@ TEST_P(ContactTest, TheContactIsARectangleNotACircle) {
 
 INSTANTIATE_TEST_SUITE_P(Reach, ContactTest,
                          ::testing::Values(Contact{"corner", 0.95f, -0.95f, true}, Contact{"across", 1.02f, 0, false},
-                                           Contact{"below", 0, -1.02f, false}, Contact{"above", -0.5f, 0.9f, true}));
+                                           Contact{"below", 0, -1.02f, false}, Contact{"above", -0.5f, 0.9f, true}),
+                         casenames::ByName());
 
 TEST_F(BoardPlay, AShotPassingASeeThroughBubblePopsItAndTheNextPassDropsWhatHungFromIt) {
     Place({{5, 0, 20}, {5, -1, 190}, {5, -2, 30}, {8, 0, 40}});
@@ -137,7 +139,8 @@ TEST_P(SolidAndSeeThroughTest, AShotTouchingBothAtOncePopsTheSeeThroughOneAndTak
 INSTANTIATE_TEST_SUITE_P(Walk, SolidAndSeeThroughTest,
                          ::testing::Values(TouchCase{"coin after the solid", {{5, 0, 20}, {5, -1, 200}}},
                                            TouchCase{"transparent after the solid", {{5, 0, 20}, {5, -1, 190}}},
-                                           TouchCase{"coin before the solid", {{5, -1, 200}, {5, 0, 20}}}));
+                                           TouchCase{"coin before the solid", {{5, -1, 200}, {5, 0, 20}}}),
+                         casenames::ByName());
 
 TEST_F(BoardPlay, AShotSteppingBackOntoASeeThroughBubbleItNeverTouchedPopsIt) {
     // (4,-1) is taken, so the shot steps back into (4,-2), where a coin bubble hangs.
@@ -178,9 +181,11 @@ TEST_P(SnapTest, AShotOnAnOccupiedCellStepsBackAlongItsPath) {
 // turns round; without that the left case would end in (1,-3) and the right one in (9,-3).
 INSTANTIATE_TEST_SUITE_P(
     Cells, SnapTest,
-    ::testing::Values(SnapCase{"straight back", {{4, 0, 10}, {5, 0, 10}, {4, -1, 20}}, 4, -1, {0, 0.14f}, 4, -2},
-                      SnapCase{"left wall", {{1, 0, 20}, {1, -1, 20}, {1, -2, 20}}, 1, -1, {0.1f, 0.1f}, 2, -2},
-                      SnapCase{"right wall", {{9, 0, 20}, {9, -1, 20}, {8, -1, 20}, {9, -2, 20}}, 9, -1, {-0.1f, 0.1f}, 8, -2}));
+    ::testing::Values(
+        SnapCase{"straight back", {{4, 0, 10}, {5, 0, 10}, {4, -1, 20}}, 4, -1, {0, 0.14f}, 4, -2},
+        SnapCase{"left wall", {{1, 0, 20}, {1, -1, 20}, {1, -2, 20}}, 1, -1, {0.1f, 0.1f}, 2, -2},
+        SnapCase{"right wall", {{9, 0, 20}, {9, -1, 20}, {8, -1, 20}, {9, -2, 20}}, 9, -1, {-0.1f, 0.1f}, 8, -2}),
+    casenames::ByName());
 
 struct Rounding {
     const char* name;
@@ -199,15 +204,14 @@ TEST_P(RoundingTest, CellsRoundHalvesToEvenAndStayOnTheField) {
     EXPECT_EQ(y, c.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, RoundingTest,
-                         ::testing::Values(Rounding{"row -1.5 is -2", 3.0f, -1.5f, 3, -2},
-                                           Rounding{"row -2.5 is -2", 3.0f, -2.5f, 3, -2},
-                                           Rounding{"row -0.5 is 0", 3.0f, -0.5f, 3, 0},
-                                           Rounding{"column 2.5 is 2", 2.5f, 0, 2, 0},
-                                           Rounding{"column 0 is 1", 0.2f, 0, 1, 0},
-                                           Rounding{"column 10 is 9", 10.1f, 0, 9, 0},
-                                           Rounding{"above row 0 keeps its row's shift", 3.5f, 1.0f, 3, 0},
-                                           Rounding{"shifted row", 3.6f, -1.0f, 3, -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Cells, RoundingTest,
+    ::testing::Values(Rounding{"row -1.5 is -2", 3.0f, -1.5f, 3, -2}, Rounding{"row -2.5 is -2", 3.0f, -2.5f, 3, -2},
+                      Rounding{"row -0.5 is 0", 3.0f, -0.5f, 3, 0}, Rounding{"column 2.5 is 2", 2.5f, 0, 2, 0},
+                      Rounding{"column 0 is 1", 0.2f, 0, 1, 0}, Rounding{"column 10 is 9", 10.1f, 0, 9, 0},
+                      Rounding{"above row 0 keeps its row's shift", 3.5f, 1.0f, 3, 0},
+                      Rounding{"shifted row", 3.6f, -1.0f, 3, -1}),
+    casenames::ByName());
 
 struct TrapCase {
     const char* name;
@@ -243,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TrapCase{"frozen colour still counts as colour", {{4, 0, 150}, {5, 0, 21}}, 1, false, 0},
                       TrapCase{"second monster costs a shot and keeps it", {{4, 0, 160}, {5, 0, 130}}, 1, false, 1},
                       TrapCase{"black hole draws the shot in", {{4, 0, 180}, {5, 0, 130}}, 1, true, 0},
-                      TrapCase{"a bomb beside the black hole stays", {{4, 0, 180}, {5, 0, 130}}, 26, false, 0}));
+                      TrapCase{"a bomb beside the black hole stays", {{4, 0, 180}, {5, 0, 130}}, 26, false, 0}),
+    casenames::ByName());
 
 TEST_F(BoardPlay, AMonsterThatSwallowsAShotChomps) {
     Place({{4, 0, 150}, {5, 0, 130}});

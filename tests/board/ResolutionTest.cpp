@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseNames.h"
 #include "board/BoardPlaySupport.h"
 
 using boardtest::BoardPlay;
@@ -74,8 +75,7 @@ TEST_P(ShotResolution, PopsDropsCombosAndPoints) {
     EXPECT_EQ(gm().CurrentScore, retired * (20 + 5 * c.comboAfter));
 }
 
-INSTANTIATE_TEST_SUITE_P(OneShot, ShotResolution, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ShotCase>& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(OneShot, ShotResolution, ::testing::ValuesIn(kCases), casenames::ByName());
 
 TEST_F(BoardPlay, AThunderMemberClearsItsRowLeftToRightFrozenBubblesIncluded) {
     std::vector<Placed> cells;

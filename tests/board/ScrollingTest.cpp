@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "CaseNames.h"
 #include "board/BoardPlaySupport.h"
 
 using boardtest::BoardPlay;
@@ -32,7 +33,10 @@ TEST_P(RestTest, TheBoardGlidesToTheHeightOfItsLowestRow) {
 }
 
 // TopLimit 3, BotLimit -0.2, R 0.47: the depth counts one spacing per row.
-INSTANTIATE_TEST_SUITE_P(Rows, RestTest, ::testing::Values(Rest{0, 3.0f}, Rest{-6, 3.0f}, Rest{-7, 3.09f}));
+INSTANTIATE_TEST_SUITE_P(Rows, RestTest, ::testing::Values(Rest{0, 3.0f}, Rest{-6, 3.0f}, Rest{-7, 3.09f}),
+                         [](const ::testing::TestParamInfo<Rest>& info) {
+                             return casenames::Identifier("lowest row " + std::to_string(info.param.lowestRow));
+                         });
 
 TEST_F(BoardPlay, ADifferenceOfATenthTakesFourFramesAndOneOfAStepTakesOne) {
     board->CreateBubbleAt(5, 0, 1, 0);

@@ -95,12 +95,27 @@ TEST_F(LevelCatalogueTest, CompleteCatalogueIsNotReadAgain) {
     EXPECT_EQ(GlobalData::PreloadedMapData.size(), 120u);
 }
 
-TEST_F(LevelCatalogueTest, MissingLevelFolderIsReportedAndTheBuiltInLevelsStay) {
-    engine::LogCapture log;
-    EXPECT_FALSE(GlobalData::SetLevelFolder("/nonexistent/levels"));
-    EXPECT_TRUE(log.contains("/nonexistent/levels"));
-    GlobalData::LoadLevelData();
-    EXPECT_TRUE(GlobalData::DataLoaded);
+TEST_F(LevelCatalogueTest, LevelFolderThatIsNoFolderIsReportedAndTheBuiltInLevelsStay) {
+    coretest::TempFolder dir;
+    coretest::WriteFile(dir.path() / "Level1.xml", SmallLevel(1));
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"/nonexistent/levels", "level folder does not exist"},
+        {(dir.path() / "Level1.xml").string(), "is not a folder"},
+    };
+    for (const Case& c : cases) {
+        GlobalData::ResetForTests();
+        engine::LogCapture log;
+        EXPECT_FALSE(GlobalData::SetLevelFolder(c.path));
+        ASSERT_EQ(log.lines().size(), 1u) << c.path;
+        EXPECT_NE(log.lines()[0].find(c.path + ": " + c.says), std::string::npos) << log.lines()[0];
+        GlobalData::LoadLevelData();
+        EXPECT_TRUE(GlobalData::DataLoaded) << c.path;
+        EXPECT_EQ(GlobalData::PreloadedMapData.size(), 120u) << "the built-in levels are read";
+    }
 }
 
 // ---- the shipped levels ----

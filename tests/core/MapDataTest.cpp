@@ -1,6 +1,7 @@
 // The level reader against small hand-written level files.
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
 #include "CoreTestSupport.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -102,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenLevel{7, "no <Game> root element"}, BrokenLevel{8, "<Row0> column 3 is not an integer"},
                       BrokenLevel{10, "<Row> is -2147483648; it must be 0 to 100"},
                       BrokenLevel{11, "<Row> is 101; it must be 0 to 100"},
-                      BrokenLevel{12, "<Move> is -1; it must be 0 to 999"}, BrokenLevel{99, "cannot be read"}));
+                      BrokenLevel{12, "<Move> is -1; it must be 0 to 999"}, BrokenLevel{99, "cannot be read"}),
+    [](const ::testing::TestParamInfo<BrokenLevel>& info) { return casenames::Identifier(info.param.fault); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "CaseNames.h"
 #include "CoreTestSupport.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
@@ -118,7 +119,12 @@ TEST_P(LineEndingTest, OneTrailingLineBreakIsIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, LineEndingTest,
                          ::testing::Values(Ending{"", true}, Ending{"\n", true}, Ending{"\r\n", true},
-                                           Ending{"\r", false}, Ending{"\n\n", false}));
+                                           Ending{"\r", false}, Ending{"\n\n", false}),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                             std::string name = "EndsWith";
+                             for (const char* c = info.param.suffix; *c; ++c) name += *c == '\r' ? "Cr" : "Lf";
+                             return name == "EndsWith" ? "EndsWithTheLastEntry" : name;
+                         });
 
 TEST_F(ProgressStoreTest, AByteOrderMarkAtTheStartIsNotPartOfTheFirstKey) {
     WriteFile(SaveFile(),
@@ -162,7 +168,12 @@ INSTANTIATE_TEST_SUITE_P(Types, MistypedReadTest,
                                            Mistyped{"K : True : System.Boolean", false},
                                            Mistyped{"K : 9000000000 : System.Int64", false},
                                            Mistyped{"K : 1 : System.Int32", true},
-                                           Mistyped{"K : True : System.String", true}));
+                                           Mistyped{"K : True : System.String", true}),
+                         [](const ::testing::TestParamInfo<Mistyped>& info) {
+                             const std::string entry = info.param.entry;
+                             return casenames::Identifier(entry.substr(entry.rfind('.') + 1) +
+                                                          (info.param.readAsFlag ? " read as flag" : " read as int"));
+                         });
 
 TEST_F(ProgressStoreTest, SumsStopAtTheLimitsOfTheStoredInteger) {
     constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
@@ -192,6 +203,7 @@ TEST_F(ProgressStoreTest, EmptyPiecesAreSkippedSilently) {
 }
 
 struct BadEntry {
+    const char* name;
     const char* entry;
     const char* fault;
     int badValueReads;  // what ReadInt("Bad", -1) gives afterwards
@@ -221,14 +233,17 @@ TEST_P(BadEntryTest, SoundEntriesLoadAndTheBadOneIsLoggedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, BadEntryTest,
-    ::testing::Values(BadEntry{"Bad", "has 1 field(s)", -1}, BadEntry{"Bad : 5", "has 2 field(s)", -1},
-                      BadEntry{"Bad : 5 : System.Decimal", "Unsupported type: System.Decimal", -1},
-                      BadEntry{"Bad : five : System.Int32", "is not a System.Int32", -1},
-                      BadEntry{"Bad : 99999999999 : System.Int32", "is not a System.Int32", -1},
-                      BadEntry{"Bad : yes : System.Boolean", "is not a System.Boolean", -1},
-                      BadEntry{"Bad\xC3 : 5 : System.Int32", "not valid UTF-8", -1},
-                      BadEntry{"Bad : \xED\xA0\x80 : System.String", "not valid UTF-8", -1},
-                      BadEntry{"Bad : 5 : System.Int32 : extra", "has 4 fields; the first 3 are used", 5}));
+    ::testing::Values(BadEntry{"one field", "Bad", "has 1 field(s)", -1},
+                      BadEntry{"two fields", "Bad : 5", "has 2 field(s)", -1},
+                      BadEntry{"unknown type", "Bad : 5 : System.Decimal", "Unsupported type: System.Decimal", -1},
+                      BadEntry{"word for a number", "Bad : five : System.Int32", "is not a System.Int32", -1},
+                      BadEntry{"number too big", "Bad : 99999999999 : System.Int32", "is not a System.Int32", -1},
+                      BadEntry{"word for a flag", "Bad : yes : System.Boolean", "is not a System.Boolean", -1},
+                      BadEntry{"key not UTF-8", "Bad\xC3 : 5 : System.Int32", "not valid UTF-8", -1},
+                      BadEntry{"text not UTF-8", "Bad : \xED\xA0\x80 : System.String", "not valid UTF-8", -1},
+                      BadEntry{"four fields", "Bad : 5 : System.Int32 : extra", "has 4 fields; the first 3 are used",
+                               5}),
+    casenames::ByName());
 
 TEST_F(ProgressStoreTest, ACommitWithNothingChangedLeavesTheFileAlone) {
     const std::string handWritten = "Coin : 0012 : System.Int32\r\n";
@@ -395,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFault{"NoPermission", engine::platform::FileOp::Read, "SaveData.txt", EACCES, 0},
                       ReadFault{"FolderCannotBeSearched", engine::platform::FileOp::Probe, "", EACCES, 0},
                       ReadFault{"EncryptedFileIoError", engine::platform::FileOp::Read, "SaveDataSecure.txt", EIO, 77}),
-    [](const auto& info) { return std::string(info.param.name); });
+    casenames::ByName());
 
 TEST_F(ProgressStoreTest, AFolderStandingWhereTheSaveFileShouldBeIsNeitherReadNorReplaced) {
     std::filesystem::create_directories(SaveFile() / "inside");

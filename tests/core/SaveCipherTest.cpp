@@ -2,6 +2,7 @@
 // precedence over the plain file, and what happens when it cannot be read.
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
 #include "CoreTestSupport.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
@@ -90,6 +91,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Unreadable{"WrongKey",
                                  SaveCipher::Encrypt("Coin : 9 : System.Int32", SaveCipher::MakeKey("Nope", "c0ff"))},
                       Unreadable{"Empty", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    casenames::ByName());
 
 }  // namespace

@@ -1,56 +1,23 @@
 // Whole games of the real program, headless: an input script plays a fixture level, and the
 // report and the save file it leaves behind are checked.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/E2eSupport.h"
 #include "engine/platform/File.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
+using e2etest::kFixtures;
+using e2etest::ReadFile;
+using e2etest::RunProgram;
 
 namespace {
-
-const fs::path kFixtures = fs::path(BR_SOURCE_DIR) / "tests/e2e/fixtures";
-const fs::path kProgram = fs::path(BR_BINARY_DIR) / "bubble-rescue";
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// Runs the program with these arguments (no shell) and returns its exit status; its standard error
-// goes to `errorFile` when one is given.
-int RunProgram(const std::vector<std::string>& args, const fs::path& errorFile = {}) {
-    std::vector<char*> argv;
-    std::string program = kProgram.string();
-    argv.push_back(program.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!errorFile.empty())
-        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // One field of the flat JSON report, as its text ("won", 3, true).
 std::string Field(const std::string& json, const std::string& key) {
@@ -66,19 +33,23 @@ class ScriptedGame : public ::testing::Test {
 protected:
     fs::path dir;
     void SetUp() override {
+        // The process id keeps two checkouts running these tests at once out of each other's folders.
         dir = fs::temp_directory_path() /
-              ("bubble-rescue-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("bubble-rescue-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Plays level 1 of a fixture level set with a script; returns the report.
-    std::string Play(const std::string& levels, const std::string& script, int frames, const fs::path& errors = {}) {
+    // Plays level 1 of a fixture level set with a script; returns the report. Adverts are off
+    // unless asked for ("on", "fail").
+    std::string Play(const std::string& levels, const std::string& script, int frames, const fs::path& errors = {},
+                     const std::string& ads = "off") {
         int rc = RunProgram(
             {"--headless", "--quiet", "--seed", "3", "--level", "1", "--levels", (kFixtures / levels).string(),
              "--data-dir", (dir / "data").string(), "--input", (kFixtures / script).string(), "--frames",
-             std::to_string(frames), "--report", (dir / "report.json").string()},
+             std::to_string(frames), "--report", (dir / "report.json").string(), "--ads", ads},
             errors);
         EXPECT_EQ(rc, 0);
         return ReadFile(dir / "report.json");
@@ -173,4 +144,56 @@ TEST_F(ScriptedGame, ARecordedGameReplaysToTheSameReport) {
     std::string script = ReadFile(dir / "game.txt");
     EXPECT_NE(script.find(" up "), std::string::npos) << script;
     EXPECT_EQ(ReadFile(dir / "played/SaveData.txt"), ReadFile(dir / "replayed/SaveData.txt"));
+}
+
+// The way a player goes, from the program's first scene: the title's Play, level 1 on the map, the
+// dialog's Play, one winning shot, Next on the win menu, the icon's walk to level 2 and its dialog.
+TEST_F(ScriptedGame, AJourneyFromTheTitleThroughAWinToTheNextLevelsDialog) {
+    int rc = RunProgram({"--headless", "--quiet", "--seed", "3", "--levels", (kFixtures / "journey").string(),
+                         "--data-dir", (dir / "data").string(), "--input", (kFixtures / "journey.txt").string(),
+                         "--frames", "1250", "--report", (dir / "report.json").string(), "--ads", "off"});
+    ASSERT_EQ(rc, 0);
+    std::string report = ReadFile(dir / "report.json");
+    EXPECT_EQ(Field(report, "scene"), "LevelSelect") << report;
+    EXPECT_EQ(Field(report, "openLevels"), "2");
+    EXPECT_EQ(Field(report, "mapIcon"), "2") << "the icon walked on to the new level";
+    EXPECT_EQ(Field(report, "dialogLevel"), "2");
+    EXPECT_EQ(Field(report, "dialogStars"), "0");
+    EXPECT_EQ(Field(report, "dialogHighScore"), "0");
+    EXPECT_EQ(Field(report, "dialogObjective"), "Rescue the egg. \\nYou have 17 bubbles.");
+    EXPECT_EQ(Field(report, "coins"), "15");
+
+    std::string save = SaveFile();
+    EXPECT_NE(save.find("LastVisitedLevel : 1 : System.Int32"), std::string::npos) << save;
+    EXPECT_NE(save.find("LevelUnlocked-2 : True : System.Boolean"), std::string::npos);
+    EXPECT_NE(save.find("LevelStar-1 : 3 : System.Int32"), std::string::npos);
+}
+
+TEST_F(ScriptedGame, ACoinBubbleAShopSaleAndAWatchedVideoLeaveTheirMarkInTheSave) {
+    // 19 coins saved; the coin bubble makes 20, the rainbow costs 10, the video pays five shots.
+    std::ofstream(dir / "data/SaveData.txt") << "Coin : 19 : System.Int32";
+    std::string report = Play("coins", "coins-shop-video.txt", 1020, {}, "on");
+    EXPECT_EQ(Field(report, "coins"), "10") << report;
+    EXPECT_EQ(Field(report, "result"), "playing") << "the video's shots keep the game going";
+    EXPECT_EQ(Field(report, "shotsLeft"), "3") << "five more, two of them in the launcher";
+    EXPECT_EQ(Field(report, "shopOpen"), "false");
+    EXPECT_EQ(Field(report, "videoAvailable"), "true") << "the next video has loaded";
+    EXPECT_EQ(Field(report, "squirrels"), "0");
+    EXPECT_NE(SaveFile().find("Coin : 10 : System.Int32"), std::string::npos) << SaveFile();
+
+    // With adverts off for the run the same game ends at the last shot, and nothing is stored
+    // about the switch.
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data/SaveData.txt") << "Coin : 19 : System.Int32";
+    report = Play("coins", "coins-shop-video.txt", 1020, {}, "off");
+    EXPECT_EQ(Field(report, "videoAvailable"), "false");
+    EXPECT_EQ(Field(report, "result"), "lost") << report;
+    EXPECT_EQ(Field(report, "coins"), "10");
+    EXPECT_NE(ReadFile(dir / "data/settings.txt").find("ADS_STATE=on"), std::string::npos);
+}
+
+TEST_F(ScriptedGame, AScriptThatIsAFolderStopsTheProgram) {
+    int rc = RunProgram({"--headless", "--frames", "5", "--input", dir.string()});
+    EXPECT_EQ(rc, 2);
 }

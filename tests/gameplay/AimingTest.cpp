@@ -364,3 +364,30 @@ TEST_F(AimingTest, DotColoursFollowTheLoadedKind) {
         for (auto& dot : arrow()->extenderParts) EXPECT_EQ(dot->sprite, arrow()->colorPack[size_t(c.pack)]);
     }
 }
+
+// A quick tap, a trackpad tap or a page driver can bring the press and the release within one frame;
+// the shot must fly as it does for a slow click, with a mouse and with a finger.
+TEST_F(AimingTest, APressAndAReleaseInOneFrameShootLikeASlowClick) {
+    for (bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "finger" : "mouse");
+        Open("TwoColours.xml");
+        PlayReady();
+        ASSERT_TRUE(StepUntil([&] { return gc->shootDelay <= 0; }));
+        Bubble* loaded = gc->_loadedBubble.get();
+        Vector2 at = Screen(Towards(60));
+        if (finger) {
+            platform().TouchDown(3, at);
+            platform().TouchUp(3, at);
+        } else {
+            platform().MouseMove(at);
+            platform().MouseDown(at);
+            platform().MouseUp(at);
+        }
+        engine.Step();
+        EXPECT_TRUE(gc->_flyingBubbles.empty()) << "the release belongs to the next frame";
+        engine.Step();
+        ASSERT_EQ(gc->_flyingBubbles.size(), 1u);
+        EXPECT_EQ(gc->_flyingBubbles[0].get(), loaded);
+        EXPECT_GT(loaded->velocity.x, 0.0f) << "thrown towards the tap";
+    }
+}

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "CaseNames.h"
 #include "board/BoardTestSupport.h"
 
 using boardtest::GameSceneTest;
@@ -66,16 +67,23 @@ TEST_P(StarBar, FillAndMarkers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scores, StarBar,
-    ::testing::Values(Bar{"half way", PUZZLE_MODE, {100, 200, 300}, 0, 0, 0, 165, 0.5f, {true, false, false}},
-                      // 25 + 25 * 10 / 100 is 27 in whole numbers, not 27.5.
-                      Bar{"whole-number divisor", PUZZLE_MODE, {10, 20, 25}, 0, 0, 0, 27, 1.0f, {false, false, true}},
-                      Bar{"two targets passed at once", PUZZLE_MODE, {100, 200, 300}, 0, 0, 50, 250, 250.0f / 330,
-                          {false, true, false}},
-                      Bar{"nothing unlights", PUZZLE_MODE, {100, 200, 300}, 0, 0, 120, 130, 130.0f / 330,
-                          {true, false, false}},
-                      Bar{"full at most", PUZZLE_MODE, {100, 200, 300}, 0, 0, 0, 900, 1.0f, {false, false, true}},
-                      Bar{"endless stage", ENDLESS_MODE, {0, 0, 0}, 10000, 20000, 10000, 12500, 0.25f,
-                          {false, false, true}}));
+    ::testing::Values(
+        Bar{"half way", PUZZLE_MODE, {100, 200, 300}, 0, 0, 0, 165, 0.5f, {true, false, false}},
+        // 25 + 25 * 10 / 100 is 27 in whole numbers, not 27.5.
+        Bar{"whole-number divisor", PUZZLE_MODE, {10, 20, 25}, 0, 0, 0, 27, 1.0f, {false, false, true}},
+        Bar{"two targets passed at once",
+            PUZZLE_MODE,
+            {100, 200, 300},
+            0,
+            0,
+            50,
+            250,
+            250.0f / 330,
+            {false, true, false}},
+        Bar{"nothing unlights", PUZZLE_MODE, {100, 200, 300}, 0, 0, 120, 130, 130.0f / 330, {true, false, false}},
+        Bar{"full at most", PUZZLE_MODE, {100, 200, 300}, 0, 0, 0, 900, 1.0f, {false, false, true}},
+        Bar{"endless stage", ENDLESS_MODE, {0, 0, 0}, 10000, 20000, 10000, 12500, 0.25f, {false, false, true}}),
+    casenames::ByName());
 
 struct Combo {
     int count;
@@ -103,7 +111,11 @@ TEST_P(ComboReward, EverySixthComboTurnsTheLoadedBubbleIntoABombOrARainbow) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, ComboReward,
                          ::testing::Values(Combo{6, true, true}, Combo{12, true, true}, Combo{18, true, true},
-                                           Combo{5, true, false}, Combo{0, true, false}, Combo{6, false, false}));
+                                           Combo{5, true, false}, Combo{0, true, false}, Combo{6, false, false}),
+                         [](const ::testing::TestParamInfo<Combo>& info) {
+                             return casenames::Identifier("combo " + std::to_string(info.param.count) +
+                                                          (info.param.loaded ? "" : " nothing loaded"));
+                         });
 
 TEST_F(GameSceneTest, BothRewardsComeUp) {
     Open("TwoColours.xml");
@@ -175,6 +187,9 @@ TEST_P(RescueTest, TheFirstRescueClearsALevelButNotAnEndlessStage) {
     EXPECT_EQ(gc->DropList.size(), GetParam().clears ? onBoard : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RescueTest, ::testing::Values(Rescue{PUZZLE_MODE, true}, Rescue{ENDLESS_MODE, false}));
+INSTANTIATE_TEST_SUITE_P(Modes, RescueTest, ::testing::Values(Rescue{PUZZLE_MODE, true}, Rescue{ENDLESS_MODE, false}),
+                         [](const ::testing::TestParamInfo<Rescue>& info) {
+                             return info.param.mode == PUZZLE_MODE ? "Level" : "EndlessStage";
+                         });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseNames.h"
 #include "board/BoardTestSupport.h"
 #include "game/gameplay/IGameSceneController.h"
 
@@ -97,6 +98,7 @@ public:
 };
 
 struct LastShot {
+    const char* name;
     int colour;
     int offers;  // a shot that pops is followed by one more pass
 };
@@ -123,6 +125,8 @@ TEST_P(OutOfShots, WithNothingLeftToShootEveryPassOffersMoreShots) {
     IGameSceneController::Registered = before;
 }
 
-INSTANTIATE_TEST_SUITE_P(LastShots, OutOfShots, ::testing::Values(LastShot{1, 2}, LastShot{3, 1}));
+INSTANTIATE_TEST_SUITE_P(LastShots, OutOfShots,
+                         ::testing::Values(LastShot{"popping", 1, 2}, LastShot{"popping nothing", 3, 1}),
+                         casenames::ByName());
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "CaseNames.h"
 #include "engine/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/scenes/GameReport.h"
@@ -112,7 +113,11 @@ TEST_P(ClearedBoardTest, TheLevelIsWonWithItsStarsAndSaved) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, ClearedBoardTest,
                          ::testing::Values(ClearedBoard{"DragonCutLoose.xml", true, 1},
-                                           ClearedBoard{"NoDragon.xml", true, 0}, ClearedBoard{"Empty.xml", false, 0}));
+                                           ClearedBoard{"NoDragon.xml", true, 0}, ClearedBoard{"Empty.xml", false, 0}),
+                         [](const ::testing::TestParamInfo<ClearedBoard>& info) {
+                             const std::string file = info.param.file;
+                             return casenames::Identifier(file.substr(0, file.rfind('.')));
+                         });
 
 // The victory sequence from the controller's entry point, on a board that is not cleared.
 struct StarCase {
@@ -147,14 +152,18 @@ TEST_P(VictoryTableTest, StarsCoinsAndUnlockFollowTheScore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, VictoryTableTest,
-                         ::testing::Values(
-                             StarCase{50, 0, 7, 1, 5, true},    // below the one-star target: still one star
-                             StarCase{199, 0, 7, 1, 5, true},
-                             StarCase{200, 0, 7, 2, 10, true},
-                             StarCase{300, 0, 7, 3, 15, true},
-                             StarCase{50, 3, 7, 3, 5, true},    // a better stored count stays
-                             StarCase{200, 0, 120, 2, 10, false}  // the last level unlocks nothing
-                             ));
+                         ::testing::Values(StarCase{50, 0, 7, 1, 5, true},  // below the one-star target: still one star
+                                           StarCase{199, 0, 7, 1, 5, true}, StarCase{200, 0, 7, 2, 10, true},
+                                           StarCase{300, 0, 7, 3, 15, true},
+                                           StarCase{50, 3, 7, 3, 5, true},      // a better stored count stays
+                                           StarCase{200, 0, 120, 2, 10, false}  // the last level unlocks nothing
+                                           ),
+                         [](const ::testing::TestParamInfo<StarCase>& info) {
+                             const StarCase& c = info.param;
+                             return casenames::Identifier("score " + std::to_string(c.score) + " stored " +
+                                                          std::to_string(c.storedStars) + " level " +
+                                                          std::to_string(c.level));
+                         });
 
 TEST_F(EndGameTest, AFullPurseAndATopScoreStayAtTheLimitInsteadOfTurningNegative) {
     constexpr int kMax = std::numeric_limits<int>::max();

@@ -3,6 +3,8 @@
 // fails here. One test case per level, so CTest spreads them over the cores.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/AutoplayGame.h"
 #include "engine/Log.h"
 #include "game/core/GlobalData.h"
@@ -22,4 +24,7 @@ TEST_P(BuiltInLevel, IsWonByTheStrongBot) {
     EXPECT_LE(o.spent, o.budget);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, BuiltInLevel, ::testing::Range(1, GlobalData::LEVEL_COUNT + 1));
+INSTANTIATE_TEST_SUITE_P(Levels, BuiltInLevel, ::testing::Range(1, GlobalData::LEVEL_COUNT + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });

@@ -2,10 +2,17 @@
 // motions, the back key, and the end-of-game buttons that restart, go home or continue.
 #include <gtest/gtest.h>
 
+#include "content/Scenes.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/Log.h"
+#include "engine/Render.h"
+#include "engine/Scene.h"
 #include "game/gameplay/PowerUpController.h"
+#include "game/scenes/BranchPairSetup.h"
+#include "game/scenes/LevelSelectController.h"
+#include "game/scenes/LoadingSceneController.h"
+#include "game/scenes/SceneNames.h"
 #include "gameplay/VictoryTestSupport.h"
 
 using endgame::EndGameTest;
@@ -101,39 +108,64 @@ TEST_F(GameSceneControllerTest, ThePauseAndResumeButtonsActAfterTheirEffects) {
     EXPECT_FALSE(sc->PauseMenu->activeSelf());
 }
 
-TEST_F(GameSceneControllerTest, RestartReloadsTheGameScene) {
-    OpenLevel("TwoShots.xml");
-    PlayReady();
-    gm().CurrentScore = 777;
-    int games = GameSceneController::CountGamePlay;
-    sc->DoAction(1);
-    Steps(3);
-    ASSERT_TRUE(GameplayController::Instance);
-    EXPECT_EQ(GameSceneController::CountGamePlay, games + 1) << "a new scene controller started";
-    ASSERT_TRUE(GameplayController::Instance->gameManager);
-    EXPECT_EQ(GameplayController::Instance->gameManager->CurrentScore, 0);
-    EXPECT_EQ(engine.scenes().activeSceneName(), GameScene::NAME);
-    EXPECT_EQ(GlobalData::GetCurrentLevel(), boardtest::kFixtureLevel);
+// Restart reloads the game scene through the transition scene: with the loading picture in level
+// mode, without it (and from stage one) in endless mode.
+TEST_F(GameSceneControllerTest, RestartReloadsTheGameSceneThroughTheTransitionScene) {
+    struct Case {
+        const char* name;
+        GameMode mode;
+        int level, levelAfter;
+        bool picture;
+    };
+    for (Case c : {Case{"level mode", PUZZLE_MODE, boardtest::kFixtureLevel, boardtest::kFixtureLevel, true},
+                   Case{"endless", ENDLESS_MODE, 4, 1, false}}) {
+        SCOPED_TRACE(c.name);
+        OpenLevel("TwoShots.xml", c.mode, c.level);
+        GlobalData::PreloadedMapData[1] = endgame::Level("TwoShots.xml");
+        PlayReady();
+        gm().CurrentScore = 777;
+        int games = GameSceneController::CountGamePlay;
+        sc->DoAction(1);
+        engine.Step();
+        ASSERT_EQ(engine.scenes().activeSceneName(), SceneNames::TRANSITION);
+        EXPECT_EQ(LoadingSceneController::NeedGraphic, c.picture);
+        engine::GameObject* picture = nullptr;
+        for (auto& obj : engine.objects())
+            if (obj->name() == "LoadingCanvas") picture = obj.get();
+        ASSERT_NE(picture, nullptr);
+        Steps(1);
+        EXPECT_EQ(picture->activeSelf(), c.picture);
+        Steps(4);
+        EXPECT_EQ(engine.scenes().activeSceneName(), GameScene::NAME);
+        EXPECT_EQ(GameSceneController::CountGamePlay, games + 1) << "a new scene controller started";
+        ASSERT_TRUE(GameplayController::Instance);
+        ASSERT_TRUE(GameplayController::Instance->gameManager);
+        EXPECT_EQ(GameplayController::Instance->gameManager->CurrentScore, 0);
+        EXPECT_EQ(GlobalData::GetCurrentLevel(), c.levelAfter);
+        sc = nullptr;
+    }
 }
 
-TEST_F(GameSceneControllerTest, NextWithoutALevelMapPlaysTheNextLevelAtOnce) {
-    OpenLevel("TwoShots.xml", PUZZLE_MODE, 7);
-    GlobalData::PreloadedMapData[8] = endgame::Level("TwoShots.xml");
-    PlayReady();
-    int games = GameSceneController::CountGamePlay;
-    sc->DoAction(0);
-    Steps(3);
-    EXPECT_EQ(GlobalData::GetCurrentLevel(), 8);
-    EXPECT_EQ(engine.scenes().activeSceneName(), GameScene::NAME);
-    EXPECT_EQ(GameSceneController::CountGamePlay, games + 1);
-}
-
-TEST_F(GameSceneControllerTest, AnEndlessRestartBeginsAtStageOne) {
-    OpenLevel("TwoShots.xml", ENDLESS_MODE, 4);
-    GlobalData::PreloadedMapData[1] = endgame::Level("TwoShots.xml");
-    PlayReady();
-    sc->RestartLevel();
-    EXPECT_EQ(GlobalData::GetCurrentLevel(), 1);
+// Next in level mode queues the play dialog of the following level (never past 120) and goes to the
+// map at once with the fade request and the map builder reset.
+TEST_F(GameSceneControllerTest, NextQueuesTheFollowingLevelsDialogOnTheMap) {
+    for (auto [level, queued] : {std::pair{7, 8}, std::pair{120, 120}}) {
+        SCOPED_TRACE(level);
+        OpenLevel("TwoShots.xml", PUZZLE_MODE, level);
+        PlayReady();
+        BranchPairSetup::BtnCounter = 120;
+        LevelSelectController::FinishedSetup = true;
+        GameSceneController::needShowFade = false;
+        sc->DoAction(0);
+        EXPECT_TRUE(LevelSelectController::needShowPlayDialog);
+        EXPECT_EQ(LevelSelectController::QueuedLevel, queued);
+        EXPECT_TRUE(GameSceneController::needShowFade);
+        EXPECT_EQ(BranchPairSetup::BtnCounter, 0);
+        EXPECT_FALSE(LevelSelectController::FinishedSetup);
+        engine.Step();
+        EXPECT_EQ(engine.scenes().activeSceneName(), SceneNames::LEVEL_SELECT) << "at once, not through the transition";
+        sc = nullptr;
+    }
 }
 
 // The back key with a dialog up answers for the topmost one, the way its own close or "no" control
@@ -258,21 +290,22 @@ TEST_F(GameSceneControllerTest, ThePowerUpPanelDoesNotOpenOverAPausedGame) {
     EXPECT_FALSE(power->PowerUpSelectPanel->activeSelf());
 }
 
-// On the win and lose menus the back key is the menu's Home button: while there is no level map that
-// button is greyed out, and the key does nothing either.
+// On the win and lose menus the back key is the menu's Home button: the map in level mode, the
+// title screen in endless mode.
 TEST_F(GameSceneControllerTest, TheBackKeyOnTheEndMenusActsAsTheirHomeButton) {
     struct Case {
         const char* name;
-        bool won, levelMapExists;
+        bool won;
+        GameMode mode;
+        const char* home;
     };
-    // The cases without a map come first: a registered scene stays for the rest of the test.
-    for (Case c : {Case{"lost, no map", false, false}, Case{"won, no map", true, false}, Case{"lost, map", false, true},
-                   Case{"won, map", true, true}}) {
+    for (Case c : {Case{"lost", false, PUZZLE_MODE, SceneNames::LEVEL_SELECT},
+                   Case{"won", true, PUZZLE_MODE, SceneNames::LEVEL_SELECT},
+                   Case{"endless, lost", false, ENDLESS_MODE, SceneNames::HOME}}) {
         SCOPED_TRACE(c.name);
         GameplayController::WinStreak = 0;
         GameSceneController::needShowFade = false;
-        if (c.levelMapExists) engine.scenes().Register(GameSceneController::LEVEL_MAP_SCENE, [] {});
-        OpenLevel("TwoShots.xml");
+        OpenLevel("TwoShots.xml", c.mode);
         PlayReady();
         gm().RemainBubbleShoot = 0;
         if (c.won) {
@@ -285,18 +318,21 @@ TEST_F(GameSceneControllerTest, TheBackKeyOnTheEndMenusActsAsTheirHomeButton) {
         ASSERT_TRUE(StepUntil([&] { return menu->activeSelf(); }, 900));
         Steps(40);
         auto* home = Child(menu, "HomeButton")->GetComponent<engine::Button>();
-        ASSERT_EQ(home->interactable, c.levelMapExists);
+        ASSERT_TRUE(home->interactable);
 
         BackKey();
-        Steps(3);
-        if (c.levelMapExists) {
-            EXPECT_EQ(engine.scenes().activeSceneName(), GameSceneController::LEVEL_MAP_SCENE);
-        } else {
-            EXPECT_EQ(engine.scenes().activeSceneName(), GameScene::NAME);
-            EXPECT_TRUE(menu->activeSelf());
-            EXPECT_FALSE(GameSceneController::needShowFade);
-            EXPECT_NE(sc->FadeObject->GetComponent<engine::Animation>()->playingClip(), "FadeOut")
-                << "the screen is not covered on the way to nowhere";
-        }
+        Steps(2);
+        EXPECT_EQ(engine.scenes().activeSceneName(), c.home);
+        sc = nullptr;
     }
+}
+
+TEST(SceneRegistration, SetsTheGamesScreenAsTheCanvas) {
+    const engine::Vector2 before = engine::CanvasSize();
+    engine::SetCanvasSize({100, 100});
+    engine::SceneManager scenes;
+    RegisterScenes(scenes);
+    EXPECT_EQ(engine::CanvasSize(), kScreenSize);
+    EXPECT_TRUE(scenes.Has(FirstSceneName()));
+    engine::SetCanvasSize(before);
 }

@@ -3,6 +3,8 @@
 // checked for what a player must see there.
 #include <gtest/gtest.h>
 
+#include "game/scenes/AdSettings.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +21,8 @@ constexpr int kLevel = 3;
 class GameSceneScreenshotTest : public ::testing::Test {
 protected:
     GameSceneScreenshotTest() {
+        // The offers as a game without adverts shows them.
+        AdSettings::runOverride = AdSettings::Mode::Off;
         engine::Random::InitState(5);
         EffectController::ResetForTests();
         GlobalData::ResetForTests();
@@ -34,7 +38,10 @@ protected:
         GlobalData::SetCurrentLevel(kLevel);
         std::filesystem::create_directories(dir_);
     }
-    ~GameSceneScreenshotTest() override { GlobalData::ResetForTests(); }
+    ~GameSceneScreenshotTest() override {
+        GlobalData::ResetForTests();
+        AdSettings::runOverride.reset();
+    }
 
     void OpenAndPlay() {
         e.engine->scenes().Register(GameScene::NAME, GameScene::Build);

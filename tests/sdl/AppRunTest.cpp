@@ -147,6 +147,7 @@ TEST(AppRun, BadCommandLinesExitWithUsage) {
         "--bogus",         "--frames",           "--frames -3",       "--frames 12abc",
         "--seed x",        "--seed 99999999999", "--window-size 100", "--window-size 10x10",
         "--scene Nowhere", "--headless=1",       "--data-dir",        "--screenshot",
+        "--level 0",       "--level 121",        "--level 2147483647",
     };
     for (const char* args : cases) {
         ProgramRun r = RunProgram(kProgram + " " + args);

@@ -115,7 +115,7 @@ TEST_F(AudioPlayerTest, PopsInAChainClimbStepByStepAndHoldAtTheTop) {
         Steps(30);  // past the pop's stagger
         m->PlaySoundInCombo(SoundGame::sfxTouched, c.combo);
         ASSERT_EQ(PlaysOf("sfxTouched").size(), 1u) << c.combo;
-        const AudioPlay& p = PlaysOf("sfxTouched")[0];
+        const AudioPlay p = PlaysOf("sfxTouched")[0];
         EXPECT_FLOAT_EQ(p.pitch, c.step == SIZE_MAX ? 1.0f : steps[c.step].pitch) << c.combo;
         EXPECT_FLOAT_EQ(p.volume, c.step == SIZE_MAX ? 1.0f : steps[c.step].volume) << c.combo;
     }

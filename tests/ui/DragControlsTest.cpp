@@ -2,6 +2,8 @@
 // follow, glide and hard stop at the ends of its content.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <vector>
 
 #include "engine/Button.h"
@@ -154,7 +156,8 @@ TEST_F(ScrollViewTest, AHeldStillFingerLeavesNoGlide) {
     EXPECT_NEAR(y(), 200, 2);
 }
 
-TEST_F(ScrollViewTest, ContentNeverLeavesTheViewport) {
+TEST_F(ScrollViewTest, ClampedContentNeverLeavesTheViewport) {
+    scroll->movementType = ScrollRect::MovementType::Clamped;
     // Pulling the top of the content down from the start: it stays put.
     Drag({240, 700}, {240, 300}, 5, false);
     EXPECT_NEAR(y(), 0, 1e-3f);
@@ -171,6 +174,77 @@ TEST_F(ScrollViewTest, ContentNeverLeavesTheViewport) {
     EXPECT_LE(highest, 1200 + 1e-3f);
     EXPECT_NEAR(y(), 1200, 1e-3f);
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-5f);
+}
+
+TEST_F(ScrollViewTest, ElasticContentStretchesPastAnEdgeAndSpringsBack) {
+    // Pulled 400 down past the top: it follows, but less than the finger, and never leaves the view.
+    Drag({240, 700}, {240, 300}, 5, false);
+    EXPECT_LT(y(), -20);
+    EXPECT_GT(y(), -400 * 0.6f);
+    platform().MouseUp({240, 300});
+    for (int i = 0; i < 60; ++i) engine().Step();
+    EXPECT_NEAR(y(), 0, 0.5f) << "back at the edge within a second";
+
+    // A hard fling towards the bottom end overshoots a little and settles on the end.
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    Drag({240, 100}, {240, 700}, 6);
+    for (int i = 0; i < 240; ++i) {
+        engine().Step();
+        highest = std::max(highest, y());
+    }
+    EXPECT_LT(highest, 1200 + 200);
+    EXPECT_NEAR(y(), 1200, 0.5f);
+    EXPECT_EQ(scroll->velocity().y, 0);
+}
+
+TEST_F(ScrollViewTest, TheWheelAndTheKeysScrollWithinTheEnds) {
+    struct Case {
+        const char* what;
+        float start;
+        std::function<void()> input;
+        float expected;
+    };
+    auto key = [this](Key k) {
+        return [this, k] {
+            platform().KeyDown(k);
+            platform().KeyUp(k);
+        };
+    };
+    auto wheel = [this](float notches) {
+        return [this, notches] {
+            platform().MouseMove({240, 400});
+            platform().Wheel(notches);
+        };
+    };
+    const Case cases[] = {
+        {"wheel down two notches", 0, wheel(-2), 2 * 60},
+        {"wheel up a touchpad's half notch", 300, wheel(0.5f), 300 - 30},
+        {"wheel up past the top stops at the top", 50, wheel(3), 0},
+        {"arrow down", 0, key(Key::Down), 80},
+        {"arrow up", 500, key(Key::Up), 420},
+        {"page down", 0, key(Key::PageDown), 720},
+        {"page down past the end stops at the end", 1000, key(Key::PageDown), 1200},
+        {"page up", 1000, key(Key::PageUp), 280},
+        {"home", 900, key(Key::Home), 0},
+        {"end", 100, key(Key::End), 1200},
+    };
+    for (const Case& c : cases) {
+        content->SetAnchoredPosition({0, c.start});
+        engine().Step();
+        c.input();
+        engine().Step();
+        EXPECT_NEAR(y(), c.expected, 1e-3f) << c.what;
+        Settle();
+        EXPECT_NEAR(y(), c.expected, 1e-3f) << c.what << ": no glide after";
+    }
+
+    // Off, the view takes neither.
+    content->SetAnchoredPosition({0, 0});
+    scroll->SetEnabled(false);
+    key(Key::PageDown)();
+    wheel(-2)();
+    engine().Step();
+    EXPECT_NEAR(y(), 0, 1e-3f);
 }
 
 TEST_F(ScrollViewTest, AButtonInsideScrollsWhenDraggedAndClicksWhenTapped) {

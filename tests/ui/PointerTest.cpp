@@ -91,11 +91,15 @@ TEST_F(PointerTest, ATapWithinOneFrameStillClicks) {
     Button* b = MakeButton("b", canvas->transform(), 100, 100);
     ClickCounter c;
     c.Attach(b);
+    // The input holds each release back for the frame after its press.
     platform().TouchDown(1, {150, 120});
     platform().TouchUp(1, {150, 120});
     engine().Step();
+    engine().Step();
+    EXPECT_EQ(c.clicks, 1);
     platform().MouseDown({150, 120});
     platform().MouseUp({150, 120});
+    engine().Step();
     engine().Step();
     EXPECT_EQ(c.clicks, 2);
 }

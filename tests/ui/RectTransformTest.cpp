@@ -2,6 +2,7 @@
 // parent, and how the layout follows a parent that changes shape.
 #include <gtest/gtest.h>
 
+#include "engine/Render.h"
 #include "ui/UiTestSupport.h"
 
 using namespace engine;
@@ -93,4 +94,35 @@ TEST_F(RectTransformTest, ChangingThePivotKeepsTheAnchoredPosition) {
     // The pivot point stays put; the rectangle hangs from it differently, and the child goes with it.
     ExpectRect(rt->worldRect(), 260, 430, 100, 100);
     ExpectRect(child->worldRect(), 260, 430, 10, 10);
+}
+
+// The canvas size is one setting: layout, pointer mapping and the frame handed to the platform
+// all follow it, on a screen of another size and shape.
+class OtherCanvasSizeTest : public uitest::UiTest {
+protected:
+    OtherCanvasSizeTest() : uitest::UiTest({900, 1280}) { SetCanvasSize({360, 640}); }
+    ~OtherCanvasSizeTest() override { SetCanvasSize(before_); }
+
+private:
+    Vector2 before_ = CanvasSize();
+};
+
+TEST_F(OtherCanvasSizeTest, LayoutPointersAndTheFrameFollowTheCanvasSize) {
+    Canvas* canvas = Canvas::Create("canvas");
+    RectTransform* full = RectTransform::Create("full", canvas->transform());
+    full->SetAnchors({0, 0}, {1, 1});
+    full->SetSizeDelta({0, 0});
+    ExpectRect(full->worldRect(), 0, 0, 360, 640);
+
+    // Height matched (1280 / 640 = 2), the canvas centred across: 90 screen pixels on each side.
+    Vector2 topRight = Canvas::ScreenToCanvas({810, 1280});
+    EXPECT_NEAR(topRight.x, 360, 1e-3f);
+    EXPECT_NEAR(topRight.y, 640, 1e-3f);
+    Vector2 back = Canvas::CanvasToScreen({0, 320});
+    EXPECT_NEAR(back.x, 90, 1e-3f);
+    EXPECT_NEAR(back.y, 640, 1e-3f);
+
+    engine().Step();
+    EXPECT_EQ(engine().lastFrame().canvasSize, Vector2(360, 640));
+    EXPECT_EQ(HeadlessPlatform().ScreenSize(), Vector2(360, 640)) << "a headless screen is the canvas by default";
 }

@@ -97,8 +97,9 @@ std::pair<double, double> CasualBand(int level) {
     const double t = CasualTarget(level);
     if (level <= 10) return {0.90, 1.0};
     const int step = (level - 1) % 10;
-    if (step == 0) return {t - 0.05, 1.0};                    // a chapter's first level
-    if (step == 1 || step == 9) return {t - 0.15, t + 0.05};  // its neighbours stay below it
+    // A chapter's first level and its neighbours are kept apart by more than the seeds' noise.
+    if (step == 0) return {t - 0.03, 1.0};
+    if (step == 1 || step == 9) return {t - 0.15, t};
     return {t - 0.15, t + 0.15};
 }
 
@@ -116,7 +117,10 @@ void TuneBudgets(const std::vector<Game>& probe, const std::string& levelsDir, b
         if (wins < int(games.size()))
             notes.push_back("level " + std::to_string(level) + ": the strong bot won " + std::to_string(wins) + " of " +
                             std::to_string(games.size()) + " even without a shot limit");
-        int budget = need + 1;  // a shot to spare for seeds the campaign did not try
+        // A shot to spare for seeds the probe did not try. More (a tenth) covered fresh seeds
+        // better but let the casual bot win most seeds of boards where luck counts, which broke the
+        // falling curve.
+        int budget = need + 1;
         bool unfair = wins < int(games.size());
 
         std::vector<int> spent;

@@ -32,7 +32,7 @@ double CasualTarget(int level);
 // more; a chapter's first level above its neighbours).
 std::pair<double, double> CasualBand(int level);
 // Board variants tried for a level before its last one is kept as it is.
-constexpr int MAX_VARIANT = 8;
+constexpr int MAX_VARIANT = 16;
 
 // Sets each level's budget: enough for the strong bot to win every seed with a shot to spare, and
 // for the casual bot to win its target share. Lines about levels that miss a goal go to `notes`.

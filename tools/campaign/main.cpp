@@ -2,7 +2,7 @@
 // game on every core, and writes campaign.csv (one row per game), campaign-levels.csv (one row per
 // level and strength), campaign.svg (the picture) and the chapter table.
 //
-//   campaign [--seeds N] [--first N] [--last N] [--levels DIR] [--jobs N] [--out DIR]
+//   campaign [--seeds N] [--first-seed S] [--first N] [--last N] [--levels DIR] [--jobs N] [--out DIR]
 //            [--strength strong|casual|both] [--only N,N,...]
 //            [--tune-budgets FILE [--reroll]] [--tune-stars FILE]
 //
@@ -28,7 +28,8 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: campaign [--seeds N] [--first N] [--last N] [--levels DIR] [--jobs N] [--out DIR]\n"
+                 "usage: campaign [--seeds N] [--first-seed S] [--first N] [--last N] [--levels DIR] [--jobs N]\n"
+                 "                [--out DIR]\n"
                  "                [--strength strong|casual|both] [--only N,N,...]\n"
                  "                [--tune-budgets FILE [--reroll]] [--tune-stars FILE]\n");
     return 2;
@@ -77,6 +78,11 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--seeds")
             ok = ok && Number(v, 1, 100000, config.seeds);
+        else if (arg == "--first-seed") {
+            int first = 0;
+            ok = ok && Number(v, 1, 1 << 30, first);
+            config.firstSeed = uint32_t(first);
+        }
         else if (arg == "--first")
             ok = ok && Number(v, 1, 120, config.first);
         else if (arg == "--last")

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Render.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
 
 class HeadlessPlatform : public Platform {
 public:
-    explicit HeadlessPlatform(Vector2 screenSize = {480, 800}) : screen_(screenSize) {}
+    explicit HeadlessPlatform(Vector2 screenSize = CanvasSize()) : screen_(screenSize) {}
 
     bool PollEvents(InputEvents& events) override {
         events.events.insert(events.events.end(), queued_.events.begin(), queued_.events.end());
@@ -37,6 +38,9 @@ public:
     void TouchUp(int id, Vector2 p) { Queue({InputEvents::Kind::TouchUp, id, p}); }
     void BackDown() { Queue({InputEvents::Kind::BackDown, 0, {}}); }
     void BackUp() { Queue({InputEvents::Kind::BackUp, 0, {}}); }
+    void Wheel(float notchesUp) { Queue({InputEvents::Kind::Wheel, 0, {0, notchesUp}}); }
+    void KeyDown(Key k) { Queue({InputEvents::Kind::KeyDown, static_cast<int>(k), {}}); }
+    void KeyUp(Key k) { Queue({InputEvents::Kind::KeyUp, static_cast<int>(k), {}}); }
     void RequestQuit() { quit_ = true; }
     // Logic-only runs (benchmarks) need no draw list.
     void SetDrawsFrames(bool draws) { drawsFrames_ = draws; }

@@ -13,6 +13,10 @@
 #include <filesystem>
 #include <random>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine::platform {
 namespace {
 
@@ -62,6 +66,14 @@ std::string folderOf(const std::string& path) {
 bool meansAbsent(int err) {
     // ENOTDIR: some part of the path is a plain file, so nothing can stand below it.
     return err == ENOENT || err == ENOTDIR;
+}
+
+// In the page, files live in memory and the page keeps the data folder in the browser's storage:
+// each change is handed on as soon as it is whole (app/web/pre.js stores the folder in one step).
+void changed() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM(if (Module.persistData) Module.persistData(););
+#endif
 }
 
 }  // namespace
@@ -137,11 +149,16 @@ std::string ReplaceFile(const std::string& path, std::string_view text, bool dur
             ::close(dfd);
         }
     }
+    changed();
     return {};
 }
 
 std::string RemoveFile(const std::string& path) {
-    if (::unlink(path.c_str()) == 0 || meansAbsent(errno)) return {};
+    if (::unlink(path.c_str()) == 0) {
+        changed();
+        return {};
+    }
+    if (meansAbsent(errno)) return {};
     return "cannot delete " + path + ": " + std::strerror(errno);
 }
 

@@ -66,13 +66,30 @@ SdlInput::Action SdlInput::Translate(const SDL_Event& e, const ScreenMapping& m,
             fingers_.erase(e.tfinger.fingerId);
             return Action::None;
         }
+        case SDL_MOUSEWHEEL: {
+            // Touchpads report fractions of a notch; older SDL only whole ones.
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+            float y = e.wheel.preciseY, x = e.wheel.preciseX;
+#else
+            float y = float(e.wheel.y), x = float(e.wheel.x);
+#endif
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) x = -x, y = -y;
+            if (x != 0 || y != 0) out.events.push_back({K::Wheel, 0, {x, y}});
+            return Action::None;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             SDL_Keycode k = e.key.keysym.sym;
             if (k == SDLK_F11) return e.type == SDL_KEYDOWN && !e.key.repeat ? Action::ToggleFullscreen : Action::None;
-            if (k != SDLK_ESCAPE && k != SDLK_BACKSPACE && k != SDLK_AC_BACK) return Action::None;
-            if (e.key.repeat) return Action::None;  // a held key is one press
-            out.events.push_back({e.type == SDL_KEYDOWN ? K::BackDown : K::BackUp, 0, {}});
+            if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
+                if (e.key.repeat) return Action::None;  // a held key is one press
+                out.events.push_back({e.type == SDL_KEYDOWN ? K::BackDown : K::BackUp, 0, {}});
+                return Action::None;
+            }
+            // The other keys the game reads repeat while held (a held arrow keeps scrolling).
+            Key key = KeyFromName(SDL_GetKeyName(k));
+            if (key == Key::None || (e.type == SDL_KEYUP && e.key.repeat)) return Action::None;
+            out.events.push_back({e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp, static_cast<int>(key), {}});
             return Action::None;
         }
         default:

@@ -1,9 +1,13 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <SDL_image.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -14,12 +18,23 @@
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace engine {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The page mounts the browser's persistent storage (IndexedDB) here before the game starts.
+constexpr const char* kWebDataFolder = "/persistent";
+#endif
+
 void UsePreferencePath() {
+#ifdef __EMSCRIPTEN__
+    Storage::SetPlatformDataPath(kWebDataFolder);
+    return;
+#endif
     if (char* pref = SDL_GetPrefPath(nullptr, "bubble-rescue")) {
         std::string dir = pref;
         SDL_free(pref);
@@ -29,6 +44,9 @@ void UsePreferencePath() {
 }
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     // An explicit driver (dummy, kmsdrm, ...) needs no desktop session; let SDL decide.
     if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver) return true;
     const char* x11 = std::getenv("DISPLAY");
@@ -157,6 +175,11 @@ void SdlPlatform::Present(const RenderFrame& frame) {
 }
 
 bool SdlPlatform::SaveScreenshot(const RenderFrame& frame, const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    (void)frame;
+    Debug::LogError(path + ": the page takes no screenshots (the browser can)");
+    return false;
+#else
     renderer_->Draw(frame);
     std::vector<uint32_t> pixels;
     int w = 0, h = 0;
@@ -166,6 +189,7 @@ bool SdlPlatform::SaveScreenshot(const RenderFrame& frame, const std::string& pa
     if (!ok) Debug::LogError(path + ": cannot write the screenshot: " + IMG_GetError());
     if (shot) SDL_FreeSurface(shot);
     return ok;
+#endif
 }
 
 void SdlPlatform::ToggleFullscreen() {
@@ -185,6 +209,14 @@ bool SdlPlatform::OpenURL(const std::string& url) {
         Debug::Log("OpenURL: " + url + " (not opened: running headless)");
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    // A new tab; the game's page stays where it is.
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Debug::LogWarning("OpenURL: cannot open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+#else
     // The address is one argv entry of the opener: no shell ever sees it.
     std::string program = options_.opener;
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
@@ -196,10 +228,13 @@ bool SdlPlatform::OpenURL(const std::string& url) {
     }
     openers_.push_back(pid);
     return true;
+#endif
 }
 
 void SdlPlatform::ReapOpeners() {
+#ifndef __EMSCRIPTEN__
     std::erase_if(openers_, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+#endif
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Render.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlTextCache.h"
 
@@ -19,7 +20,8 @@ class SdlRenderer;
 struct ScreenMapping;
 
 struct SdlOptions {
-    int width = 480, height = 800;  // window size in points, or the surface in pixels
+    // Window size in points, or the surface in pixels.
+    int width = int(CanvasSize().x), height = int(CanvasSize().y);
     std::string title = "Bubble Rescue";
     FontFiles fonts;
     bool audio = true;

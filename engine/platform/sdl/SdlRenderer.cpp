@@ -22,7 +22,8 @@ struct SdlRenderer::Projection {
         if (screenSpace) {
             // Height matched and centred across, as the canvas maps pointers (the same as a plain
             // stretch while the letterbox keeps the canvas's shape).
-            float cw = f.canvasSize.x > 0 ? f.canvasSize.x : 480, ch = f.canvasSize.y > 0 ? f.canvasSize.y : 800;
+            Vector2 canvas = f.canvasSize.x > 0 && f.canvasSize.y > 0 ? f.canvasSize : CanvasSize();
+            float cw = canvas.x, ch = canvas.y;
             float scale = vp.h / ch;
             return {scale, -scale, (vp.w - cw * scale) * 0.5f, float(vp.h)};
         }

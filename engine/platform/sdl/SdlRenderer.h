@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Render.h"
 #include "engine/platform/sdl/SdlSpriteCache.h"
 #include "engine/platform/sdl/SdlTextCache.h"
 
@@ -22,7 +23,7 @@ struct DrawItem;
 struct Letterbox {
     int x = 0, y = 0, w = 0, h = 0;
     // The largest rectangle of shape aspectW:aspectH centred in an output of outputW x outputH.
-    static Letterbox Fit(int outputW, int outputH, float aspectW = 480, float aspectH = 800);
+    static Letterbox Fit(int outputW, int outputH, float aspectW = CanvasSize().x, float aspectH = CanvasSize().y);
 };
 
 class SdlRenderer {

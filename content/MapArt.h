@@ -1,0 +1,34 @@
+// MapArt: the pictures of the level map and the title screen, drawn with the painter: twelve map
+// regions with their own colours and scenery along one winding path, the level buttons (open and
+// locked), the padlock, the squirrel icon, the back arrow, clouds and hills, the loading picture.
+#pragma once
+#include "content/Scenes.h"
+#include "engine/Math.h"
+#include "engine/Render.h"
+
+class MapArt {
+public:
+    static constexpr int REGIONS = 12;
+    static constexpr int LEVELS_PER_REGION = 10;
+    // The map content: 9050 units of scrolling over an 800-unit view.
+    static constexpr float MAP_WIDTH = kScreenSize.x;
+    static constexpr float MAP_HEIGHT = 9850;
+    static constexpr float REGION_HEIGHT = MAP_HEIGHT / REGIONS;
+
+    // The path's centre line: its x at height y on the map (canvas units, y up from the map's bottom).
+    static float PathX(float y);
+    // Where the button of a level (1 to 120) stands on the map.
+    static engine::Vector2 ButtonPlace(int level);
+
+    static engine::SpriteRef Region(int region);
+    static engine::SpriteRef LevelButton(int region, bool open);
+    static engine::SpriteRef Padlock();
+    static engine::SpriteRef SquirrelIcon();
+    static engine::SpriteRef BackArrow();
+    static engine::SpriteRef CloseCross();
+    static engine::SpriteRef Cloud();
+    static engine::SpriteRef Hills(int layer);
+    static engine::SpriteRef SmallStar();
+    static engine::SpriteRef TitleSky();
+    static engine::SpriteRef LoadingPicture();
+};

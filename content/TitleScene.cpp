@@ -1,0 +1,126 @@
+#include "content/TitleScene.h"
+
+#include <string>
+
+#include "content/BubbleArt.h"
+#include "content/CatArt.h"
+#include "content/GameSceneShop.h"
+#include "content/MapArt.h"
+#include "content/SceneBasics.h"
+#include "content/WidgetKit.h"
+#include "engine/Animation.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Render.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/SkeletonAnimation.h"
+#include "game/motion/ParallaxScrolling.h"
+#include "game/motion/StarParticle.h"
+#include "game/scenes/HomeScene.h"
+
+using namespace WidgetKit;
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kHalfW = SceneBasics::VIEW_HALF_HEIGHT * 0.6f;  // 480 x 800
+
+engine::SpriteRenderer* WorldPicture(const std::string& name, engine::SpriteRef sprite, Vector3 at, Vector2 size,
+                                     int order) {
+    GameObject* obj = GameObject::Create(name);
+    obj->transform().SetLocalPosition(at);
+    auto* r = obj->AddComponent<engine::SpriteRenderer>();
+    r->sprite = std::move(sprite);
+    r->size = size;
+    r->sortingOrder = order;
+    return r;
+}
+
+// Two copies side by side that drift left and wrap, so the layer never shows an end.
+void HillLayer(int layer, float speed, int order) {
+    float w = kHalfW * 2, h = w / 2, y = -SceneBasics::VIEW_HALF_HEIGHT + h * 0.5f - (layer == 0 ? -0.35f : 0.1f);
+    for (int copy = 0; copy < 2; ++copy) {
+        auto* r = WorldPicture("Hills" + std::to_string(layer), MapArt::Hills(layer), {copy * w, y, 20.0f - layer},
+                               {w + 0.02f, h}, order);
+        auto* p = r->gameObject()->AddComponent<ParallaxScrolling>();
+        p->Velocity = {-speed, 0};
+        p->VerticalParallax = true;
+        p->VerticalLimit = {-w, w};
+    }
+}
+
+void Clouds(engine::Transform* canvas) {
+    struct C {
+        float y, x, scale, speed;
+    };
+    for (C c : {C{730, -120, 1.0f, 14}, C{650, 160, 0.7f, 9}, C{560, -40, 0.55f, 6}}) {
+        engine::RectTransform* rt = Rect("Cloud", canvas, {0.5f, 0}, {150 * c.scale, 75 * c.scale}, {c.x, c.y});
+        Picture(rt, MapArt::Cloud(), Color(1, 1, 1, 0.9f));
+        auto* p = rt->gameObject()->AddComponent<ParallaxScrolling>();
+        p->Velocity = {c.speed, 0};
+        p->VerticalParallax = true;
+        p->VerticalLimit = {-330, 330};
+    }
+}
+
+// Falling stars from the middle of the sky; each holder sets where across the screen its star falls.
+void Stars(engine::Transform* canvas) {
+    for (int i = 0; i < 7; ++i) {
+        engine::RectTransform* holder = Rect("StarLane", canvas, {0.5f, 0.5f}, {0, 0}, {-200.0f + i * 66.0f, 0});
+        engine::RectTransform* star = Rect("StarParticle", holder->transform(), {0.5f, 0.5f}, {24, 24}, {0, 250});
+        Picture(star, MapArt::SmallStar(), Color(1, 1, 1, 0.85f));
+        auto* body = star->gameObject()->AddComponent<engine::Rigidbody2D>();
+        // Gravity in canvas units: a star takes a few seconds to cross the screen.
+        body->SetGravityScale(20.0f + (i % 3) * 6.0f);
+        body->SetFreezeRotation(true);
+        star->gameObject()->AddComponent<StarParticle>();
+    }
+}
+
+void Logo(engine::Transform* canvas) {
+    engine::RectTransform* logo = Rect("Logo", canvas, {0.5f, 1}, {440, 220}, {0, -150});
+    for (int i = 0; i < 6; ++i) {
+        float x = -190.0f + i * 76.0f, y = (i % 2 ? 80.0f : 92.0f);
+        Picture(Rect("Bubble", logo->transform(), {0.5f, 0.5f}, {44, 44}, {x, y}), BubbleArt::ColourBubble(i));
+    }
+    Label(logo->transform(), "Bubble", {440, 90}, {0, 18}, "Bubble", 78, Color(1.0f, 0.86f, 0.25f),
+          engine::TextAnchor::MiddleCenter, {0.45f, 0.15f, 0.05f, 0.8f});
+    Label(logo->transform(), "Rescue", {440, 90}, {0, -62}, "Rescue", 78, Color(1.0f, 0.55f, 0.35f),
+          engine::TextAnchor::MiddleCenter, {0.35f, 0.08f, 0.1f, 0.8f});
+}
+
+}  // namespace
+
+void TitleScene::Build() {
+    SceneBasics::Build({0.35f, 0.55f, 0.9f, 1});
+    WorldPicture("Sky", MapArt::TitleSky(), {0, 0, 40}, {kHalfW * 2 + 0.1f, SceneBasics::VIEW_HALF_HEIGHT * 2 + 0.1f},
+                 -100);
+    HillLayer(0, 0.25f, -60);
+    HillLayer(1, 0.5f, -50);
+    engine::SkeletonAnimation* cat = CatArt::Build(nullptr, {-1.2f, -2.75f, 0}, 5);
+    cat->transform()->SetLocalScale({1.5f, 1.5f, 1});
+
+    engine::Canvas* canvas = engine::Canvas::Create("TitleCanvas", 0);
+    engine::Transform* root = canvas->transform();
+    Stars(root);
+    Clouds(root);
+    Logo(root);
+
+    GameSceneShop::BuildAdverts();
+    auto* home = GameObject::Create("HomeScene")->AddComponent<HomeScene>();
+    engine::Ref<HomeScene> ref(home);
+    engine::Button* play = MakeButton(root, "StartButton", {250, 78}, {0, 445}, kGreen, "Play", 38, [ref] {
+        if (ref) ref->StartPuzzleGame();
+    }, {0.5f, 0});
+    engine::Button* endless = MakeButton(root, "StartEndlessButton", {250, 66}, {0, 350}, kOrange, "Endless", 32, [ref] {
+        if (ref) ref->StartEndlessGame();
+    }, {0.5f, 0});
+    home->StartButton = play->GetComponent<engine::Animation>();
+    home->StartEndlessButton = endless->GetComponent<engine::Animation>();
+}

@@ -1,0 +1,32 @@
+#include "content/TransitionScene.h"
+
+#include "content/MapArt.h"
+#include "content/SceneBasics.h"
+#include "content/Scenes.h"
+#include "content/WidgetKit.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "game/scenes/LoadingSceneController.h"
+
+using namespace WidgetKit;
+using engine::Color;
+
+void TransitionScene::Build() {
+    SceneBasics::Build({0.06f, 0.08f, 0.22f, 1});
+    engine::Canvas* canvas = engine::Canvas::Create("LoadingCanvas", 50);
+    engine::RectTransform* back = Rect("LoadingPicture", canvas->transform(), {0.5f, 0.5f}, kScreenSize, {0, 0});
+    back->Stretch();
+    Picture(back, MapArt::LoadingPicture());
+    Label(back->transform(), "Name", {440, 70}, {0, 90}, "Bubble Rescue", 50, Color(1.0f, 0.93f, 0.6f),
+          engine::TextAnchor::MiddleCenter, {0.05f, 0.05f, 0.2f, 0.5f});
+    Label(back->transform(), "Loading", {300, 40}, {0, -10}, "Loading...", 26, Color(0.85f, 0.9f, 1.0f));
+    for (int i = 0; i < 3; ++i)
+        Picture(Rect("Bubble", back->transform(), {0.5f, 0.5f}, {34, 34}, {(i - 1) * 44.0f, -70}),
+                CircleSprite("loading_dot_" + std::to_string(i), Color(0.6f, 0.85f, 1.0f), Color(0.2f, 0.45f, 0.9f),
+                             Color(0.9f, 0.97f, 1.0f)));
+
+    auto* loader = engine::GameObject::Create("LoadingSceneController")->AddComponent<LoadingSceneController>();
+    loader->loadingCanvas = canvas->gameObject();
+}

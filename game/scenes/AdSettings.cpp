@@ -1,0 +1,80 @@
+// AdSettings: reading and writing the advert settings in the settings store.
+#include "game/scenes/AdSettings.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/Log.h"
+#include "engine/Storage.h"
+
+namespace {
+
+using engine::Settings;
+
+std::string FormatFloat(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+// A number in [lo, hi], or the fallback with one log line naming the key.
+float ReadFloat(const char* key, float fallback, float lo, float hi, bool& missing) {
+    if (!Settings::HasKey(key)) {
+        missing = true;
+        return fallback;
+    }
+    std::string text = Settings::GetString(key);
+    char* end = nullptr;
+    float v = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(v) || v < lo || v > hi) {
+        engine::Debug::LogWarning(Settings::FilePath() + ": " + key + " \"" + text + "\" is not a number from " +
+                                  FormatFloat(lo) + " to " + FormatFloat(hi) + "; using " + FormatFloat(fallback));
+        return fallback;
+    }
+    return v;
+}
+
+std::string ReadText(const char* key, const std::string& fallback, bool& missing) {
+    if (!Settings::HasKey(key)) {
+        missing = true;
+        return fallback;
+    }
+    return Settings::GetString(key);
+}
+
+}  // namespace
+
+AdSettings AdSettings::Load() {
+    AdSettings s;
+    bool missing = false;
+    if (!Settings::HasKey(ENABLED_KEY))
+        missing = true;
+    else
+        s.mode = Settings::GetString(ENABLED_KEY) == "off" ? Mode::Off : Mode::On;
+    s.fillRate = ReadFloat(FILL_RATE_KEY, s.fillRate, 0, 1, missing);
+    s.loadTime = ReadFloat(LOAD_TIME_KEY, s.loadTime, 0, 60, missing);
+    s.packageName = ReadText(PACKAGE_NAME_KEY, s.packageName, missing);
+    s.bannerID = ReadText(BANNER_ID_KEY, s.bannerID, missing);
+    s.fullID = ReadText(FULL_ID_KEY, s.fullID, missing);
+    s.videoID = ReadText(VIDEO_ID_KEY, s.videoID, missing);
+    s.videoNetworkId = ReadText(VIDEO_NETWORK_ID_KEY, s.videoNetworkId, missing);
+    if (missing) s.Store();
+    if (runOverride) s.mode = *runOverride;
+    return s;
+}
+
+void AdSettings::Store() const {
+    // The run's override is not the player's choice: what is stored stays as it was.
+    Mode stored = mode;
+    if (runOverride && Settings::HasKey(ENABLED_KEY))
+        stored = Settings::GetString(ENABLED_KEY) == "off" ? Mode::Off : Mode::On;
+    Settings::SetString(ENABLED_KEY, stored == Mode::Off ? "off" : "on");
+    Settings::SetString(FILL_RATE_KEY, FormatFloat(fillRate));
+    Settings::SetString(LOAD_TIME_KEY, FormatFloat(loadTime));
+    Settings::SetString(PACKAGE_NAME_KEY, packageName);
+    Settings::SetString(BANNER_ID_KEY, bannerID);
+    Settings::SetString(FULL_ID_KEY, fullID);
+    Settings::SetString(VIDEO_ID_KEY, videoID);
+    Settings::SetString(VIDEO_NETWORK_ID_KEY, videoNetworkId);
+    Settings::Save();
+}

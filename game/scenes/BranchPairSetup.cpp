@@ -1,0 +1,36 @@
+#include "game/scenes/BranchPairSetup.h"
+
+#include "engine/GameObject.h"
+#include "game/scenes/LevelSelectController.h"
+#include "game/scenes/SelectLevel.h"
+
+engine::Routine BranchPairSetup::StartLoad() {
+    for (size_t i = 0; i < ButtonList.size(); ++i) {
+        SelectLevel* button = ButtonList[i].get();
+        if (BtnCounter < MAXLEVEL) {
+            BtnCounter += 1;
+            if (button) {
+                button->SetLevel(BtnCounter);
+                button->gameObject()->SetActive(true);
+            }
+            // No frame fills more than ten buttons.
+            if (i % 10 == 0) co_await engine::Wait(0.1f);
+        } else if (button) {
+            button->gameObject()->SetActive(false);
+        }
+    }
+    if (BtnCounter >= MAXLEVEL) {
+        LevelSelectController::FinishedSetup = true;
+        LevelSelectController::needPlayFadeIn = true;
+    }
+    co_await engine::Wait(0.1f);
+}
+
+void BranchPairSetup::StartSetupMap() {
+    StartRoutine(StartLoad());
+}
+
+void BranchPairSetup::ResetAllValue() {
+    BtnCounter = 0;
+    LevelSelectController::FinishedSetup = false;
+}

@@ -1,0 +1,50 @@
+// Helpers shared by the end-to-end tests: where the program and the fixtures are, running the
+// program without a shell, whole-file reads.
+#pragma once
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace e2etest {
+
+inline const std::filesystem::path kFixtures = std::filesystem::path(BR_SOURCE_DIR) / "tests/e2e/fixtures";
+inline const std::filesystem::path kProgram = std::filesystem::path(BR_BINARY_DIR) / "bubble-rescue";
+
+inline std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs the program with these arguments (no shell) and returns its exit status (-1: it did not
+// end by itself); its standard error goes to `errorFile` when one is given.
+inline int RunProgram(const std::vector<std::string>& args, const std::filesystem::path& errorFile = {}) {
+    std::vector<char*> argv;
+    std::string program = kProgram.string();
+    argv.push_back(program.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace e2etest

@@ -1,0 +1,225 @@
+// The level map: the buttons filled in from the store, the icon's place and its walk to a newly
+// opened level, the view's focus, the play dialog and its texts, and the play button.
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "game/motion/MovingQueue.h"
+#include "scenes/SceneFlowTestSupport.h"
+
+using flowtest::SceneFlowTest;
+
+namespace {
+
+bool Shows(const engine::Ref<engine::GameObject>& obj) { return obj && obj->activeInHierarchy(); }
+
+int StarsShown(SelectLevel* b) {
+    int n = 0;
+    for (auto& s : b->Stars) n += Shows(s);
+    return n;
+}
+
+class LevelMapTest : public SceneFlowTest {};
+
+}  // namespace
+
+TEST_F(LevelMapTest, AFreshStoreOpensLevelOneAlone) {
+    LevelSelectController* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(Button(1)->button->interactable);
+    EXPECT_FALSE(Shows(Button(1)->Padlock));
+    EXPECT_EQ(StarsShown(Button(1)), 0);
+    for (int level = 2; level <= 120; ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_FALSE(Button(level)->button->interactable);
+        ASSERT_TRUE(Shows(Button(level)->Padlock));
+        ASSERT_FALSE(Shows(Button(level)->StarContainer));
+        EXPECT_EQ(Button(level)->MapName->text, std::to_string(level));
+    }
+    // Every button read its entry, so the store now holds one for each level.
+    EXPECT_NE(ProgressStore::BuildFileText().find("LevelUnlocked-120 : False"), std::string::npos);
+    EXPECT_EQ(map->IconLevel(), 1);
+}
+
+TEST_F(LevelMapTest, OpenLevelsShowTheirStarsAndTheHighestHoldsTheIcon) {
+    Progress(3, {3, 1, 0});
+    LevelSelectController* map = OpenMap();
+    int expected[] = {3, 1, 0};
+    for (int level = 1; level <= 3; ++level) {
+        EXPECT_TRUE(Button(level)->button->interactable) << level;
+        EXPECT_EQ(StarsShown(Button(level)), expected[level - 1]) << level;
+    }
+    EXPECT_FALSE(Button(4)->button->interactable);
+    EXPECT_EQ(LevelSelectController::HighestButton.get(), Button(3)->gameObject());
+    EXPECT_EQ(map->IconLevel(), 3);
+}
+
+TEST_F(LevelMapTest, TheFirstVisitWithFiveOpenLevelsPutsTheIconAtFive) {
+    Progress(5);
+    EXPECT_EQ(OpenMap()->IconLevel(), 5);
+}
+
+// The building takes twelve pauses of 0.1 s; until then the back key does nothing.
+TEST_F(LevelMapTest, TheBackKeyDuringTheBuildingDoesNothing) {
+    engine.scenes().LoadNow(SceneNames::LEVEL_SELECT);
+    Steps(3);
+    ASSERT_FALSE(LevelSelectController::FinishedSetup);
+    platform().BackDown();
+    engine.Step();
+    platform().BackUp();
+    Steps(2);
+    EXPECT_EQ(Scene(), SceneNames::LEVEL_SELECT);
+    EXPECT_TRUE(StepUntil([] { return LevelSelectController::FinishedSetup; }, 120));
+}
+
+// After a win of level 7 and Next, as the game scene leaves the requests: the icon starts at 7,
+// walks to 8 in 0.6 s with the scroll view off, and then the dialog for 8 opens.
+TEST_F(LevelMapTest, AfterWinningSevenAndNextTheIconWalksToEightThenTheDialogOpens) {
+    Progress(8, {2, 2, 2, 2, 2, 2, 3});
+    LevelSelectController::NewUnlockedLevel = 8;
+    LevelSelectController::needUpdateMoveSquirrelIcon = true;
+    LevelSelectController::ShowPlayDialog(8);
+    LevelSelectController* map = OpenMap();
+    EXPECT_EQ(map->IconLevel(), 7) << "it starts at the won level";
+    EXPECT_FALSE(map->sr->enabled()) << "no scrolling while it walks";
+    EXPECT_FALSE(map->PlayDialogShown());
+    EXPECT_EQ(LevelSelectController::NewUnlockedLevel, -1);
+    EXPECT_EQ(LevelSelectController::LastVisit, 8);
+
+    int frames = 0;
+    while (!map->FinishedMoveSquirrelIcon && frames < 100) {
+        engine.Step();
+        ++frames;
+        if (!map->FinishedMoveSquirrelIcon) {
+            ASSERT_FALSE(map->PlayDialogShown()) << "not before the walk ends";
+        }
+    }
+    EXPECT_NEAR(frames, 36, 2) << "0.6 s";
+    EXPECT_EQ(map->IconLevel(), 8);
+    EXPECT_TRUE(map->sr->enabled());
+    engine.Step();
+    ASSERT_TRUE(map->PlayDialogShown());
+    EXPECT_EQ(map->LevelText->text, "Level: 8");
+    EXPECT_EQ(map->HighScoreText->text, "0");
+    EXPECT_EQ(map->IconLevel(), 8);
+}
+
+// A restart of the won level starts a new game scene, which drops the walk request.
+TEST_F(LevelMapTest, AfterWinningSevenAndRestartingTheMapShowsNoWalk) {
+    Progress(8);
+    LevelSelectController::NewUnlockedLevel = 8;
+    LevelSelectController::needUpdateMoveSquirrelIcon = true;
+    GlobalData::LoadLevelData();
+    GlobalData::gameMode = PUZZLE_MODE;
+    GlobalData::SetCurrentLevel(7);
+    engine.scenes().LoadNow(SceneNames::GAME);
+    Steps(2);
+    LevelSelectController* map = OpenMap();
+    for (int i = 0; i < 40; ++i) {
+        engine.Step();
+        ASSERT_TRUE(map->sr->enabled());
+        ASSERT_TRUE(map->FinishedMoveSquirrelIcon);
+    }
+    EXPECT_EQ(map->IconLevel(), 8) << "the highest open level";
+}
+
+TEST_F(LevelMapTest, TheDialogShowsTheLevelItsStarsBestScoreAndShots) {
+    struct Case {
+        int level, stars, best;
+    };
+    Progress(3);
+    GlobalData::LoadLevelData();
+    for (Case c : {Case{2, 0, 0}, Case{3, 2, 4210}}) {
+        SCOPED_TRACE(c.level);
+        ProgressStore::WriteInt(ProgressStore::LevelStarKey(c.level), c.stars);
+        ProgressStore::WriteInt(ProgressStore::LevelHighScoreKey(c.level), c.best);
+        LevelSelectController* map = OpenMap();
+        Click(Button(c.level)->gameObject());
+        ASSERT_TRUE(StepUntil([&] { return map->PlayDialogShown(); }, 30));
+        EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::LAST_VISITED_LEVEL_KEY, 0), c.level);
+        EXPECT_EQ(map->LevelText->text, "Level: " + std::to_string(c.level));
+        EXPECT_EQ(map->HighScoreText->text, std::to_string(c.best));
+        int moves = GlobalData::FindMapData(c.level)->Moves;
+        EXPECT_EQ(map->ObjectiveText->text, "Rescue the egg. \nYou have " + std::to_string(moves) + " bubbles.");
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Shows(map->HighestStars[i]), i < c.stars) << i;
+        EXPECT_EQ(map->IconLevel(), c.level);
+        EXPECT_LT(map->ConfirmPlayPopup->transform().localScale().x, 1.0f) << "it grows in";
+        Steps(31);
+        EXPECT_FLOAT_EQ(map->ConfirmPlayPopup->transform().localScale().x, 1.0f);
+    }
+}
+
+TEST_F(LevelMapTest, ALockedButtonDoesNothing) {
+    LevelSelectController* map = OpenMap();
+    Click(Button(2)->gameObject());
+    Steps(30);
+    EXPECT_FALSE(map->PlayDialogShown());
+    EXPECT_FALSE(LevelSelectController::needShowPlayDialog);
+    EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::LAST_VISITED_LEVEL_KEY, 0), 0);
+}
+
+// A press on a level button that moves on scrolls the map and never opens the dialog.
+TEST_F(LevelMapTest, ADragThatStartsOnAButtonScrollsWithoutPressingIt) {
+    LevelSelectController* map = OpenMap();
+    engine::Vector2 at = engine::Canvas::CanvasToScreen(Button(1)->GetComponent<engine::RectTransform>()->worldRect().center());
+    float before = map->rt->anchoredPosition().y;
+    platform().MouseDown(at);
+    engine.Step();
+    for (int i = 1; i <= 8; ++i) {
+        platform().MouseMove(at - engine::Vector2{0, 30.0f * i});
+        engine.Step();
+    }
+    platform().MouseUp(at - engine::Vector2{0, 240});
+    Steps(40);
+    EXPECT_LT(map->rt->anchoredPosition().y, before - 100) << "the map moved with the finger";
+    EXPECT_FALSE(map->PlayDialogShown());
+    EXPECT_FALSE(LevelSelectController::needShowPlayDialog);
+}
+
+TEST_F(LevelMapTest, TheViewFocusCentresTheTargetWithinTheMapsEnds) {
+    struct Case {
+        float targetHeight, expected;
+    };
+    LevelSelectController* map = OpenMap();
+    engine::GameObject* target = engine::GameObject::Create("Target", map->rt->transform());
+    for (Case c : {Case{150, 0}, Case{400, 0}, Case{900, -500}, Case{5000, -4600}, Case{9800, -9050}}) {
+        for (float start : {0.0f, -3000.0f}) {
+            map->rt->SetAnchoredPosition({0, start});
+            target->transform().SetLocalPosition({0, c.targetHeight, 0});
+            map->focusViewToCurrentObject(target->transform());
+            EXPECT_FLOAT_EQ(map->rt->anchoredPosition().y, c.expected) << c.targetHeight << " from " << start;
+        }
+    }
+}
+
+TEST_F(LevelMapTest, PlayStartsTheQueuedLevelThroughTheLoadingPictureAndCloseHidesTheDialog) {
+    Progress(4);
+    LevelSelectController* map = OpenMap();
+    Click(Button(4)->gameObject());
+    ASSERT_TRUE(StepUntil([&] { return map->PlayDialogShown(); }, 30));
+    Steps(31);
+    map->ClosePlayDialog();
+    ASSERT_TRUE(StepUntil([&] { return !map->PlayDialogShown(); }, 40));
+
+    Click(Button(4)->gameObject());
+    ASSERT_TRUE(StepUntil([&] { return map->PlayDialogShown(); }, 30));
+    Steps(31);
+    Click(map->PlayButton->gameObject());
+    EXPECT_FALSE(map->PlayButton->interactable) << "one press only";
+    ASSERT_TRUE(StepUntil([&] { return Scene() == SceneNames::TRANSITION; }, 30));
+    EXPECT_TRUE(LoadingSceneController::NeedGraphic);
+    EXPECT_EQ(GlobalData::gameMode, PUZZLE_MODE);
+    EXPECT_EQ(GlobalData::GetCurrentLevel(), 4);
+    ASSERT_TRUE(StepUntil([&] { return Scene() == SceneNames::GAME; }, 10));
+}
+
+TEST_F(LevelMapTest, TheBackKeyClosesTheDialogFirstThenLeavesForTheTitle) {
+    LevelSelectController* map = OpenMap();
+    Click(Button(1)->gameObject());
+    ASSERT_TRUE(StepUntil([&] { return map->PlayDialogShown(); }, 30));
+    BackDown();
+    BackUp();
+    EXPECT_FALSE(map->PlayDialogShown()) << "at once";
+    EXPECT_EQ(Scene(), SceneNames::LEVEL_SELECT);
+    BackDown();
+    engine.Step();
+    EXPECT_EQ(Scene(), SceneNames::HOME);
+}

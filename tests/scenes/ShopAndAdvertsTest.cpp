@@ -1,0 +1,320 @@
+// The shop, the coin tokens and the adverts in the game scene: prices and what each sale leaves,
+// the panel's toggle, coins that arrive one per token, rewarded videos from both offers paying
+// once, a skipped video, the interstitial policy, and a game with every advert off.
+#include <gtest/gtest.h>
+
+#include "content/SubstituteAds.h"
+#include "engine/Button.h"
+#include "game/gameplay/PowerUp.h"
+#include "game/scenes/AdsController.h"
+#include "game/scenes/ShopController.h"
+#include "gameplay/VictoryTestSupport.h"
+
+using endgame::EndGameTest;
+
+namespace {
+
+class ShopAndAdvertsTest : public EndGameTest {
+protected:
+    // A level game in play, adverts on or off for the run.
+    void Play(bool ads) {
+        AdSettings::runOverride = ads ? AdSettings::Mode::On : AdSettings::Mode::Off;
+        // The adverts object outlives scenes; a new one takes the switch of this run.
+        if (AdsController::ads) {
+            engine::GameObject::Destroy(AdsController::ads->gameObject());
+            engine.Step();
+        }
+        OpenLevel("TwoShots.xml");
+        PlayReady();
+        shop = ShopController::Instance.get();
+        ASSERT_NE(shop, nullptr);
+        if (ads) {
+            ASSERT_TRUE(StepUntil([] { return AdsController::ads && AdsController::ads->isVideoAvailable(); }, 300));
+        }
+    }
+    SubstituteAds* Service() { return dynamic_cast<SubstituteAds*>(AdsController::ads->mobileAds); }
+    int Coins() { return ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0); }
+    void SetCoins(int n) {
+        ProgressStore::WriteInt(ProgressStore::COIN_KEY, n);
+        shop->UpdateShop(true);
+    }
+    void OpenShop() {
+        shop->ShowShopPanel();
+        Steps(25);
+    }
+    std::vector<engine::Button*> Buttons() {
+        return {shop->BTN_Wild.get(), shop->BTN_Bomb.get(), shop->BTN_ExtendArrowm.get(), shop->BTN_MoreTurn.get()};
+    }
+    // Watches the video on show to its end and closes it, or skips it.
+    void Watch(bool toTheEnd) {
+        ASSERT_TRUE(StepUntil([&] { return Service()->cardShown() == SubstituteAds::Card::Video; }, 30));
+        if (!toTheEnd) {
+            Steps(30);
+            Click(Service()->skipButton()->gameObject());
+            return;
+        }
+        ASSERT_TRUE(StepUntil([&] { return Service()->closeButton() != nullptr; }, 400));
+        Click(Service()->closeButton()->gameObject());
+    }
+    void OpenOffer() {
+        gm().RemainBubbleShoot = 0;
+        gc->_loadedBubble.reset();
+        gc->_waitingBubble.reset();
+        gc->ShowOutOfBubble();
+        ASSERT_TRUE(StepUntil([&] { return sc->OutOfBubble->activeSelf(); }, 60));
+        Steps(32);
+    }
+
+    ShopController* shop = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ShopAndAdvertsTest, WhatEachPurseCanBuyAndWhatTheSaleLeaves) {
+    struct Case {
+        int coins;
+        bool video;
+        bool usable[4];
+        int buy;
+        int coinsAfter;
+        bool notice;  // the sale opens the not-enough-coins notice instead
+    };
+    const Case cases[] = {
+        {14, false, {true, false, false, false}, POWERUP_RAINBOW, 4, false},
+        {20, false, {true, true, true, true}, POWERUP_MORE_SHOTS, 0, false},
+        {0, true, {true, true, true, true}, POWERUP_BOMB, 0, true},
+        {0, true, {true, true, true, true}, POWERUP_LONG_ARROW, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("coins " + std::to_string(c.coins) + ", buying " + std::to_string(c.buy));
+        Play(c.video);
+        SetCoins(c.coins);
+        OpenShop();
+        ASSERT_TRUE(shop->IsShopPanelVisible());
+        auto buttons = Buttons();
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(buttons[i]->interactable, c.usable[i]) << "button " << i;
+        int shots = gm().RemainBubbleShoot;
+        Click(buttons[c.buy]->gameObject());
+        Steps(25);
+        EXPECT_EQ(Coins(), c.coinsAfter);
+        EXPECT_EQ(sc->NECoins->activeSelf(), c.notice);
+        EXPECT_EQ(shop->IsShopPanelVisible(), c.notice) << "a sale hides the panel";
+        EXPECT_EQ(gm().RemainBubbleShoot, shots + (c.buy == POWERUP_MORE_SHOTS && !c.notice ? 5 : 0));
+        if (c.notice) {
+            EXPECT_EQ(sc->btnWatchNE->activeSelf(), true) << "the notice offers the video";
+        } else {
+            EXPECT_NE(SaveFile().find(Entry(ProgressStore::COIN_KEY, c.coinsAfter)), std::string::npos);
+        }
+    }
+}
+
+TEST_F(ShopAndAdvertsTest, TheShopButtonTogglesThePanelButNotOverAPauseOrAfterTheEnd) {
+    Play(false);
+    EXPECT_TRUE(StepUntil([&] { return shop->ShopButton->interactable; }, 90)) << "usable after the introduction";
+    Click(shop->ShopButton->gameObject());
+    Steps(25);
+    ASSERT_TRUE(shop->IsShopPanelVisible());
+    EXPECT_TRUE(shop->blackImg->activeSelf());
+    // An aim begun while the panel shows is no aim.
+    gc->TouchBegan({0, 1, 0});
+    EXPECT_FALSE(gc->_usingArrow);
+    Click(shop->ShopButton->gameObject());
+    Steps(25);
+    EXPECT_FALSE(shop->IsShopPanelVisible());
+    EXPECT_FALSE(shop->blackImg->activeSelf());
+
+    gc->gamePaused = true;
+    shop->ShowShopPanel();
+    EXPECT_FALSE(shop->IsShopPanelVisible()) << "not while paused";
+    gc->gamePaused = false;
+    gc->gameEnded = true;
+    shop->ShowShopPanel();
+    EXPECT_FALSE(shop->IsShopPanelVisible()) << "not after the end";
+}
+
+TEST_F(ShopAndAdvertsTest, ThreeCoinsPoppedAtOnceArriveAsThreeCoinsOnePerToken) {
+    Play(false);
+    SetCoins(0);
+    for (float x : {-1.0f, 0.0f, 1.0f}) shop->SpawnCoinAt({x, 1.5f, 0});
+    Steps(10);
+    EXPECT_EQ(Coins(), 0) << "the coins are paid as the tokens arrive";
+    ASSERT_TRUE(StepUntil([&] { return Coins() == 3; }, 40));
+    EXPECT_EQ(shop->HUD_CoinCounter->text, "3");
+    Steps(5);
+    EXPECT_EQ(Coins(), 3);
+    EXPECT_EQ(gc->CoinAttacher->childCount(), 0) << "the tokens are gone";
+    EXPECT_NE(SaveFile().find(Entry(ProgressStore::COIN_KEY, 3)), std::string::npos);
+
+    // Tokens still flying when the win menu clears them pay on their way out.
+    shop->SpawnCoinAt({0, 1.5f, 0});
+    shop->SpawnCoinAt({0, 1.0f, 0});
+    gc->StartRoutine(gc->ShowWinMenuSequence(0, 0));
+    Steps(10);
+    EXPECT_EQ(gc->CoinAttacher->childCount(), 0);
+    EXPECT_EQ(Coins(), 5);
+}
+
+TEST_F(ShopAndAdvertsTest, AVideoWatchedFromTheOutOfShotsOfferAddsFiveShotsOnce) {
+    Play(true);
+    SetCoins(0);
+    OpenOffer();
+    EXPECT_TRUE(sc->btnWatch->activeSelf());
+    EXPECT_FALSE(sc->btnBuy->activeSelf());
+    Click(sc->btnWatch.get());
+    Watch(true);
+    ASSERT_TRUE(StepUntil([&] { return !sc->OutOfBubble->activeSelf(); }, 60));
+    Steps(5);
+    EXPECT_FALSE(gc->gameEnded);
+    EXPECT_FALSE(gc->gamePaused) << "play goes on";
+    // The five shots, two of them loaded into the launcher by now.
+    EXPECT_EQ(gm().RemainBubbleShoot + (gc->_loadedBubble ? 1 : 0) + (gc->_waitingBubble ? 1 : 0), 5);
+    EXPECT_EQ(Coins(), 0);
+}
+
+TEST_F(ShopAndAdvertsTest, AVideoWatchedFromTheCoinsNoticeAddsTwentyCoinsOnceHoweverOftenItsCloseIsReported) {
+    Play(true);
+    SetCoins(0);
+    OpenShop();
+    Click(shop->BTN_Wild->gameObject());
+    ASSERT_TRUE(StepUntil([&] { return sc->NECoins->activeSelf(); }, 30));
+    Steps(30);
+    // The first service's video, whose close events can come more than once.
+    IRewardBasedVideoAd& video = AdsController::ads->mobileAds->RewardBasedVideo();
+    ASSERT_TRUE(video.IsLoaded());
+    video.OnAdStarted.Raise();
+    video.OnAdRewarded.Raise("coins", 1);
+    video.OnAdClosed.Raise();
+    video.OnAdClosed.Raise();
+    Steps(40);
+    EXPECT_EQ(Coins(), 20);
+    EXPECT_FALSE(sc->NECoins->activeSelf());
+    EXPECT_NE(SaveFile().find(Entry(ProgressStore::COIN_KEY, 20)), std::string::npos);
+    EXPECT_TRUE(shop->BTN_MoreTurn->interactable) << "the shop shows the new purse";
+
+    // The same through the substitute's own card: the watch button, the countdown, the close.
+    SetCoins(0);
+    shop->ChoosePower(POWERUP_RAINBOW);
+    ASSERT_TRUE(StepUntil([&] { return sc->NECoins->activeSelf() && AdsController::ads->isVideoAvailable(); }, 300));
+    Steps(30);
+    Click(sc->btnWatchNE.get());
+    Watch(true);
+    Steps(40);
+    EXPECT_EQ(Coins(), 20);
+}
+
+TEST_F(ShopAndAdvertsTest, ASkippedVideoClosesTheOfferAndWithNoShotsLeftLoses) {
+    Play(true);
+    SetCoins(0);
+    OpenOffer();
+    Click(sc->btnWatch.get());
+    Watch(false);
+    ASSERT_TRUE(StepUntil([&] { return !sc->OutOfBubble->activeSelf(); }, 60));
+    Steps(3);
+    EXPECT_TRUE(gc->gameEnded);
+    EXPECT_EQ(gc->gameResult, -1);
+    EXPECT_EQ(gm().RemainBubbleShoot, 0) << "no reward for a skip";
+}
+
+TEST_F(ShopAndAdvertsTest, WithEveryAdvertOffNoVideoIsEverOfferedAndTheShopFollowsTheCoins) {
+    Play(false);
+    Steps(300);
+    ASSERT_TRUE(AdsController::ads);
+    EXPECT_FALSE(AdsController::ads->isVideoAvailable());
+    EXPECT_FALSE(Service()->bannerShown());
+    SetCoins(10);
+    auto buttons = Buttons();
+    EXPECT_TRUE(buttons[0]->interactable);
+    EXPECT_FALSE(buttons[1]->interactable);
+    gm().RemainBubbleShoot = 0;
+    SetCoins(5);
+    gc->_loadedBubble.reset();
+    gc->_waitingBubble.reset();
+    gc->ShowOutOfBubble();
+    EXPECT_TRUE(gc->gameEnded) << "no coins and no video: no offer";
+}
+
+namespace {
+
+// Services whose answers a test sets, to see the interstitial policy alone.
+struct FakeInterstitial : IInterstitialAd {
+    bool loaded = false;
+    int* shown;
+    explicit FakeInterstitial(int* s) : shown(s) {}
+    void LoadAd(const AdRequest&) override {}
+    bool IsLoaded() const override { return loaded; }
+    void Show() override { ++*shown; }
+};
+struct FakeVideo : IRewardBasedVideoAd {
+    void LoadAd(const AdRequest&, const std::string&) override {}
+    bool IsLoaded() const override { return false; }
+    void Show() override {}
+};
+struct FakeAds : IMobileAdsSdk {
+    bool interstitialLoaded = false;
+    int interstitialsShown = 0;
+    FakeVideo video;
+    std::unique_ptr<IBannerView> CreateBanner(const std::string&, AdSize, AdPosition) override { return nullptr; }
+    std::unique_ptr<IInterstitialAd> CreateInterstitial(const std::string&) override {
+        auto i = std::make_unique<FakeInterstitial>(&interstitialsShown);
+        i->loaded = interstitialLoaded;
+        return i;
+    }
+    IRewardBasedVideoAd& RewardBasedVideo() override { return video; }
+};
+struct FakeNetwork : IVideoNetworkSdk {
+    std::vector<std::string> shown;
+    bool throws = false;
+    void Initialize(const std::string&) override {}
+    void AddListener(IVideoNetworkListener*) override {}
+    void RemoveListener(IVideoNetworkListener*) override {}
+    bool IsReady(const std::string&) const override { return true; }
+    void Show(const std::string& placement) override {
+        if (throws) throw std::runtime_error("no player");
+        shown.push_back(placement);
+    }
+};
+
+}  // namespace
+
+TEST(AdvertsPolicyTest, WithoutAFirstServiceInterstitialTheSecondsShowsOnlyOnAnEvenGameCount) {
+    engine::Engine engine;
+    struct Case {
+        bool firstLoaded;
+        int games;
+        int firstShown;
+        size_t secondShown;
+    };
+    const Case cases[] = {{true, 3, 1, 0}, {false, 3, 0, 0}, {false, 4, 0, 1}, {false, 1, 0, 0}, {false, 2, 0, 1}};
+    for (const Case& c : cases) {
+        FakeAds first;
+        first.interstitialLoaded = c.firstLoaded;
+        FakeNetwork second;
+        engine::GameObject* obj = engine::GameObject::Create("AdsController");
+        auto* ads = obj->AddComponent<AdsController>();
+        ads->mobileAds = &first;
+        ads->videoNetwork = &second;
+        engine.Step();
+        GameSceneController::CountGamePlay = c.games;
+        ads->ShowInterstitial();
+        EXPECT_EQ(first.interstitialsShown, c.firstShown) << "games " << c.games;
+        EXPECT_EQ(second.shown.size(), c.secondShown) << "games " << c.games;
+        if (!second.shown.empty()) {
+            EXPECT_EQ(second.shown[0], "Full");
+        }
+        second.throws = true;
+        EXPECT_NO_THROW(ads->ShowInterstitial()) << "the second service's failure is caught";
+        engine::GameObject::Destroy(obj);
+        engine.Step();
+    }
+    GameSceneController::CountGamePlay = 0;
+}
+
+TEST(AdvertsPolicyTest, TheRequestCarriesTheTargetingOptions) {
+    AdRequest r = AdsController::BuildRequest();
+    EXPECT_EQ(r.testDevices, (std::vector<std::string>{"SIMULATOR", "0123456789ABCDEF0123456789ABCDEF"}));
+    EXPECT_EQ(r.keywords, std::vector<std::string>{"game"});
+    EXPECT_EQ(r.gender, AdGender::Female);
+    EXPECT_EQ(r.birthYear * 10000 + r.birthMonth * 100 + r.birthDay, 19970101);
+    EXPECT_FALSE(r.tagForChildDirectedTreatment);
+    EXPECT_EQ(r.extras.at("color_bg"), "9B30FF");
+}
