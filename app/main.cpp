@@ -295,8 +295,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<autoplay::AutoplayBot> bot;
     if (!autoplayWho.empty()) {
         bot = std::make_unique<autoplay::AutoplayBot>(*autoplay::ParseStrength(autoplayWho), cl.seed.value_or(0));
-        // In the window the bot goes on to the next level, like an attract mode.
-        bot->SetPlaysOn(!headless);
+        // In the window (and headless for a given number of frames) the bot goes on from level to
+        // level, like an attract mode.
+        bot->SetPlaysOn(!playToEnd);
     }
     Feed feed;
     if (bot)

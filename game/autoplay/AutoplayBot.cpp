@@ -12,6 +12,7 @@
 #include "game/board/BubbleBoard.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/scenes/GameSceneController.h"
+#include "game/scenes/LevelSelectController.h"
 
 namespace autoplay {
 
@@ -34,6 +35,19 @@ engine::GameObject* FindUnder(engine::Transform* t, const std::string& name) {
     if (t->gameObject()->name() == name) return t->gameObject();
     for (engine::Transform* c : t->children())
         if (engine::GameObject* found = FindUnder(c, name)) return found;
+    return nullptr;
+}
+
+// The first object of that name under `t` that shows and can be pressed.
+engine::GameObject* FindShownButton(engine::Transform* t, const std::string& name) {
+    engine::GameObject* o = t->gameObject();
+    if (!o->activeInHierarchy()) return nullptr;
+    if (o->name() == name) {
+        auto* b = o->GetComponent<engine::Button>();
+        if (b && b->interactable) return o;
+    }
+    for (engine::Transform* c : t->children())
+        if (engine::GameObject* found = FindShownButton(c, name)) return found;
     return nullptr;
 }
 
@@ -124,6 +138,7 @@ void AutoplayBot::Feed(engine::Engine& engine) {
         Send(engine, pending_.front().event);
         pending_.pop_front();
     }
+    if (playsOn_ && pending_.empty() && PlayOnBetweenGames(frame)) return;
     GameplayController* gc = GameplayController::Instance.get();
     if (!gc || !gc->callStarted) return;
     if (gc != game_) {
@@ -210,6 +225,26 @@ void AutoplayBot::PlayOn(GameplayController& gc, long long frame) {
     if (!target) return;
     Click(target, frame);
     stillSince_ = frame + 60;  // give the press time to act before looking again
+}
+
+bool AutoplayBot::PlayOnBetweenGames(long long frame) {
+    engine::GameObject* target = nullptr;
+    if (engine::GameObject* adverts = engine::GameObject::Find("AdvertCanvas"))
+        target = FindShownButton(&adverts->transform(), "Close");
+    LevelSelectController* map = LevelSelectController::instance.get();
+    if (!target && map && map->ConfirmPlayPopup && map->ConfirmPlayPopup->activeInHierarchy() && map->PlayButton &&
+        map->PlayButton->interactable)
+        target = map->PlayButton->gameObject();
+    if (!target) {
+        betweenSince_ = -1;
+        return false;
+    }
+    if (betweenSince_ < 0) betweenSince_ = frame;
+    // A person reads the card or the dialog before pressing.
+    if (frame - betweenSince_ < 90) return true;
+    Click(target, frame);
+    betweenSince_ = frame + 60;  // give the press time to act before looking again
+    return true;
 }
 
 void AutoplayBot::Decide(GameplayController& gc, long long frame) {

@@ -37,7 +37,8 @@ public:
     // Where the events go; by default to the engine's injected input.
     void SetSink(Sink sink) { sink_ = std::move(sink); }
     // After a result, go on as a person would: Next after a win, Retry after a loss (and Later on
-    // the rating offer, Buy on the out-of-shots offer). Off: the bot stops at the result.
+    // the rating offer, Buy on the out-of-shots offer, Play in the map's dialog, the close button
+    // of an advert's card). Off: the bot stops at the result.
     void SetPlaysOn(bool on) { playsOn_ = on; }
     // Call before each engine step: sends the events of the frame about to run.
     void Feed(engine::Engine& engine);
@@ -69,6 +70,8 @@ private:
     void ScheduleAim(long long frame);
     // Clicks whatever a person would press once the game has paused or ended.
     void PlayOn(GameplayController& gc, long long frame);
+    // Outside a running game (an advert's card, the level map): true while something there waits.
+    bool PlayOnBetweenGames(long long frame);
     void Click(engine::GameObject* obj, long long frame);
     int Frames(int lo, int hi);  // a random whole number of frames, lo..hi
 
@@ -82,6 +85,7 @@ private:
     bool playsOn_ = false;
     const GameplayController* game_ = nullptr;  // the game being played; a new one starts afresh
     long long stillSince_ = -1;                 // first frame of the current pause or end
+    long long betweenSince_ = -1;               // first frame a card or the map's dialog showed
     bool introTapped_ = false;
     bool wasFlying_ = false;
     engine::Vector2 lastRelease_{-1, -1};
