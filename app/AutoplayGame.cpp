@@ -13,10 +13,11 @@
 #include "engine/Storage.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/board/IBubbleBoard.h"
+#include "game/core/GameGlobals.h"
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
-#include "game/motion/EffectController.h"
 
 const char* ResultName(GameOutcome::Result r) {
     switch (r) {
@@ -34,7 +35,7 @@ const char* ResultName(GameOutcome::Result r) {
 bool EndWatch::Update(long long frame) {
     outcome_.frames = frame;
     if (finalAt_ >= 0) return frame >= finalAt_ + linger_;
-    GameplayController* gc = GameplayController::Instance.get();
+    GameplayController* gc = Registered<GameplayController>::Get();
     if (!gc) return false;
     outcome_.level = GlobalData::GetCurrentLevel();
     if (gc->_bubbleBoard)
@@ -73,9 +74,7 @@ bool EndWatch::Update(long long frame) {
 
 namespace {
 void ResetGameState() {
-    GlobalData::ResetForTests();
-    ProgressStore::ResetForTests();
-    EffectController::ResetForTests();
+    ResetGameGlobals();
 }
 }  // namespace
 

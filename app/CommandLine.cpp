@@ -119,6 +119,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!needValue()) return false;
             if (value != "on" && value != "off" && value != "fail") return bad("on, off or fail");
             ads = value;
+        } else if (opt == "--frame-stats") {
+            if (!needValue()) return false;
+            if (value.empty()) return bad("a file name");
+            frameStats = value;
+        } else if (opt == "--renderer") {
+            if (!needValue()) return false;
+            if (value != "auto" && value != "gpu" && value != "software") return bad("auto, gpu or software");
+            renderer = value;
         } else if (opt == "--levels") {
             if (!needValue()) return false;
             if (value.empty()) return bad("a folder");
@@ -161,6 +169,9 @@ std::string CommandLine::Usage() {
            "                       Its progress goes to a scratch folder unless --data-dir is given\n"
            "  --record FILE        write every input event as an input script; --input FILE with the\n"
            "                       same --seed and level plays the same game again\n"
+           "  --frame-stats FILE   write frame-time figures (logic, draw, present; CPU, memory) at exit\n"
+           "  --renderer KIND      auto, gpu or software (else $BUBBLE_RESCUE_RENDERER, else auto:\n"
+           "                       the graphics card unless its OpenGL runs on the processor)\n"
            "  --levels DIR         read the level files (LevelN.xml) from DIR instead of the built-in set\n"
            "  --ads on|off|fail    adverts on or off for this run, or on with every load failing\n"
            "                       (the stored advert settings stay as they are)\n"

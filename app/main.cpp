@@ -1,25 +1,26 @@
 // bubble-rescue: parses the command line, picks the window or the offscreen platform, registers
 // the scenes and runs the frame loop.
+#include <malloc.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/AutoplayGame.h"
 #include "app/CommandLine.h"
+#include "app/GameReport.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/LeakReports.h"
+#include "app/WindowLoop.h"
 #include "content/GameScene.h"
+#include "content/GameSceneAudio.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
-#include "engine/FramePacer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -29,7 +30,6 @@
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
 #include "game/scenes/AdSettings.h"
-#include "game/scenes/GameReport.h"
 #include "game/scenes/LevelSelectController.h"
 
 #ifdef __EMSCRIPTEN__
@@ -57,28 +57,6 @@ std::string DefaultScreenshotPath() {
 // What drives the pointer before each frame (an input script or the bot), and when to stop early.
 using Feed = std::function<void(engine::Engine&)>;
 using Done = std::function<bool(long long frame)>;
-
-// Logic at a fixed 1/60 s step however fast the display refreshes; one draw per displayed frame.
-void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, long long frames, const Feed& feed) {
-    engine::FramePacer pacer;
-    double last = sdl.Now();
-    long long done = 0;
-    auto more = [&] { return !engine.quitRequested() && (frames < 0 || done < frames); };
-    while (more()) {
-        double now = sdl.Now();
-        int steps = pacer.Advance(now - last);
-        last = now;
-        for (int i = 0; i < steps && more(); ++i, ++done) {
-            if (feed) feed(engine);
-            engine.Step(static_cast<float>(pacer.step()));
-        }
-        sdl.Present(engine.lastFrame());
-        // Without vsync (or while a hidden window presents at once) nothing else holds the loop
-        // back; sleep until the next step is due.
-        if (!sdl.vsync() || sdl.Now() - now < 0.001)
-            std::this_thread::sleep_for(std::chrono::duration<double>(pacer.TimeUntilNextStep()));
-    }
-}
 
 #ifdef __EMSCRIPTEN__
 // The page: the browser calls WebFrame once per displayed frame, and the same pacer keeps logic at
@@ -163,11 +141,11 @@ int NewestOpenLevel() {
     return 1;
 }
 
-// The JSON summary of --report, written whole or not at all.
-bool WriteReport(const std::string& path) {
-    std::string fault = engine::platform::ReplaceFile(path, CollectGameReport().ToJson() + "\n");
+// Writes text whole or not at all (what the file is, for the log line).
+bool WriteWhole(const std::string& path, const std::string& text, const std::string& what) {
+    std::string fault = engine::platform::ReplaceFile(path, text);
     if (fault.empty()) return true;
-    engine::Debug::LogError(path + ": cannot write the report (" + fault + ")");
+    engine::Debug::LogError(path + ": cannot write the " + what + " (" + fault + ")");
     return false;
 }
 
@@ -219,6 +197,8 @@ int main(int argc, char** argv) {
     engine::SdlOptions options;
     options.width = cl.width;
     options.height = cl.height;
+    options.renderer = engine::RendererChoiceFromEnvironment();
+    if (!cl.renderer.empty()) engine::ParseRendererChoice(cl.renderer, options.renderer);
     std::unique_ptr<engine::SdlPlatform> platform;
     bool headless = cl.headless;
     long long frames = cl.frames;
@@ -244,6 +224,8 @@ int main(int argc, char** argv) {
     }
     // The bot plays the game scene unless another scene was asked for.
     if (!autoplayWho.empty() && cl.scene.empty()) sceneName = GameScene::NAME;
+    // The first frame does not wait for the synthesized sounds: the player takes them when done.
+    if (platform) GameSceneAudio::SynthesizeInBackground();
     if (!platform) {
         options.openAddresses = false;
         platform = engine::SdlPlatform::Offscreen(options);
@@ -282,6 +264,13 @@ int main(int argc, char** argv) {
     }
     RegisterScenes(engine.scenes());
     engine.scenes().LoadNow(sceneName);
+#ifdef __GLIBC__
+    // From here on pictures (scaled sprite copies, texts) come and go by the hundred kilobytes:
+    // with a fixed threshold each lives in a mapping of its own and goes back to the system when
+    // freed, instead of growing the heap for good. (Set only now: the start-up's own big
+    // temporaries are quicker reused from the heap.)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 
     InputRecorder recorder;
     if (!cl.record.empty()) {
@@ -308,13 +297,15 @@ int main(int argc, char** argv) {
     Done done;
     if (playToEnd) done = [&watch](long long frame) { return watch.Update(frame); };
 
+    engine::FrameStats stats;
+    double firstFrameMs = -1;
 #ifdef __EMSCRIPTEN__
     if (!headless) RunWeb(engine, sdl, feed);
 #endif
     if (headless)
         RunHeadless(engine, frames, feed, done);
     else
-        RunWindow(engine, sdl, frames, feed);
+        RunWindow(engine, sdl, {frames, feed, &stats, &firstFrameMs});
     if (!recorder.Close()) return 1;
     if (playToEnd) {
         const GameOutcome& o = watch.outcome();
@@ -325,7 +316,13 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
-    if (!cl.report.empty() && !WriteReport(cl.report)) status = 1;
+    if (!cl.report.empty() && !WriteWhole(cl.report, CollectGameReport().ToJson() + "\n", "report")) status = 1;
+    if (!cl.frameStats.empty()) {
+        engine::FrameStats::Process process = MeasureProcess();
+        process.firstFrameMs = firstFrameMs;
+        process.renderer = headless ? "offscreen" : sdl.rendererKind();
+        if (!WriteWhole(cl.frameStats, stats.ToJson(process), "frame figures")) status = 1;
+    }
     if (!screenshot.empty()) {
         if (sdl.SaveScreenshot(engine.lastFrame(), screenshot)) {
             if (announceScreenshot) std::printf("bubble-rescue: screenshot written to %s\n", screenshot.c_str());

@@ -11,6 +11,7 @@
 #include "game/autoplay/BoardSnapshot.h"
 #include "game/board/Bubble.h"
 #include "game/core/GlobalData.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
 
 namespace {
@@ -37,7 +38,7 @@ struct ReadyGame {
         run.level = TallestLevel();
         game = std::make_unique<HeadlessGame>(run);
         for (int i = 0; i < 3000; ++i) {
-            GameplayController* gc = GameplayController::Instance.get();
+            GameplayController* gc = Registered<GameplayController>::Get();
             if (gc && autoplay::AutoplayBot::ReadyToAim(*gc) && gc->_waitingBubble && !gc->_waitingBubble->isMoving) {
                 autoplay::BoardSnapshot::Capture(*gc, snapshot);
                 loaded = gc->_loadedBubble->ID;

@@ -15,6 +15,7 @@
 #include "game/board/BubbleBoard.h"
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
 
 namespace {
@@ -34,7 +35,7 @@ GameplayController* StartLargestLevel(engine::Engine& engine) {
 
     engine.scenes().Register(GameScene::NAME, GameScene::Build);
     engine.scenes().LoadNow(GameScene::NAME);
-    GameplayController* gc = GameplayController::Instance.get();
+    GameplayController* gc = Registered<GameplayController>::Get();
     for (int i = 0; i < 1200 && !(gc && gc->gameStarted && gc->_loadedBubble); ++i) engine.Step();
     return gc && gc->gameStarted ? gc : nullptr;
 }

@@ -16,6 +16,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/scenes/AdSettings.h"
 #include "game/scenes/ShopController.h"
@@ -62,7 +63,7 @@ struct AimingGame {
         engine->scenes().Register(GameScene::NAME, GameScene::Build);
         engine->scenes().LoadNow(GameScene::NAME);
         for (int i = 0; i < 1200; ++i) {
-            auto* gc = GameplayController::Instance.get();
+            auto* gc = Registered<GameplayController>::Get();
             if (gc && gc->gameStarted) break;
             engine->Step();
         }
@@ -86,7 +87,7 @@ struct AimingGame {
 void BM_AimingFrameLogic(benchmark::State& state) {
     AimingGame game(false);
     for (auto _ : state) game.Frame();
-    auto* gc = GameplayController::Instance.get();
+    auto* gc = Registered<GameplayController>::Get();
     state.counters["aiming"] = gc && gc->_usingArrow ? 1 : 0;
     state.counters["draws"] = double(game.engine->lastFrame().items.size());
 }
@@ -105,13 +106,13 @@ struct ShopGame : AimingGame {
     explicit ShopGame(bool offscreen) : AimingGame(offscreen) {
         engine->Inject({engine::InputEvents::Kind::MouseUp, 0, Point()});
         engine->Step();
-        if (ShopController* shop = ShopController::Instance.get()) shop->ShowShopPanel();
+        if (ShopController* shop = Registered<ShopController>::Get()) shop->ShowShopPanel();
         for (int i = 0; i < 30; ++i) Frame();
     }
     __attribute__((noinline)) void Frame() {
         ++frame;
-        ShopController* shop = ShopController::Instance.get();
-        auto* gc = GameplayController::Instance.get();
+        ShopController* shop = Registered<ShopController>::Get();
+        auto* gc = Registered<GameplayController>::Get();
         if (shop && gc && gc->CoinAttacher)
             for (int n = int(gc->CoinAttacher->childCount()); n < 10; ++n)
                 shop->SpawnCoinAt({-1.5f + 0.3f * float(n), 1.0f + 0.1f * float(frame % 7), 0});
@@ -137,7 +138,7 @@ void BM_ShopOpenTenCoinsFlyingLogic(benchmark::State& state) {
     ScratchSave save;
     ShopGame game(false);
     for (auto _ : state) game.Frame();
-    auto* shop = ShopController::Instance.get();
+    auto* shop = Registered<ShopController>::Get();
     state.counters["shopOpen"] = shop && shop->IsShopPanelVisible() ? 1 : 0;
     state.counters["coins"] = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0);
 }

@@ -16,6 +16,7 @@
 #include "engine/Storage.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "game/core/Registered.h"
 #include "game/scenes/BranchPairSetup.h"
 #include "game/scenes/LevelSelectController.h"
 #include "game/scenes/SceneNames.h"
@@ -30,7 +31,8 @@ void OpenMap(engine::Engine& engine) {
     RegisterScenes(engine.scenes());
     BranchPairSetup::ResetAllValue();
     engine.scenes().LoadNow(SceneNames::LEVEL_SELECT);
-    for (int i = 0; i < 200 && !(LevelSelectController::instance && LevelSelectController::instance->FinishedPositioning);
+    for (int i = 0; i < 200 && !(Registered<LevelSelectController>::Get() &&
+                                 Registered<LevelSelectController>::Get()->FinishedPositioning);
          ++i)
         engine.Step();
     for (int i = 0; i < 60; ++i) engine.Step();  // past the fade-in

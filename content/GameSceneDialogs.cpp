@@ -25,13 +25,13 @@
 #include "engine/RectTransform.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "game/audio/AudioClipManager.h"
+#include "game/audio/GameAudioSetting.h"
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/PowerUp.h"
 #include "game/gameplay/PowerUpController.h"
-#include "game/scenes/AudioClipManager.h"
-#include "game/scenes/GameAudioSetting.h"
 #include "game/scenes/GameSceneController.h"
 
 using engine::Color;

@@ -20,6 +20,7 @@
 #include "engine/Render.h"
 #include "engine/Text.h"
 #include "game/board/BubbleTemplateManager.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/PowerUp.h"
 #include "game/motion/CoinCloneController.h"
@@ -206,7 +207,7 @@ constexpr Item kItems[] = {{"BTN_Wild", POWERUP_RAINBOW, "Rainbow"},
 void GameSceneShop::Build(GameplayController& gc, GameSceneController&, engine::Text* purseLabel) {
     BuildAdverts();
     BuildSquirrelCounter();
-    if (BubbleTemplateManager* m = BubbleTemplateManager::_instance.get())
+    if (BubbleTemplateManager* m = Registered<BubbleTemplateManager>::Get())
         m->LittleSquirrelTemplate = LittleSquirrelTemplate();
 
     engine::Canvas* canvas = engine::Canvas::Create("ShopCanvas", 15);
@@ -219,7 +220,7 @@ void GameSceneShop::Build(GameplayController& gc, GameSceneController&, engine::
         };
     };
     shop->HUD_CoinCounter = purseLabel;
-    shop->slideOffset = PANEL_SLIDE;
+    shop->slideOffset = engine::CanvasSize().x;  // in from beyond the right edge
 
     RectTransform* dim = Rect("blackImg", root, {0.5f, 0.5f}, kScreenSize, {0, 0});
     dim->Stretch();

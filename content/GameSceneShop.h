@@ -15,7 +15,6 @@ public:
     // Where coin tokens fly: the coin of the purse, in canvas units.
     static constexpr float COIN_TARGET_X = 408, COIN_TARGET_Y = 104;
     // The panel waits this far right of its place, off the 480-unit canvas.
-    static constexpr float PANEL_SLIDE = 480;
 
     // Builds it all and wires it to the play, the scene controller and the purse label.
     static void Build(GameplayController& gc, GameSceneController& sc, engine::Text* purseLabel);

@@ -317,14 +317,19 @@ SpriteRef MapArt::Region(int region) {
     std::string name = "map_region_" + std::to_string(region);
     if (SpriteRef done = Cached(name)) return done;
     RegionPainter rp(region);
-    // The ground blends into the neighbours' colours at the region's edges.
+    // The ground and the path blend into the neighbours' colours at the region's edges, so that
+    // two regions meet without a seam: `edge` mixes a colour here with the neighbours' at the
+    // foot and the crest (each edge meets its neighbour halfway).
+    auto edge = [&](Vector2 m, Color foot, Color mid, Color crest, Color belowCrest, Color aboveFoot) {
+        float k = (m.y - region * REGION_HEIGHT) / REGION_HEIGHT;
+        return k < 0.2f   ? Mix(Mix(belowCrest, foot, 0.5f), mid, k / 0.2f)
+               : k > 0.8f ? Mix(mid, Mix(crest, aboveFoot, 0.5f), (k - 0.8f) / 0.2f)
+                          : mid;
+    };
     rp.Fill([](Vector2) { return -1.0f; },
             [&](Vector2 m) {
                 float k = (m.y - region * REGION_HEIGHT) / REGION_HEIGHT;
-                Color mid = Mix(t.ground, t.groundHigh, k);
-                Color c = k < 0.2f ? Mix(Mix(below.groundHigh, t.ground, 0.5f), mid, k / 0.2f)
-                          : k > 0.8f ? Mix(mid, Mix(t.groundHigh, above.ground, 0.5f), (k - 0.8f) / 0.2f)
-                                     : mid;
+                Color c = edge(m, t.ground, Mix(t.ground, t.groundHigh, k), t.groundHigh, below.groundHigh, above.ground);
                 float patch = std::sin(m.x / 37 + m.y / 53) * std::sin(m.y / 41 - m.x / 71);
                 return Mix(c, Tone(c, 0.88f), 0.5f + 0.5f * patch);
             });
@@ -332,10 +337,12 @@ SpriteRef MapArt::Region(int region) {
     // The path: a verge, the road, and a dashed line along its middle.
     auto road = [](Vector2 m) { return PathDistance(m); };
     rp.Fill([&](Vector2 m) { return road(m) - kVerge; }, Color(0, 0, 0, 0.12f));
-    rp.Fill([&](Vector2 m) { return road(m) - kVerge + 3; }, t.verge);
-    rp.Fill([&](Vector2 m) { return road(m) - kRoad; }, t.road);
+    auto verge = [&](Vector2 m) { return edge(m, t.verge, t.verge, t.verge, below.verge, above.verge); };
+    auto surface = [&](Vector2 m) { return edge(m, t.road, t.road, t.road, below.road, above.road); };
+    rp.Fill([&](Vector2 m) { return road(m) - kVerge + 3; }, verge);
+    rp.Fill([&](Vector2 m) { return road(m) - kRoad; }, surface);
     rp.Fill([&](Vector2 m) { return std::max(road(m) - 2.5f, std::fabs(std::fmod(m.y + 10000, 34.0f) - 17) - 8); },
-            Mix(t.road, t.verge, 0.45f));
+            [&](Vector2 m) { return Mix(surface(m), verge(m), 0.45f); });
     return rp.painter().Sprite(name);
 }
 

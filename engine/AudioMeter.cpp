@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Math.h"
+
 namespace engine::AudioMeter {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 
 // A second-order section (RBJ cookbook), run in double so slow filters stay exact.
 struct Biquad {
@@ -26,12 +27,12 @@ struct Biquad {
 };
 
 Biquad HighPass(double f0, double q, int rate) {
-    double w = 2 * kPi * f0 / rate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
+    double w = 2 * kPiDouble * f0 / rate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
     return Biquad::Normalised((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
 }
 
 Biquad HighShelf(double f0, double q, double gainDb, int rate) {
-    double A = std::pow(10.0, gainDb / 40), w = 2 * kPi * f0 / rate, c = std::cos(w);
+    double A = std::pow(10.0, gainDb / 40), w = 2 * kPiDouble * f0 / rate, c = std::cos(w);
     double alpha = std::sin(w) / (2 * q), s = 2 * std::sqrt(A) * alpha;
     return Biquad::Normalised(A * ((A + 1) + (A - 1) * c + s), -2 * A * ((A - 1) + (A + 1) * c),
                               A * ((A + 1) + (A - 1) * c - s), (A + 1) - (A - 1) * c + s, 2 * ((A - 1) - (A + 1) * c),

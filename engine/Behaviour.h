@@ -20,6 +20,14 @@ public:
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDestroy() {}
+    // A pooled object's two hooks: OnSpawn each time the pool hands it out (placed and active),
+    // OnDespawn as it goes back (still active). What a reused object must not carry over is reset
+    // in OnDespawn, in one place, whoever despawns it.
+    virtual void OnSpawn() {}
+    virtual void OnDespawn() {}
+    // The application stopped (true) or went on (false) being seen: its window was minimized or
+    // hidden, or came back. Called before the frame's Update, on active behaviours that started.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool e);

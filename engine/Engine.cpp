@@ -184,6 +184,10 @@ void Engine::Step(float dt) {
     injected_.clear();
     if (inputObserver_ && !events_.events.empty()) inputObserver_(time_.frameCount + 1, events_);
     input_.BeginFrame(events_);
+    if (platform_->visible() != visible_) {
+        visible_ = !visible_;
+        TellApplicationPause(!visible_);
+    }
 
     // time
     time_.unscaledDeltaTime = std::min(dt, time_.maximumDeltaTime);
@@ -216,6 +220,15 @@ void Engine::Step(float dt) {
     scenes_.ProcessPendingLoads();
 
     current = saved;
+}
+
+void Engine::TellApplicationPause(bool paused) {
+    std::vector<Ref<Behaviour>> told;
+    for (Behaviour* b : behaviours_)
+        if (b && b->started_ && b->isActiveAndEnabled()) told.emplace_back(b);
+    // A callback may destroy others: each is asked whether it still exists.
+    for (const Ref<Behaviour>& b : told)
+        if (b && b->isActiveAndEnabled()) Call(b.get(), "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
 }
 
 void Engine::RebuildFrameLists() {

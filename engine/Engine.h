@@ -1,5 +1,5 @@
 // The engine: owns every object and subsystem and runs one frame in a fixed order:
-//   1. input is read
+//   1. input is read; when the platform's window was hidden or shown, OnApplicationPause
 //   2. Start of new behaviours, then Update of every active behaviour in execution order
 //   3. routines waiting for the next frame, for seconds or for a condition resume
 //   4. delayed calls by name run
@@ -79,6 +79,9 @@ public:
     using InputObserver = std::function<void(long long frame, const InputEvents& events)>;
     void SetInputObserver(InputObserver observer) { inputObserver_ = std::move(observer); }
 
+    // False from the frame that found the window minimized or hidden until it is seen again.
+    bool applicationVisible() const { return visible_; }
+
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     bool OpenURL(const std::string& url);
@@ -119,6 +122,7 @@ private:
     void PhysicsPhase();
     void LateUpdatePhase();
     void RenderPhase();
+    void TellApplicationPause(bool paused);
     void Cleanup();
     template <class F>
     void Call(Behaviour* b, const char* what, F&& f);
@@ -164,6 +168,7 @@ private:
     std::vector<Ref<Behaviour>> pendingAwake_;
     bool needsCleanup_ = false;
     bool quitRequested_ = false;
+    bool visible_ = true;
     long long sequence_ = 0;
 };
 

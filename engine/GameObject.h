@@ -85,6 +85,9 @@ public:
     void RemoveComponent(Component* c);
 
     // The template this object was made from, if any (used by the pool).
+    // Counts the object's returns to its pool: a Handle taken during one use reads as null in the next.
+    unsigned generation() const { return generation_; }
+
     const Prefab* prefab() const { return prefab_; }
     void SetPrefab(const Prefab* p) { prefab_ = p; }
     Scene* scene() const;
@@ -99,6 +102,7 @@ private:
                              !std::is_same_v<decltype(&T::LateUpdate), Plain>);
     }
     friend class Engine;
+    friend class SpawnPool;
     void attach(std::unique_ptr<Component> c);
     void propagateActive(bool wasActive);
     bool computeActive() const;
@@ -112,6 +116,7 @@ private:
     bool persistent_ = false;
     Scene* scene_ = nullptr;
     const Prefab* prefab_ = nullptr;
+    unsigned generation_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

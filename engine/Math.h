@@ -7,6 +7,7 @@
 namespace engine {
 
 constexpr float kPi = 3.14159265358979323846f;
+constexpr double kPiDouble = 3.14159265358979323846;
 constexpr float kDeg2Rad = kPi / 180.0f;
 // 180 / pi rounded once to the nearest float: 180.0f / kPi rounds twice and lands one step below.
 constexpr float kRad2Deg = 57.29578f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -19,6 +20,12 @@ GameObject* Prefab::Instantiate(Vector3 position, float rotationZ, Transform* pa
     return obj;
 }
 
+namespace {
+void NotifySpawned(GameObject& obj) {
+    for (Behaviour* b : obj.GetComponents<Behaviour>()) b->OnSpawn();
+}
+}  // namespace
+
 Transform* SpawnPool::Spawn(const Prefab& prefab, Vector3 position, float rotationZ, Transform* parent) {
     std::erase_if(entries_, [](const Entry& e) { return !e.obj; });
     for (auto& e : entries_) {
@@ -29,6 +36,7 @@ Transform* SpawnPool::Spawn(const Prefab& prefab, Vector3 position, float rotati
             obj->transform().SetPosition(position);
             obj->transform().SetEulerZ(rotationZ);
             obj->SetActive(true);
+            NotifySpawned(*obj);
             return &obj->transform();
         }
     }
@@ -37,6 +45,7 @@ Transform* SpawnPool::Spawn(const Prefab& prefab, Vector3 position, float rotati
         root_ = GameObject::Create(name_);
     }
     entries_.push_back({obj, &prefab, true});
+    NotifySpawned(*obj);
     return &obj->transform();
 }
 
@@ -46,12 +55,17 @@ void SpawnPool::Despawn(GameObject* obj) {
         if (e.obj.get() == obj) {
             if (!e.spawned) return;
             e.spawned = false;
+            // Handles to this use go stale before the hooks run, so nothing reached through one
+            // acts on the object while it is being reset.
+            obj->generation_ += 1;
+            for (Behaviour* b : obj->GetComponents<Behaviour>()) b->OnDespawn();
             obj->SetActive(false);
             if (root_) obj->transform().SetParent(&root_->transform(), false);
             return;
         }
     }
     Debug::LogWarning(name_ + ": " + obj->name() + " was not spawned from this pool; destroying it");
+    for (Behaviour* b : obj->GetComponents<Behaviour>()) b->OnDespawn();
     GameObject::Destroy(obj);
 }
 

@@ -2,6 +2,7 @@
 // Objects returned to the pool are only made inactive, so references to them stay valid.
 #pragma once
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -42,7 +43,12 @@ public:
     T& operator*() const { return *get(); }
     operator T*() const { return get(); }
     bool operator==(const Ref& o) const { return get() == o.get(); }
-    bool operator==(const T* p) const { return get() == p; }
+    // A template, so that the pointer binds as it is: with a const T* parameter, clang finds a
+    // comparison with a T* const (as std::find makes it) ambiguous beside the built-in one.
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, const T*>>>
+    bool operator==(U* p) const {
+        return get() == p;
+    }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     void reset() {
         ptr_ = nullptr;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "engine/Log.h"
-#include "fuzz/FuzzSupport.h"
 #include "game/core/GlobalData.h"
 #include "game/core/MapData.h"
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
-#include "fuzz/FuzzSupport.h"
 #include "game/core/ProgressStore.h"
 
 namespace {

@@ -25,6 +25,9 @@ public:
     // Seconds of real time, for frame pacing.
     virtual double Now() const = 0;
     virtual bool headless() const { return true; }
+    // False while nobody can see the game (its window minimized or hidden): the engine then tells
+    // the behaviours the application is paused.
+    virtual bool visible() const { return true; }
     // False when nobody will look at the frames: the engine then skips building them.
     virtual bool drawsFrames() const { return true; }
 };

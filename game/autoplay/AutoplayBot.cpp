@@ -1,4 +1,5 @@
 #include "game/autoplay/AutoplayBot.h"
+#include "game/core/Registered.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,7 +140,7 @@ void AutoplayBot::Feed(engine::Engine& engine) {
         pending_.pop_front();
     }
     if (playsOn_ && pending_.empty() && PlayOnBetweenGames(frame)) return;
-    GameplayController* gc = GameplayController::Instance.get();
+    GameplayController* gc = Registered<GameplayController>::Get();
     if (!gc || !gc->callStarted) return;
     if (gc != game_) {
         game_ = gc;
@@ -204,7 +205,7 @@ void AutoplayBot::Click(engine::GameObject* obj, long long frame) {
 }
 
 void AutoplayBot::PlayOn(GameplayController& gc, long long frame) {
-    auto* sc = GameSceneController::instance.get();
+    auto* sc = Registered<GameSceneController>::Get();
     if (!sc) return;
     if (stillSince_ < 0) stillSince_ = frame;
     // Time to take in the result, as a person watching the stars would.
@@ -231,7 +232,7 @@ bool AutoplayBot::PlayOnBetweenGames(long long frame) {
     engine::GameObject* target = nullptr;
     if (engine::GameObject* adverts = engine::GameObject::Find("AdvertCanvas"))
         target = FindShownButton(&adverts->transform(), "Close");
-    LevelSelectController* map = LevelSelectController::instance.get();
+    LevelSelectController* map = Registered<LevelSelectController>::Get();
     if (!target && map && map->ConfirmPlayPopup && map->ConfirmPlayPopup->activeInHierarchy() && map->PlayButton &&
         map->PlayButton->interactable)
         target = map->PlayButton->gameObject();

@@ -1,4 +1,5 @@
 #include "game/autoplay/BoardSnapshot.h"
+#include "game/core/Registered.h"
 
 #include <algorithm>
 
@@ -17,9 +18,9 @@ bool BoardSnapshot::Capture(const GameplayController& gc, BoardSnapshot& out) {
     out.radius = Bubble::BUBBLE_RADIUS;
     out.collideRadius = Bubble::BUBBLE_COLLIDE_RADIUS;
     out.reduceY = board->reduceY;
-    out.walls = GameplayController::FieldWalls();
-    out.topLimit = GameplayController::TopLimit;
-    out.botLimit = GameplayController::BotLimit;
+    out.walls = ShotPath::FieldWalls();
+    out.topLimit = IBubbleBoard::Field.TopLimit;
+    out.botLimit = IBubbleBoard::Field.BotLimit;
     out.speedDiv = gc._FlyingSpeedDiv;
     if (gc.LoadedPosition) out.launch = gc.LoadedPosition->position();
     if (gc._loadedBubble) out.launch = gc._loadedBubble->transform()->position();

@@ -22,7 +22,7 @@ constexpr int BOMB = 26, RAINBOW = 27, LOCKER_BOMBPROOF = 14, MONSTER_SWALLOW = 
 
 // Cost in half bubbles of clearing a cell on the way to a dragon.
 int ClearCost(const SnapBubble& b) {
-    if (ShotPath::IsSeeThrough(b.id)) return 0;
+    if (BubbleKind::IsSeeThrough(b.id)) return 0;
     if (IsColour(b.id) || IsSpreading(b.id)) return 2 + b.frost;
     return 6;  // lockers, monsters, the black hole: they only go when cut loose (or bombed)
 }
@@ -299,7 +299,7 @@ Outcome Resolve(const BoardSnapshot& s, const TraceResult& trace, int shotId, Bo
         w.Remove(i);
         o.popped += 1;
         if (IsDragon(popped.id)) o.rescue = true;
-        if (ShotPath::IsSeeThrough(popped.id)) continue;
+        if (BubbleKind::IsSeeThrough(popped.id)) continue;
         for (int k = 0; k < n; ++k) {
             SnapBubble& f = w[nb[k]];
             if (f.frost <= 0) continue;

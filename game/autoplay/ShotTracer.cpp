@@ -37,7 +37,7 @@ bool Meet(const BoardSnapshot& s, engine::Vector3 p, float lowest, std::vector<i
             if (!ShotPath::InReach(std::fabs(b.local.x - local.x), std::fabs(b.local.y - local.y), c, s.reduceY))
                 continue;
             if (Passed(passed, i)) continue;
-            if (!ShotPath::IsSeeThrough(b.id)) {
+            if (!BubbleKind::IsSeeThrough(b.id)) {
                 met = true;
                 continue;
             }
@@ -95,7 +95,7 @@ TraceResult Trace(const BoardSnapshot& s, engine::Vector2 velocity) {
         }
         // A see-through bubble left in that cell pops as the shot settles there.
         for (int i : s.RowMembers(d))
-            if (s.bubbles[size_t(i)].column == f && ShotPath::IsSeeThrough(s.bubbles[size_t(i)].id) &&
+            if (s.bubbles[size_t(i)].column == f && BubbleKind::IsSeeThrough(s.bubbles[size_t(i)].id) &&
                 !Passed(r.passed, i))
                 r.passed.push_back(i);
         r.landed = true;

@@ -7,13 +7,26 @@
 #include "engine/Animator.h"
 #include "engine/Pool.h"
 #include "game/board/BubbleTemplateManager.h"
+#include "game/board/IBoardEvents.h"
+#include "game/board/IBubbleBoard.h"
 #include "game/board/ShotPath.h"
-#include "game/gameplay/GameplayController.h"
+#include "game/core/BubbleKinds.h"
+#include "game/core/Registered.h"
 #include "game/motion/EffectController.h"
 #include "game/motion/MovingQueue.h"
 
 using engine::GameObject;
 using engine::Vector3;
+
+namespace {
+// The field and the bubble size as they stand before a game scene fits them to its screen.
+const GlobalReset kResetField{[] {
+    IBubbleBoard::Field = PlayField{};
+    Bubble::BUBBLE_RADIUS = 0.47f;
+    Bubble::BUBBLE_COLLIDE_RADIUS = 0.365f;
+    Bubble::BUBBLE_SCALE = 0.72f;
+}};
+}  // namespace
 
 void Bubble::Awake() {
     isThundered = false;
@@ -23,7 +36,7 @@ void Bubble::Awake() {
 
 void Bubble::Start() {
     isMoving = false;
-    gameplayController = GameplayController::Instance;
+    events = Registered<IBoardEvents>::Get();
 }
 
 void Bubble::ReleaseShowingPart() {
@@ -58,7 +71,7 @@ void Bubble::SetBubbleColor(int id, int specialDigit, int animateTouch) {
     GameObject* part = nullptr;
     if (t) {
         Vector3 at = transform()->position();
-        part = id >= 1 && id <= 6 ? engine::EffectsPool().Spawn(t, at)->gameObject() : t->Instantiate(at);
+        part = BubbleKind::IsColour(id) ? engine::EffectsPool().Spawn(t, at)->gameObject() : t->Instantiate(at);
         part->transform().SetPosition(at);
         part->transform().SetParent(transform(), true);
     }
@@ -67,25 +80,26 @@ void Bubble::SetBubbleColor(int id, int specialDigit, int animateTouch) {
     engine::Transform* overlayParent = part ? &part->transform() : transform();
     // A new overlay replaces the one the bubble wears. The coat left by a thaw hangs under the
     // bubble itself, not under the look released above, so it would outlive both.
-    if (specialDigit >= 1 && specialDigit <= 4 && AccessoryPart) {
+    if (specialDigit >= BubbleSpecial::FROZEN && specialDigit <= BubbleSpecial::FROZEN_THUNDER && AccessoryPart) {
         GameObject::Destroy(AccessoryPart.get());
         AccessoryPart.reset();
     }
     switch (specialDigit) {
-        case 1:
-        case 2:
+        case BubbleSpecial::FROZEN:
+        case BubbleSpecial::FROZEN_TWICE:
             FrostedState = specialDigit;
-            AccessoryPart = MakeOverlay(27 + specialDigit, {0, 0, -0.1f}, overlayParent);
+            AccessoryPart = MakeOverlay(BubbleKind::FROST_OVERLAY - BubbleSpecial::FROZEN + specialDigit, {0, 0, -0.1f},
+                                        overlayParent);
             break;
-        case 3:
+        case BubbleSpecial::THUNDER:
             isThundered = true;
-            AccessoryPart = MakeOverlay(30, {0, 0, -0.1f}, overlayParent);
+            AccessoryPart = MakeOverlay(BubbleKind::THUNDER_OVERLAY, {0, 0, -0.1f}, overlayParent);
             break;
-        case 4:
+        case BubbleSpecial::FROZEN_THUNDER:
             FrostedState = 1;
             isThundered = true;
-            MakeOverlay(30, {0, 0, -0.1f}, overlayParent);
-            AccessoryPart = MakeOverlay(28, {0, 0, -0.2f}, overlayParent);
+            MakeOverlay(BubbleKind::THUNDER_OVERLAY, {0, 0, -0.1f}, overlayParent);
+            AccessoryPart = MakeOverlay(BubbleKind::FROST_OVERLAY, {0, 0, -0.2f}, overlayParent);
             break;
         default: break;
     }
@@ -130,7 +144,7 @@ void Bubble::DisconnectBubble(bool isKilled) {
         if (!n) continue;
         std::erase_if(n->linkedBubbles, [this](const engine::Ref<Bubble>& r) { return r.get() == this; });
     }
-    if (ID == 19 || ID == 20) return;
+    if (BubbleKind::IsSeeThrough(ID)) return;
     if (!isKilled) return;
     // Copy: a thaw may recolour a neighbour, which never touches this list, but stay safe.
     std::vector<engine::Ref<Bubble>> around = linkedBubbles;
@@ -142,25 +156,30 @@ void Bubble::Defrost(int newID) {
     if (FrostedState <= 0) return;
     engine::Ref<GameObject> remembered = AccessoryPart;
     --FrostedState;
-    if (FrostedState > 0) AccessoryPart = MakeOverlay(27 + FrostedState, {0, 0, -0.1f}, transform());
+    if (FrostedState > 0)
+        AccessoryPart = MakeOverlay(BubbleKind::FROST_OVERLAY - 1 + FrostedState, {0, 0, -0.1f}, transform());
     if (!remembered) return;
 
-    if (EffectController::Instance && EffectController::Instance->iceBreak) {
+    EffectController* effects = Registered<EffectController>::Get();
+    if (effects && effects->iceBreak) {
         engine::SpawnPool& pool = engine::EffectsPool();
-        engine::Transform* fx = pool.Spawn(EffectController::Instance->iceBreak, transform()->position());
+        engine::Transform* fx = pool.Spawn(effects->iceBreak, transform()->position());
         if (fx) pool.Despawn(fx->gameObject(), 1.0f);
     }
     GameObject::Destroy(remembered.get());
-    if (newID >= 1 && newID <= 6 && !isThundered) {
+    if (BubbleKind::IsColour(newID) && !isThundered) {
         ID = newID;
         SetBubbleColor(newID, 0, 0);
     }
 }
 
 void Bubble::Deactive() {
+    engine::EffectsPool().Despawn(gameObject());
+}
+
+void Bubble::OnDespawn() {
     ReleaseShowingPart();
     if (AccessoryPart) GameObject::Destroy(AccessoryPart.get());
-    engine::EffectsPool().Despawn(gameObject());
     ResetBubbleProperties();
 }
 
@@ -170,15 +189,16 @@ void Bubble::UpdateMove() {
     transform()->SetPosition(p);
     if (!motionDelegate) return;
     int code = motionDelegate(p, this);
-    if (ShotPath::Bounce(code, p, velocity, GameplayController::FieldWalls())) {
+    if (ShotPath::Bounce(code, p, velocity, ShotPath::FieldWalls())) {
         transform()->SetPosition(p);
         UpdateFireRotation();
     }
 }
 
 void Bubble::AttachFire() {
-    engine::PrefabRef fire =
-        BubbleTemplateManager::_instance ? BubbleTemplateManager::_instance->RocketFireTemplate : nullptr;
+    engine::PrefabRef fire = Registered<BubbleTemplateManager>::Get()
+                                 ? Registered<BubbleTemplateManager>::Get()->RocketFireTemplate
+                                 : nullptr;
     if (!fire) return;
     engine::Transform* t = engine::EffectsPool().Spawn(fire, transform()->position());
     if (!t) return;

@@ -10,7 +10,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
-class GameplayController;
+class IBoardEvents;
 class MovingQueue;
 
 class Bubble : public engine::Behaviour {
@@ -32,7 +32,7 @@ public:
     bool isThundered = false;
     bool markedToKill = false;
     std::vector<engine::Ref<Bubble>> linkedBubbles;
-    engine::Ref<GameplayController> gameplayController;
+    engine::Ref<IBoardEvents> events;
     engine::Ref<Bubble> rootDelay;
     int dieDelayCount = 0;
     engine::Ref<MovingQueue> movingQueue;
@@ -63,6 +63,9 @@ public:
     void DisconnectBubble(bool isKilled);
     void Defrost(int newID);
     void Deactive();
+    // What a bubble must not carry into its next use: its look, its overlay, its grid place and
+    // pop-wave fields. Runs however the bubble goes back to the pool.
+    void OnDespawn() override;
 
     // Retirement routines; callers run them on their own object.
     engine::Routine kill();

@@ -4,21 +4,22 @@
 #include <vector>
 
 #include "engine/Animator.h"
+#include "engine/Handle.h"
 #include "engine/Log.h"
 #include "engine/Pool.h"
 #include "engine/Random.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Tween.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleTemplateManager.h"
+#include "game/board/IBoardEvents.h"
+#include "game/core/BubbleKinds.h"
 #include "game/core/GlobalData.h"
-#include "game/gameplay/GameManager.h"
-#include "game/gameplay/GameplayController.h"
-#include "game/gameplay/IShopController.h"
+#include "game/core/Registered.h"
 #include "game/motion/EffectController.h"
 #include "game/motion/SquirrelCounterController.h"
-#include "game/scenes/AudioClipManager.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -42,9 +43,9 @@ void ClearUnder(const engine::Ref<GameObject>& part) {
     for (engine::Transform* c : under) GameObject::Destroy(c->gameObject());
 }
 
-bool IsDragon(int id) { return id >= 21 && id <= 25; }
-
-BubbleTemplateManager* Templates() { return BubbleTemplateManager::_instance.get(); }
+BubbleTemplateManager* Templates() {
+    return Registered<BubbleTemplateManager>::Get();
+}
 
 void SetDynamic(Bubble& b, bool dynamic) {
     if (auto* body = b.GetComponent<engine::Rigidbody2D>()) body->SetKinematic(!dynamic);
@@ -55,32 +56,32 @@ void Push(Bubble& b, engine::Vector2 force) {
 }
 
 // The bubble that ends a routine may be gone with its scene; nothing is left to retire then.
-void Retire(engine::Ref<Bubble>& self, int points) {
+void Retire(engine::Handle<Bubble>& self, int points) {
     if (!self) return;
-    engine::Ref<GameplayController> gc = self->gameplayController;
+    engine::Ref<IBoardEvents> play = self->events;
     self->Deactive();
-    if (gc) gc->GiveBubblePoint(points);
+    if (play) play->PointsScored(points);
 }
 
 }  // namespace
 
 engine::Routine Bubble::kill() {
-    engine::Ref<Bubble> self(this);
+    engine::Handle<Bubble> self(this);
     float pause = POP_WAIT;
     markedToKill = true;
     isMoving = false;
     TakeTrail(*this);
 
-    if (ID != 19 && ID != 20) {
+    if (!BubbleKind::IsSeeThrough(ID)) {
         co_await engine::Wait(float(dieDelayCount) * kPopStep);
         if (!self) co_return;
     }
 
-    if (ID == 15 || ID == 16) {
-        if (gameplayController) gameplayController->ReduceShootTrigger();
-    } else if (ID == 20) {
+    if (BubbleKind::IsMonster(ID)) {
+        if (events) events->ShotSwallowed();
+    } else if (ID == BubbleKind::COIN) {
         ClearUnder(ShowingPart);
-        if (IShopController::Registered) IShopController::Registered->SpawnCoinAt(transform()->position());
+        if (events) events->CoinReleased(transform()->position());
         AudioClipManager::Play(SoundGame::sfxClick);
     } else {
         if (isThundered) {
@@ -93,7 +94,7 @@ engine::Routine Bubble::kill() {
         }
         // A thunder dragon frees its bird too: the level victory waits for the bird, and a
         // dragon that kept it would leave the won level hanging on an empty board.
-        if (IsDragon(ID)) {
+        if (BubbleKind::IsDragon(ID)) {
             pause = kDragonPause;
             ActiveBird();
         }
@@ -105,7 +106,7 @@ engine::Routine Bubble::kill() {
 }
 
 engine::Routine Bubble::drop() {
-    engine::Ref<Bubble> self(this);
+    engine::Handle<Bubble> self(this);
     StopAllRoutines();
     markedToKill = true;
     isMoving = false;
@@ -113,10 +114,10 @@ engine::Routine Bubble::drop() {
 
     transform()->SetParent(nullptr, true);
     // A dragon cut loose is rescued as surely as one popped: its bird leaves from where it hung.
-    if (IsDragon(ID)) ActiveBird();
+    if (BubbleKind::IsDragon(ID)) ActiveBird();
     SetDynamic(*this, true);
     Push(*this, {engine::Random::Range(-50.0f, 50.0f), 100.0f});
-    if (ID == 20) ClearUnder(ShowingPart);
+    if (ID == BubbleKind::COIN) ClearUnder(ShowingPart);
 
     co_await engine::Wait(1.0f);
     if (!self) co_return;
@@ -128,7 +129,7 @@ engine::Routine Bubble::drop() {
 }
 
 engine::Routine Bubble::shootUp(int point) {
-    engine::Ref<Bubble> self(this);
+    engine::Handle<Bubble> self(this);
     isMoving = false;
     TakeTrail(*this);
     transform()->SetParent(nullptr, true);
@@ -149,10 +150,10 @@ engine::Routine Bubble::shootUp(int point) {
 }
 
 void Bubble::EffectBubble(GameObject* obj) {
-    EffectController* effects = EffectController::Instance.get();
+    EffectController* effects = Registered<EffectController>::Get();
     if (effects) {
         // The digit decides, not the frost left: a bubble placed frozen always breaks as ice.
-        const engine::PrefabRef& t = ID == 26                      ? effects->bubbleBoom
+        const engine::PrefabRef& t = ID == BubbleKind::BOMB         ? effects->bubbleBoom
                                      : special == 1 || special == 2 ? effects->iceBreak
                                                                     : effects->bubbleExplosion;
         if (engine::Transform* fx = engine::EffectsPool().Spawn(t, transform()->position()))
@@ -165,7 +166,7 @@ void Bubble::ActiveBird() {
     if (!ShowingPart || ShowingPart->transform().childCount() == 0) {
         // No bird to watch fly off: the rescue is complete at once rather than never.
         engine::Debug::LogWarning("bubble: dragon bubble of kind " + std::to_string(ID) + " carries no bird");
-        if (GameManager::currentInstance) GameManager::currentInstance->isComplete = true;
+        if (events) events->BirdFlownOff();
         return;
     }
     engine::Transform* birdT = ShowingPart->transform().GetChild(0);
@@ -176,8 +177,9 @@ void Bubble::ActiveBird() {
     BubbleTemplateManager* m = Templates();
     if (m && m->cure) m->cure->Instantiate(birdT->position());
 
-    int leaves = ID - 21;
-    engine::Tween::Scale(birdT, Vector3::one(), 1.0f).OnComplete([bird, leaves]() {
+    int leaves = ID - BubbleKind::DRAGON_FIRST;
+    engine::Ref<IBoardEvents> play = events;
+    engine::Tween::Scale(birdT, Vector3::one(), 1.0f).OnComplete([bird, leaves, play]() {
         if (!bird) return;
         AudioClipManager::Play(SoundGame::sfxSwingflap);
         engine::Transform* t = &bird->transform();
@@ -191,8 +193,8 @@ void Bubble::ActiveBird() {
         SquirrelCounterController::CreateSquirrelFace(at);
         // The path starts where the bird is; the tween puts that point in front itself.
         std::vector<Vector3> path{{0, at.y - 2.0f, 0}, {4, at.y, 0}};
-        engine::Tween::MovePath(t, path, 2.5f).SetEase(engine::Ease::OutSine).OnComplete([]() {
-            if (GameManager::currentInstance) GameManager::currentInstance->isComplete = true;
+        engine::Tween::MovePath(t, path, 2.5f).SetEase(engine::Ease::OutSine).OnComplete([play]() {
+            if (play) play->BirdFlownOff();
         });
     });
 }

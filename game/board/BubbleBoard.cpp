@@ -13,8 +13,9 @@
 #include "engine/Random.h"
 #include "game/board/Bubble.h"
 #include "game/board/ShotPath.h"
+#include "game/core/BubbleKinds.h"
 #include "game/core/GlobalData.h"
-#include "game/gameplay/GameplayController.h"
+#include "game/core/Registered.h"
 
 using engine::Holds;
 using engine::Vector3;
@@ -22,26 +23,26 @@ using engine::Vector3;
 void BubbleBoard::Start() {
     needUpdateBoard = true;
     needUpdateMoving = true;
-    _gameplayController = GameplayController::Instance;
+    _events = Registered<IBoardEvents>::Get();
 }
 
 void BubbleBoard::Update() {
-    GameplayController* gc = _gameplayController.get();
-    if (gc && gc->gameStarted && !gc->gameEnded) {
+    IBoardEvents* play = _events.get();
+    if (play && play->IsPlaying()) {
         if (needUpdateBoard) {
             needUpdateBoard = false;
             needUpdateMoving = true;
             UpdateProcessList();
             UpdateWinLose();
         }
-        if (!gc->_flyingBubbles.empty() || needUpdateMoving) {
+        if (!play->ShotsInFlight().empty() || needUpdateMoving) {
             UpdateBoardedBubbles();
             if (needUpdateMoving) {
                 UpdateMoving();
-                gc->needUpdateArrowPosition = true;
+                play->BoardMoved();
             }
         }
-        if (!gc->_flyingBubbles.empty()) UpdateFlyingBubble();
+        if (!play->ShotsInFlight().empty()) UpdateFlyingBubble();
     }
     if (!didFinishLoading) UpdateLoadingMap();
 }
@@ -64,13 +65,13 @@ void BubbleBoard::InitBubbleBoard() {
     float r = Bubble::BUBBLE_RADIUS;
     engine::Transform* t = transform();
     Vector3 p = t->position();
-    p.x = GameplayController::LeftWall - 0.05f - r / 2.0f;
-    p.y = std::max(r * float(mapData->MapSizeY - 1) + GameplayController::BotLimit, GameplayController::TopLimit);
+    p.x = Field.LeftWall - 0.05f - r / 2.0f;
+    p.y = std::max(r * float(mapData->MapSizeY - 1) + Field.BotLimit, Field.TopLimit);
     t->SetPosition(p);
 
     if (engine::Camera* cam = engine::Camera::main()) {
         Vector3 c = cam->transform()->position();
-        c.y = std::max(p.y + GameplayController::TopLimit + 2.0f, 0.0f);
+        c.y = std::max(p.y + Field.TopLimit + 2.0f, 0.0f);
         cam->transform()->SetPosition(c);
     }
     currentLoadState = 0;
@@ -166,7 +167,7 @@ Bubble* BubbleBoard::GetBubbleAtGrid(int x, int y, bool transparentSkip) {
     for (auto& r : _bubbleList) {
         Bubble* b = r.get();
         if (!b || b->_positionX != x || b->_positionY != y) continue;
-        if (transparentSkip && (b->ID == 19 || b->ID == 20)) continue;
+        if (transparentSkip && BubbleKind::IsSeeThrough(b->ID)) continue;
         return b;
     }
     return nullptr;
@@ -199,7 +200,7 @@ int BubbleBoard::GetRandomColor() {
     int looked = 0;
     for (auto it = _bubbleList.rbegin(); it != _bubbleList.rend() && looked < 91; ++it, ++looked) {
         Bubble* b = it->get();
-        if (b && b->ID >= 1 && b->ID <= 6 && b->special == 0) candidates.push_back(b->ID);
+        if (b && BubbleKind::IsColour(b->ID) && b->special == BubbleSpecial::PLAIN) candidates.push_back(b->ID);
     }
     if (candidates.empty()) return 1;
     int n = static_cast<int>(candidates.size());
@@ -207,11 +208,11 @@ int BubbleBoard::GetRandomColor() {
 }
 
 void BubbleBoard::UpdateWinLose() {
-    GameplayController* gc = _gameplayController.get();
+    IBoardEvents* play = _events.get();
     // An empty board from a level that failed to load is no victory: nothing was played.
-    if (!gc || levelMissing) return;
+    if (!play || levelMissing) return;
     if (_bubbleList.empty())
-        gc->AnnounceVictory();
-    else if (!gc->HasAnyChance())
-        gc->ShowOutOfBubble();
+        play->BoardCleared();
+    else if (!play->HasAnyChance())
+        play->NoChanceLeft();
 }

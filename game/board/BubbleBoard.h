@@ -4,9 +4,8 @@
 #include <optional>
 
 #include "engine/Prefab.h"
+#include "game/board/IBoardEvents.h"
 #include "game/board/IBubbleBoard.h"
-
-class GameplayController;
 
 class BubbleBoard : public IBubbleBoard {
 public:
@@ -18,7 +17,8 @@ public:
     bool needUpdateMoving = true;
     bool needUpdateDrop = false;
     engine::PrefabRef BubbleTemplate;
-    engine::Ref<GameplayController> _gameplayController;
+    // Where the board reports what happens; taken from the registered play when the board starts.
+    engine::Ref<IBoardEvents> _events;
     std::optional<MapData> mapData;
     bool didFinishLoading = false;
     // The level could not be read: the board stays empty and is neither won nor lost.

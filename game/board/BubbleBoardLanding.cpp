@@ -10,7 +10,7 @@
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
 #include "game/board/ShotPath.h"
-#include "game/gameplay/GameplayController.h"
+#include "game/core/BubbleKinds.h"
 
 using engine::Vector3;
 
@@ -54,12 +54,12 @@ private:
 }  // namespace
 
 void BubbleBoard::UpdateFlyingBubble() {
-    GameplayController* gc = _gameplayController.get();
-    if (!gc) return;
+    IBoardEvents* play = _events.get();
+    if (!play) return;
     const float r = Bubble::BUBBLE_RADIUS;
     const float boardY = transform()->position().y;
     // A copy: landing takes the shot out of the controller's list.
-    std::vector<engine::Ref<Bubble>> shots = gc->_flyingBubbles;
+    std::vector<engine::Ref<Bubble>> shots = play->ShotsInFlight();
     for (auto& ref : shots) {
         Bubble* shot = ref.get();
         if (!shot) continue;
@@ -85,7 +85,7 @@ bool BubbleBoard::MeetAnyBubble(Vector3 pos, bool transparentCheck, Bubble* root
         float dx, dy;
         offsets.Of(b, dx, dy);
         if (!ShotPath::InReach(dx, dy, c, reduceY)) continue;
-        if (!transparentCheck || !ShotPath::IsSeeThrough(b->ID)) {
+        if (!transparentCheck || !BubbleKind::IsSeeThrough(b->ID)) {
             if (!met && root) root->touchedBubble = b;
             met = true;
             // The aiming line only needs the first contact. A shot walks on: a see-through bubble
@@ -114,8 +114,7 @@ void BubbleBoard::LocalToCell(Vector3 local, int& column, int& row) const {
 
 void BubbleBoard::AddFlyingBubble(Bubble* root) {
     if (!root) return;
-    if (GameplayController* gc = _gameplayController.get())
-        std::erase_if(gc->_flyingBubbles, [root](const engine::Ref<Bubble>& r) { return r.get() == root; });
+    if (IBoardEvents* play = _events.get()) play->ShotLanded(root);
     root->isMoving = false;
     root->gameObject()->SetTag("bubble");
     if (root->MovingEffect) {
@@ -129,7 +128,7 @@ void BubbleBoard::AddFlyingBubble(Bubble* root) {
 
     int f = 0, d = 0;
     LocalToCell(t->localPosition(), f, d);
-    const ShotPath::Walls walls = GameplayController::FieldWalls();
+    const ShotPath::Walls walls = ShotPath::FieldWalls();
     for (int guard = 0; CellTakenForLanding(f, d) && guard < ShotPath::STEP_BACK_LIMIT; ++guard) {
         Vector3 p = t->position();
         ShotPath::StepBack(p, step, walls);
@@ -142,7 +141,7 @@ void BubbleBoard::AddFlyingBubble(Bubble* root) {
     // for no two bubbles may share a cell.
     std::vector<Bubble*> underneath;
     for (auto& ref : _bubbleList)
-        if (Bubble* b = ref.get(); b && b->_positionX == f && b->_positionY == d && ShotPath::IsSeeThrough(b->ID))
+        if (Bubble* b = ref.get(); b && b->_positionX == f && b->_positionY == d && BubbleKind::IsSeeThrough(b->ID))
             underneath.push_back(b);
     for (Bubble* b : underneath) {
         CollideKill(b);
@@ -158,21 +157,20 @@ void BubbleBoard::AddFlyingBubble(Bubble* root) {
 }
 
 void BubbleBoard::OnAttachmentCheck(Bubble* root) {
-    GameplayController* gc = _gameplayController.get();
+    IBoardEvents* play = _events.get();
     root->PlayHitAnim(root->transform()->position());
 
     BubbleList neighbours;
     GetConnectedBubble(root, neighbours, 1, true);
 
     bool keep = true;
-    bool besideColour = std::any_of(neighbours.begin(), neighbours.end(), [](const engine::Ref<Bubble>& n) {
-        return n && n->ID >= 1 && n->ID <= 6;
-    });
-    if (!besideColour && root->ID != 26) {
+    bool besideColour = std::any_of(neighbours.begin(), neighbours.end(),
+                                    [](const engine::Ref<Bubble>& n) { return n && BubbleKind::IsColour(n->ID); });
+    if (!besideColour && root->ID != BubbleKind::BOMB) {
         for (auto& ref : neighbours) {
             Bubble* n = ref.get();
             if (!n) continue;
-            if (n->ID == 15) {
+            if (n->ID == BubbleKind::MONSTER_SWALLOW) {
                 root->SuckIntoBlackHole({engine::Random::Range(-3.0f, 3.0f), -5.0f, 0.0f});
                 root->DisconnectBubble(false);
                 Erase(_bubbleList, root);
@@ -182,15 +180,15 @@ void BubbleBoard::OnAttachmentCheck(Bubble* root) {
                     skeleton->SetAnimation(0, "status2", false);
                     skeleton->AddAnimation(0, "status1", true, 0);
                 }
-                if (gc) gc->ReduceShootTrigger();
+                if (play) play->ShotSwallowed();
                 keep = false;
                 break;
             }
-            if (n->ID == 16) {
-                if (gc) gc->ReduceShootTrigger();
+            if (n->ID == BubbleKind::MONSTER) {
+                if (play) play->ShotSwallowed();
                 break;
             }
-            if (n->ID == 18) {
+            if (n->ID == BubbleKind::BLACK_HOLE) {
                 root->transform()->SetParent(n->transform(), true);
                 root->SuckIntoSpiral();
                 root->DisconnectBubble(false);
@@ -206,13 +204,13 @@ void BubbleBoard::OnAttachmentCheck(Bubble* root) {
         for (auto& ref : neighbours) {
             Bubble* n = ref.get();
             if (!n) continue;
-            if (n->ID >= 21 && n->ID <= 25) {
+            if (BubbleKind::IsDragon(n->ID)) {
                 ActiveDragon(n);
-            } else if (n->ID >= 7 && n->ID <= 12) {
+            } else if (BubbleKind::IsSpreading(n->ID)) {
                 if (spread) continue;
                 spread = true;
                 ActiveSpreadingEffect(n);
-                keep = !(root->ID >= 1 && root->ID <= 6);
+                keep = !BubbleKind::IsColour(root->ID);
             } else if (n->isThundered && n->FrostedState == 0) {
                 ActiveThunderEffect(n);
             }

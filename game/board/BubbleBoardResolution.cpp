@@ -6,17 +6,14 @@
 #include <vector>
 
 #include "engine/Algorithm.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
-#include "game/gameplay/GameplayController.h"
-#include "game/scenes/AudioClipManager.h"
+#include "game/core/BubbleKinds.h"
 
 using engine::Holds;
 
 namespace {
-
-bool IsColour(int id) { return id >= 1 && id <= 6; }
-bool IsDragon(int id) { return id >= 21 && id <= 25; }
 
 void AppendOnce(IBubbleBoard::BubbleList& list, Bubble* b) {
     if (!Holds(list, b)) list.push_back(b);
@@ -85,22 +82,21 @@ void HoldFrom(const Bubble* bubble, BubbleSet& held) {
 }  // namespace
 
 void BubbleBoard::UpdateProcessList() {
-    GameplayController* gc = _gameplayController.get();
-    GameManager* gm = gc ? gc->gameManager.get() : nullptr;
-    const int combo = gm ? gm->ComboCount : 0;
+    IBoardEvents* play = _events.get();
+    const int combo = play ? play->ComboCount() : 0;
 
     // Shot stage.
     if (Bubble* shot = _lastFlyingBubble.get()) {
-        if (IsColour(shot->ID)) {
+        if (BubbleKind::IsColour(shot->ID)) {
             _connectedList.clear();
             shot->dieDelayCount = 0;
             shot->rootDelay = shot;
             _connectedList.push_back(shot);
             GetConnectedBubble(shot, _connectedList, -1, false);
             if (_connectedList.size() < 3) {
-                if (gc) gc->SetComboCount(0);
+                if (play) play->ComboSet(0);
             } else {
-                if (gc) gc->SetComboCount(combo + 1);
+                if (play) play->ComboSet(combo + 1);
                 BubbleList group = _connectedList;  // the thunder effect never touches it, but stay safe
                 for (auto& ref : group) {
                     Bubble* m = ref.get();
@@ -111,11 +107,11 @@ void BubbleBoard::UpdateProcessList() {
             }
             _connectedList.clear();
             _lastFlyingBubble.reset();
-        } else if (shot->ID == 27) {
+        } else if (shot->ID == BubbleKind::RAINBOW) {
             BubbleList around = shot->linkedBubbles;
             for (auto& ref : around) {
                 Bubble* b = ref.get();
-                if (!b || Holds(_nextProcessList, b) || !IsColour(b->ID)) continue;
+                if (!b || Holds(_nextProcessList, b) || !BubbleKind::IsColour(b->ID)) continue;
                 _nextProcessList.push_back(b);
                 _connectedList.clear();
                 b->dieDelayCount = 0;
@@ -134,22 +130,22 @@ void BubbleBoard::UpdateProcessList() {
             _nextProcessList.push_back(shot);
             needUpdateBoard = true;
             _lastFlyingBubble.reset();
-        } else if (shot->ID == 26) {
+        } else if (shot->ID == BubbleKind::BOMB) {
             _connectedList.clear();
             shot->dieDelayCount = 0;
             shot->rootDelay = shot;
             _connectedList.push_back(shot);
             GetConnectedBubble(shot, _connectedList, 2, true);
-            if (gc) gc->SetComboCount(combo + 1);
+            if (play) play->ComboSet(combo + 1);
             BubbleList blast = _connectedList;
             for (auto& ref : blast) {
                 Bubble* d = ref.get();
                 if (!d) continue;
-                if (IsDragon(d->ID))
+                if (BubbleKind::IsDragon(d->ID))
                     ActiveDragon(d);
                 else if (d->isThundered)
                     ActiveThunderEffect(d);
-                else if (d->ID != 14)
+                else if (d->ID != BubbleKind::LOCKER_BOMBPROOF)
                     _nextProcessList.push_back(d);  // a bubble may stand here twice; the kill pass copes
             }
             _nextProcessList.push_back(shot);
@@ -170,9 +166,9 @@ void BubbleBoard::UpdateProcessList() {
         Bubble* b = ref.get();
         if (!b || b->KillID != 0) continue;
         Erase(_bubbleList, b);
-        if (IsDragon(b->ID) && gc) gc->IncreaseResource();
+        if (BubbleKind::IsDragon(b->ID) && play) play->DragonRescued();
         b->DisconnectBubble(true);
-        if (gc) gc->AddBubbleToKillList(b);
+        if (play) play->BubblePopped(b);
     }
     if (!queued.empty()) {
         needUpdateBoard = true;
@@ -195,11 +191,11 @@ void BubbleBoard::UpdateProcessList() {
     }
     for (Bubble* c : cutOff) {
         Erase(_bubbleList, c);
-        if (IsDragon(c->ID) && gc) gc->IncreaseResource();
+        if (BubbleKind::IsDragon(c->ID) && play) play->DragonRescued();
         c->DisconnectBubble(false);
-        if (gc) gc->AddBubbleToDropList(c);
+        if (play) play->BubbleDropped(c);
     }
-    if (gc) gc->needUpdateBullet = true;
+    if (play) play->LauncherMustRecheck();
 }
 
 void BubbleBoard::DropEveryThing() {
@@ -207,12 +203,12 @@ void BubbleBoard::DropEveryThing() {
     for (auto& ref : _bubbleList)
         if (ref && !ref->markedToKill) falling.push_back(ref);
     if (falling.empty()) return;
-    GameplayController* gc = _gameplayController.get();
+    IBoardEvents* play = _events.get();
     for (auto& ref : falling) {
         Bubble* b = ref.get();
         if (!b) continue;
         Erase(_bubbleList, b);
         b->DisconnectBubble(false);
-        if (gc) gc->AddBubbleToDropList(b);
+        if (play) play->BubbleDropped(b);
     }
 }

@@ -4,7 +4,6 @@
 
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
-#include "game/gameplay/GameplayController.h"
 
 void BubbleBoard::UpdateBoardedBubbles() {
     lowestBubblePos = transform()->position().y;
@@ -35,8 +34,8 @@ void BubbleBoard::UpdateBoardedBubbles() {
 void BubbleBoard::UpdateMoving() {
     // One spacing per row, not the row pitch: a tall board rests a little above the bottom limit.
     const float depth = -lowestBubbleY * Bubble::BUBBLE_RADIUS;
-    float target = GameplayController::TopLimit;
-    if (GameplayController::TopLimit - GameplayController::BotLimit <= depth) target = GameplayController::BotLimit + depth;
+    float target = Field.TopLimit;
+    if (Field.TopLimit - Field.BotLimit <= depth) target = Field.BotLimit + depth;
 
     engine::Transform* t = transform();
     engine::Vector3 p = t->position();
@@ -53,6 +52,6 @@ void BubbleBoard::UpdateMoving() {
 void BubbleBoard::ResetBoardPosition() {
     engine::Transform* t = transform();
     engine::Vector3 p = t->position();
-    p.y = GameplayController::BotLimit - lowestBubbleY * Bubble::BUBBLE_RADIUS;
+    p.y = Field.BotLimit - lowestBubbleY * Bubble::BUBBLE_RADIUS;
     t->SetPosition(p);
 }

@@ -4,10 +4,11 @@
 #include <algorithm>
 
 #include "engine/Algorithm.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
+#include "game/core/BubbleKinds.h"
 #include "game/motion/MovingQueue.h"
-#include "game/scenes/AudioClipManager.h"
 
 using engine::Holds;
 
@@ -31,7 +32,7 @@ void BubbleBoard::ActiveSpreadingEffect(Bubble* bb) {
     GetConnectedBubble(bb, reach, 2, true);
     for (auto& ref : reach) {
         Bubble* b = ref.get();
-        if (b && b->ID >= 1 && b->ID <= 6) b->SetBubbleColor(colour, b->special, 0);
+        if (b && BubbleKind::IsColour(b->ID)) b->SetBubbleColor(colour, b->special, 0);
     }
     bb->SetBubbleColor(colour, 0, 0);
 }
@@ -39,7 +40,7 @@ void BubbleBoard::ActiveSpreadingEffect(Bubble* bb) {
 void BubbleBoard::ActiveDragon(Bubble* dBubble) {
     if (!dBubble) return;
     if (!Holds(_nextProcessList, dBubble)) _nextProcessList.push_back(dBubble);
-    if (dBubble->ID != 21) return;
+    if (dBubble->ID != BubbleKind::DRAGON_FIRST) return;
     MovingQueue* queue = dBubble->movingQueue.get();
     if (!queue) queue = dBubble->GetComponent<MovingQueue>();
     if (!queue) return;

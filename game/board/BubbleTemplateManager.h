@@ -10,8 +10,7 @@
 
 class BubbleTemplateManager : public engine::Behaviour {
 public:
-    static inline engine::Ref<BubbleTemplateManager> _instance;
-
+    // Reached through Registered<BubbleTemplateManager> while its scene runs.
     std::vector<engine::PrefabRef> NormalBubbleTemplates;   // six colours
     std::vector<engine::PrefabRef> SpecialBubbleTemplates;  // six spreading bubbles, same colour order
     std::vector<engine::PrefabRef> MonsterTemplates;        // codes 15, 16

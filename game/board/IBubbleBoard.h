@@ -5,6 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "game/board/PlayField.h"
 #include "game/core/MapData.h"
 
 class Bubble;
@@ -12,6 +13,9 @@ class Bubble;
 class IBubbleBoard : public engine::Behaviour {
 public:
     using BubbleList = std::vector<engine::Ref<Bubble>>;
+
+    // The field of the game scene in progress (one at a time), fitted to the screen at start-up.
+    static inline PlayField Field;
 
     virtual bool isDoneLoading() { return false; }
     virtual const MapData* getMapData() { return nullptr; }

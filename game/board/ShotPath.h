@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/Math.h"
+#include "game/core/BubbleKinds.h"
 
 namespace ShotPath {
 
@@ -25,6 +26,9 @@ inline engine::Vector2 LaunchVelocity(engine::Vector3 from, engine::Vector3 touc
     float div = float(speedDiv);
     return {std::sin(a) / div, std::cos(a) / div};
 }
+
+// The walls of the running game's field (IBubbleBoard::Field) with the bubbles' radius.
+Walls FieldWalls();
 
 inline int TestWalls(engine::Vector3 p, const Walls& w) {
     float h = w.radius * 0.5f;
@@ -50,13 +54,10 @@ inline bool Bounce(int code, engine::Vector3& p, engine::Vector2& velocity, cons
     return false;
 }
 
-// Transparent and coin bubbles: shots fly through them, popping them on the way.
-inline bool IsSeeThrough(int id) {
-    return id == 19 || id == 20;
-}
-// Whether a bubble of this kind keeps a landing shot out of its cell.
+// Whether a bubble of this kind keeps a landing shot out of its cell (see-through ones do not:
+// shots fly through them, popping them on the way).
 inline bool HoldsCell(int id) {
-    return !IsSeeThrough(id);
+    return !BubbleKind::IsSeeThrough(id);
 }
 
 // Whether a bubble |dx|, |dy| away from a point is touched by it (the contact test).

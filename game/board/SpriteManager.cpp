@@ -1,25 +1,30 @@
 // SpriteManager: sprite lookup by kind code.
 #include "game/board/SpriteManager.h"
+#include "game/core/BubbleKinds.h"
+#include "game/core/Registered.h"
 
-void SpriteManager::OnEnable() { _instance = this; }
+void SpriteManager::OnEnable() {
+    Registered<SpriteManager>::Set(this);
+}
 
 void SpriteManager::OnDestroy() {
-    if (_instance.get() == this) _instance.reset();
+    Registered<SpriteManager>::Clear(this);
 }
 
 engine::SpriteRef SpriteManager::GetSprite(int id, int unused) {
-    return _instance ? _instance->GetSpriteWithID(id, unused) : nullptr;
+    SpriteManager* m = Registered<SpriteManager>::Get();
+    return m ? m->GetSpriteWithID(id, unused) : nullptr;
 }
 
 engine::SpriteRef SpriteManager::GetSpriteWithID(int id, int) const {
     int index = -1;
-    if (id >= 1 && id <= 14)
+    if (id >= BubbleKind::COLOUR_FIRST && id <= BubbleKind::LOCKER_BOMBPROOF)
         index = id - 1;
-    else if (id == 19)
+    else if (id == BubbleKind::TRANSPARENT)
         index = 14;
-    else if (id == 20)
+    else if (id == BubbleKind::COIN)
         index = 15;
-    else if (id == 26)
+    else if (id == BubbleKind::BOMB)
         index = 16;
     return index >= 0 && index < static_cast<int>(BubbleSprites.size()) ? BubbleSprites[index] : nullptr;
 }

@@ -8,8 +8,7 @@
 
 class SpriteManager : public engine::Behaviour {
 public:
-    static inline engine::Ref<SpriteManager> _instance;
-
+    // Reached through Registered<SpriteManager> while it is enabled.
     // 17 entries: 0..13 for codes 1..14, 14 for code 19, 15 for code 20, 16 for code 26.
     std::vector<engine::SpriteRef> BubbleSprites;
 

@@ -7,8 +7,10 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/platform/File.h"
+#include "game/core/GameGlobals.h"
 
 namespace {
+const GlobalReset kReset{&GlobalData::ResetForTests};
 
 // The fault last logged for each level, so that the retry of each game start does not say it again.
 std::map<int, std::string>& reportedFaults() {

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/platform/File.h"
+#include "game/core/BubbleKinds.h"
 #include "game/core/TextNumbers.h"
 
 namespace {
@@ -102,8 +103,7 @@ void readRow(const pugi::xml_node& game, int fileRow, std::vector<std::array<int
 
 bool MapData::IsBubbleCell(int code) {
     if (code < 0) return false;
-    const int kind = code / 10;
-    return (kind >= 1 && kind <= 16) || (kind >= 18 && kind <= 27);
+    return BubbleKind::IsBoardKind(LevelCell::KindOf(code));
 }
 
 std::string MapData::ResourceName(int level) {

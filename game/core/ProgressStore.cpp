@@ -12,6 +12,7 @@
 #include "engine/Math.h"
 #include "engine/Storage.h"
 #include "engine/platform/File.h"
+#include "game/core/GameGlobals.h"
 #include "game/core/SaveCipher.h"
 #include "game/core/SaveCodec.h"
 
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 using engine::platform::FileRead;
 
 namespace {
+const GlobalReset kReset{&ProgressStore::ResetForTests};
 
 struct StoreState {
     bool loaded = false;

@@ -5,7 +5,9 @@
 #include "game/board/Bubble.h"
 #include "game/board/BubbleTemplateManager.h"
 #include "game/board/IBubbleBoard.h"
+#include "game/core/BubbleKinds.h"
 #include "game/core/GlobalData.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
 
 using engine::Vector3;
@@ -38,7 +40,7 @@ void ArrowController::CreateDots() {
 }
 
 bool ArrowController::MeetsBoard(Vector3 pos) const {
-    GameplayController* gc = gameplayController ? gameplayController.get() : GameplayController::Instance.get();
+    GameplayController* gc = gameplayController ? gameplayController.get() : Registered<GameplayController>::Get();
     IBubbleBoard* board = gc ? gc->_bubbleBoard.get() : nullptr;
     return board && board->MeetAnyBubble(pos, false, nullptr);
 }
@@ -49,9 +51,9 @@ bool ArrowController::CheckPos(Vector3 pos) {
         stopped = true;
         return false;
     }
-    if (pos.x < GameplayController::LeftWall + h)
+    if (pos.x < IBubbleBoard::Field.LeftWall + h)
         needExtend = -1;
-    else if (pos.x > GameplayController::RightWall - h)
+    else if (pos.x > IBubbleBoard::Field.RightWall - h)
         needExtend = 1;
     else
         return true;
@@ -82,7 +84,7 @@ void ArrowController::UpdateArrow(bool powerUp) {
     // Laid out where the bounce is before the mirrored dots are tested.
     const float h = Bubble::BUBBLE_RADIUS * 0.5f;
     engine::Transform& e = extender->transform();
-    float x = needExtend == 1 ? GameplayController::RightWall - h : GameplayController::LeftWall + h;
+    float x = needExtend == 1 ? IBubbleBoard::Field.RightWall - h : IBubbleBoard::Field.LeftWall + h;
     e.SetPosition({x, bounceY, e.position().z});
     e.SetEulerZ(180.0f - transform()->eulerZ());
     extender->SetActive(true);
@@ -102,7 +104,7 @@ void ArrowController::UpdateArrow(bool powerUp) {
                 visible = false;
                 blocked = true;
             } else {
-                visible = p.x >= GameplayController::LeftWall + h && p.x <= GameplayController::RightWall - h;
+                visible = p.x >= IBubbleBoard::Field.LeftWall + h && p.x <= IBubbleBoard::Field.RightWall - h;
             }
         }
         if (i % 2 == 1 || (!powerUp && i > 4)) visible = false;
@@ -111,11 +113,11 @@ void ArrowController::UpdateArrow(bool powerUp) {
 }
 
 void ArrowController::UpdateDotColor(int id) {
-    bool coloured = (id >= 1 && id <= 6) || id == 26 || id == 27;
+    bool coloured = BubbleKind::IsColour(id) || BubbleKind::IsLauncherSpecial(id);
     if (!coloured || id == currentID) return;
     currentID = id;
-    int warp = BubbleTemplateManager::_instance ? BubbleTemplateManager::_instance->colorWarp : 0;
-    int index = id == 26 ? 6 : id == 27 ? 7 : (id + warp) % 6;
+    int warp = Registered<BubbleTemplateManager>::Get() ? Registered<BubbleTemplateManager>::Get()->colorWarp : 0;
+    int index = id == BubbleKind::BOMB ? 6 : id == BubbleKind::RAINBOW ? 7 : (id + warp) % 6;
     if (index >= int(colorPack.size())) return;
     const engine::SpriteRef& sprite = colorPack[size_t(index)];
     for (auto& dot : ArrowParts)

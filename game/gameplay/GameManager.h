@@ -2,11 +2,10 @@
 #pragma once
 #include <array>
 
+#include "game/core/Registered.h"
+
 class GameManager {
 public:
-    // The record of the game in progress.
-    static inline GameManager* currentInstance = nullptr;
-
     int CurrentScore = 0;
     int CurrentHighScore = 0;
     int EndlessLastScore = 0;
@@ -21,10 +20,9 @@ public:
     std::array<int, 3> StarTargets{0, 0, 0};
     bool isComplete = false;
 
-    GameManager() { currentInstance = this; }
-    ~GameManager() {
-        if (currentInstance == this) currentInstance = nullptr;
-    }
+    // The newest record is the game in progress (Registered<GameManager>).
+    GameManager() { Registered<GameManager>::Set(this); }
+    ~GameManager() { Registered<GameManager>::Clear(this); }
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 };

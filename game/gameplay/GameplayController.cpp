@@ -9,6 +9,7 @@
 #include "game/board/IBubbleBoard.h"
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/IGameSceneController.h"
 #include "game/gameplay/IShopController.h"
 #include "game/motion/LittleSquirrelController.h"
@@ -16,13 +17,32 @@
 
 using engine::Vector3;
 
+namespace {
+// The rating offer counts wins across games; a fresh start counts from none.
+const GlobalReset kResetWinStreak{[] { GameplayController::WinStreak = 0; }};
+}  // namespace
+
 void GameplayController::Awake() {
-    Instance = this;
+    Registered<GameplayController>::Set(this);
+    Registered<IBoardEvents>::Set(this);
     callStarted = false;
 }
 
 void GameplayController::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    Registered<GameplayController>::Clear(this);
+    Registered<IBoardEvents>::Clear(this);
+}
+
+void GameplayController::ShotLanded(Bubble* shot) {
+    std::erase_if(_flyingBubbles, [shot](const engine::Ref<Bubble>& r) { return r.get() == shot; });
+}
+
+void GameplayController::CoinReleased(engine::Vector3 at) {
+    if (IShopController* shop = Registered<IShopController>::Get()) shop->SpawnCoinAt(at);
+}
+
+void GameplayController::BirdFlownOff() {
+    if (gameManager) gameManager->isComplete = true;
 }
 
 MovingQueue* GameplayController::CameraQueue() const {
@@ -46,8 +66,8 @@ IBubbleBoard* CloneBoard(const engine::PrefabRef& boardTemplate, engine::Transfo
 void GameplayController::StartGame() {
     engine::Camera* cam = engine::Camera::main();
     float a = cam ? cam->aspect() * cam->orthographicSize : 2.25f;
-    LeftWall = 0.05f - a;
-    RightWall = a - 0.05f;
+    IBubbleBoard::Field.LeftWall = 0.05f - a;
+    IBubbleBoard::Field.RightWall = a - 0.05f;
 
     float r = (2.0f * a - 0.1f) / 9.5f;
     Bubble::BUBBLE_RADIUS = r;
@@ -135,7 +155,7 @@ engine::Routine GameplayController::StartTheGamePhase2() {
 
     gameStarted = true;
     co_await engine::Wait(1.0f);
-    if (IShopController::Registered) IShopController::Registered->ActiveShop();
+    if (IShopController* shop = Registered<IShopController>::Get()) shop->ActiveShop();
 }
 
 engine::Routine GameplayController::wait() {
@@ -161,7 +181,7 @@ void GameplayController::Update() {
 
     if (!gameStarted || gameEnded || gamePaused) {
         if (_bubbleBoard && _bubbleBoard->isDoneLoading() && !allLoadingDone) {
-            if (IGameSceneController::Registered) IGameSceneController::Registered->ShowGameScene();
+            if (IGameSceneController* scene = Registered<IGameSceneController>::Get()) scene->ShowGameScene();
             StartRoutine(StartTheGamePhase1());
         } else if (allLoadingDone && !startGamePhase1Ended && TapBeganThisFrame()) {
             startGamePhase1Ended = true;
@@ -183,5 +203,5 @@ void GameplayController::Update() {
 
     // The scene controller knows which dialog is up, and so whether the key pauses play.
     if (engine::Input::GetBackKeyDown())
-        if (IGameSceneController* scene = IGameSceneController::Registered) scene->UpdateBackClick();
+        if (IGameSceneController* scene = Registered<IGameSceneController>::Get()) scene->UpdateBackClick();
 }

@@ -16,28 +16,21 @@
 #include "engine/Render.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Text.h"
-#include "game/board/ShotPath.h"
+#include "game/board/IBoardEvents.h"
+#include "game/board/IBubbleBoard.h"
 #include "game/gameplay/ArrowController.h"
 #include "game/gameplay/GameManager.h"
 
 class Bubble;
-class IBubbleBoard;
 class MovingQueue;
 class PowerUpController;
 
-class GameplayController : public engine::Behaviour {
+class GameplayController : public engine::Behaviour, public IBoardEvents {
 public:
     // Runs before the board in every frame (see BubbleBoard::EXECUTION_ORDER).
     static constexpr int EXECUTION_ORDER = -100;
 
-    static inline float LeftWall = -2.15f;
-    static inline float RightWall = 2.2f;
-    static inline float TopWall = 4.0f;
-    static inline float BotWall = -4.0f;
-    static inline float BotLimit = -0.2f;
-    static inline float TopLimit = 3.0f;
     static inline int WinStreak = 0;
-    static inline engine::Ref<GameplayController> Instance;
     static constexpr float SHOOT_DELAY_TIME = 0.5f;
     static constexpr float ENDLESS_CONTINUE_BOARD_BOOST = 3.0f;
 
@@ -133,8 +126,6 @@ public:
     engine::Routine ThrowBubble(engine::Vector3 touch);
     engine::Routine SwappingBubble();
     int onBubbleMove(engine::Vector3 position, Bubble* b);
-    // The walls of the play field and the bubble radius, as flight and landing use them.
-    static ShotPath::Walls FieldWalls();
 
     // Touch and aiming.
     void UpdateTouchInput();
@@ -160,7 +151,6 @@ public:
     void StarBarProcess();
 
     // End of the game.
-    bool HasAnyChance();
     void AnnounceVictory();
     void ShowOutOfBubble();
     void AnnounceDefeated();
@@ -176,6 +166,26 @@ public:
 
     // Power-ups bought in the shop or chosen on the power-up panel.
     void PowerUp(int id);
+
+    // What the board reports.
+    const std::shared_ptr<engine::LifeToken>& lifeToken() const override { return engine::Behaviour::lifeToken(); }
+    bool IsPlaying() const override { return gameStarted && !gameEnded; }
+    const std::vector<engine::Ref<Bubble>>& ShotsInFlight() const override { return _flyingBubbles; }
+    void ShotLanded(Bubble* shot) override;
+    void BoardMoved() override { needUpdateArrowPosition = true; }
+    void BubblePopped(Bubble* b) override { AddBubbleToKillList(b); }
+    void BubbleDropped(Bubble* b) override { AddBubbleToDropList(b); }
+    int ComboCount() const override { return gameManager ? gameManager->ComboCount : 0; }
+    void ComboSet(int count) override { SetComboCount(count); }
+    void DragonRescued() override { IncreaseResource(); }
+    void BirdFlownOff() override;
+    void ShotSwallowed() override { ReduceShootTrigger(); }
+    void LauncherMustRecheck() override { needUpdateBullet = true; }
+    void PointsScored(int points) override { GiveBubblePoint(points); }
+    void CoinReleased(engine::Vector3 at) override;
+    void BoardCleared() override { AnnounceVictory(); }
+    bool HasAnyChance() override;
+    void NoChanceLeft() override { ShowOutOfBubble(); }
 
 private:
     MovingQueue* CameraQueue() const;

@@ -7,16 +7,17 @@
 #include "engine/Pool.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/board/IBubbleBoard.h"
 #include "game/core/GlobalData.h"
+#include "game/core/MapRequests.h"
 #include "game/core/ProgressStore.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/IGameSceneController.h"
-#include "game/scenes/AdsController.h"
-#include "game/scenes/AudioClipManager.h"
-#include "game/scenes/DialogMotion.h"
-#include "game/scenes/LevelSelectController.h"
+#include "game/gameplay/IRewardedVideo.h"
+#include "game/motion/DialogMotion.h"
 
 using engine::Vector3;
 
@@ -28,7 +29,7 @@ constexpr int LEVEL_BONUS_POINTS = 50;
 constexpr int RATE_OFFER_EVERY = 14;  // the offer comes when the streak passes this
 
 IGameSceneController* Scene() {
-    return IGameSceneController::Registered;
+    return Registered<IGameSceneController>::Get();
 }
 
 // Skipped quietly while there is no audio player (scenes built without one).
@@ -38,8 +39,8 @@ void PlaySound(SoundGame id) {
 
 // The next map visit walks the squirrel icon to the level.
 void RequestMapUnlock(int level) {
-    LevelSelectController::NewUnlockedLevel = level;
-    LevelSelectController::needUpdateMoveSquirrelIcon = true;
+    MapRequests::NewUnlockedLevel = level;
+    MapRequests::needUpdateMoveSquirrelIcon = true;
 }
 
 // Takes a launcher or flying bubble out of play; its shot goes back to the budget.
@@ -68,7 +69,8 @@ void GameplayController::AnnounceVictory() {
 }
 
 void GameplayController::ShowOutOfBubble() {
-    bool video = AdsController::ads && AdsController::ads->isVideoAvailable();
+    const IRewardedVideo* ads = Registered<IRewardedVideo>::Get();
+    bool video = ads && ads->isVideoAvailable();
     if (ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0) >= EXTRA_SHOTS_PRICE || video) {
         gamePaused = true;
         if (Scene()) Scene()->InvokeByName("OpenOutOfBubble", 0.5f);
@@ -115,7 +117,7 @@ engine::Routine GameplayController::StartVictorySequence() {
         Vector3 at = WaitingPosition ? WaitingPosition->position() : Vector3::zero();
         engine::Transform* t = BubbleTemplate ? engine::EffectsPool().Spawn(BubbleTemplate, at) : nullptr;
         if (Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr) {
-            b->gameplayController = this;
+            b->events = this;
             b->SetBubbleColor(engine::Random::Range(1, 7), 0, 0);
             bonusBubbles.push_back(StartRoutine(b->shootUp(LEVEL_BONUS_POINTS)));
         }
@@ -179,7 +181,7 @@ engine::Routine GameplayController::StartEndlessVictorySequence() {
         float rot = LoadedPosition ? LoadedPosition->eulerZ() : 0;
         engine::Transform* t = BubbleTemplate ? engine::EffectsPool().Spawn(BubbleTemplate, at, rot) : nullptr;
         if (Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr) {
-            b->gameplayController = this;
+            b->events = this;
             b->SetBubbleColor(engine::Random::Range(1, 10), 0, 0);
             bonusBubbles.push_back(StartRoutine(b->shootUp(0)));
         }

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "engine/Pool.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/board/IBubbleBoard.h"
+#include "game/board/ShotPath.h"
+#include "game/core/BubbleKinds.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
-#include "game/scenes/AudioClipManager.h"
 
 using engine::Vector3;
 
@@ -54,7 +56,7 @@ bool BoardHasCode(const IBubbleBoard::BubbleList& list, int id) {
 
 // Bombs and rainbow bubbles keep their kind; a colour that has left the board is replaced.
 void Recolour(Bubble* b, IBubbleBoard& board, const IBubbleBoard::BubbleList& list) {
-    if (b->ID == 26 || b->ID == 27 || BoardHasCode(list, b->ID)) return;
+    if (BubbleKind::IsLauncherSpecial(b->ID) || BoardHasCode(list, b->ID)) return;
     b->SetBubbleColor(board.GetRandomColor(), 0, 0);
 }
 }  // namespace
@@ -112,12 +114,8 @@ engine::Routine GameplayController::SwappingBubble() {
     bubbleSwapping = false;
 }
 
-ShotPath::Walls GameplayController::FieldWalls() {
-    return {LeftWall, RightWall, TopWall, BotWall, Bubble::BUBBLE_RADIUS};
-}
-
 int GameplayController::onBubbleMove(Vector3 position, Bubble* b) {
-    int code = ShotPath::TestWalls(position, FieldWalls());
+    int code = ShotPath::TestWalls(position, ShotPath::FieldWalls());
     if (code == ShotPath::BELOW)
         std::erase_if(_flyingBubbles, [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
     return code;

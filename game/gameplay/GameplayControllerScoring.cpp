@@ -6,12 +6,13 @@
 #include "engine/Algorithm.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/board/IBubbleBoard.h"
+#include "game/core/BubbleKinds.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/PowerUpController.h"
-#include "game/scenes/AudioClipManager.h"
 
 using engine::Holds;
 
@@ -37,7 +38,7 @@ void GameplayController::SetComboCount(int inc) {
     if (powerUpPanel) powerUpPanel->ChargeForCombo(inc);
     // Every sixth popping shot in a row turns the next shot into a bomb or a rainbow.
     if (inc > 0 && inc % 6 == 0 && _loadedBubble) {
-        int kind = engine::Random::Range(0, 2) == 1 ? 27 : 26;
+        int kind = engine::Random::Range(0, 2) == 1 ? BubbleKind::RAINBOW : BubbleKind::BOMB;
         _loadedBubble->SetBubbleColor(kind, 0, 0);
     }
 }

@@ -10,11 +10,12 @@
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/Physics2D.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/core/GlobalData.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/IShopController.h"
-#include "game/scenes/AudioClipManager.h"
 
 using engine::Holds;
 using engine::Vector3;
@@ -98,7 +99,7 @@ void AimAt(engine::Transform* arrow, const engine::Ref<engine::Transform>& from,
 }  // namespace
 
 void GameplayController::TouchBegan(Vector3 touch) {
-    if (IShopController::Registered && IShopController::Registered->IsShopPanelVisible()) return;
+    if (Registered<IShopController>::Get() && Registered<IShopController>::Get()->IsShopPanelVisible()) return;
     if (!InArea(touchableArea, touch)) {
         if (InArea(swapBubbleArea, touch) && _loadedBubble && _waitingBubble && !bubbleSwapping) {
             bubbleSwapping = true;

@@ -1,7 +1,9 @@
 // IGameSceneController: what the gameplay controller asks of the game scene's menu controller.
-// That controller registers itself; while none is registered the calls are skipped.
+// That controller registers itself (Registered<IGameSceneController>); while none is registered the
+// calls are skipped.
 #pragma once
 #include "engine/Routine.h"
+#include "game/core/Registered.h"
 
 namespace engine {
 class GameObject;
@@ -9,11 +11,7 @@ class GameObject;
 
 class IGameSceneController {
 public:
-    static inline IGameSceneController* Registered = nullptr;
-
-    virtual ~IGameSceneController() {
-        if (Registered == this) Registered = nullptr;
-    }
+    virtual ~IGameSceneController() { Registered<IGameSceneController>::Clear(this); }
     // The scene's fade-in.
     virtual void ShowGameScene() = 0;
     // Opens the pause menu, or closes it while play is paused.

@@ -1,15 +1,12 @@
-// IShopController: what the play and the board ask of the shop. The shop registers itself; while
-// none is registered the calls are skipped.
+// IShopController: what the play and the board ask of the shop. The shop registers itself
+// (Registered<IShopController>); while none is registered the calls are skipped.
 #pragma once
 #include "engine/Math.h"
+#include "game/core/Registered.h"
 
 class IShopController {
 public:
-    static inline IShopController* Registered = nullptr;
-
-    virtual ~IShopController() {
-        if (Registered == this) Registered = nullptr;
-    }
+    virtual ~IShopController() { Registered<IShopController>::Clear(this); }
     // Makes the shop button usable once play has begun.
     virtual void ActiveShop() = 0;
     // Aiming touches are ignored while the panel shows, sliding or open.

@@ -4,12 +4,13 @@
 #include <algorithm>
 
 #include "engine/Animation.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/PowerUp.h"
 
 namespace {
 GameplayController* Controller() {
-    return GameplayController::Instance.get();
+    return Registered<GameplayController>::Get();
 }
 void SetUsable(engine::Ref<engine::Button>& b, bool usable) {
     if (b) b->interactable = usable;

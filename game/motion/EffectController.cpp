@@ -2,16 +2,8 @@
 #include "game/motion/EffectController.h"
 
 #include "engine/GameObject.h"
-
-engine::Ref<EffectController> EffectController::Instance;
+#include "game/core/Registered.h"
 
 void EffectController::Awake() {
-    if (!Instance)
-        Instance = this;
-    else if (Instance.get() != this)
-        engine::GameObject::Destroy(gameObject());
-}
-
-void EffectController::ResetForTests() {
-    Instance.reset();
+    if (!Registered<EffectController>::Claim(this)) engine::GameObject::Destroy(gameObject());
 }

@@ -6,14 +6,11 @@
 
 class EffectController : public engine::Behaviour {
 public:
-    // Stays set after its object goes away with the scene; a destroyed holder reads as none.
-    static engine::Ref<EffectController> Instance;
-
     engine::PrefabRef bubbleExplosion;
     engine::PrefabRef bubbleBoom;
     engine::PrefabRef iceBreak;
 
+    // The first holder registers itself (Registered<EffectController>) and stays registered after
+    // its object goes away with the scene, where it reads as none; a second one removes itself.
     void Awake() override;
-
-    static void ResetForTests();
 };

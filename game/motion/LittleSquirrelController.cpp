@@ -7,7 +7,12 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "game/core/GameGlobals.h"
 #include "game/core/GlobalData.h"
+
+namespace {
+const GlobalReset kReset{&LittleSquirrelController::ResetForTests};
+}  // namespace
 
 using engine::Vector3;
 

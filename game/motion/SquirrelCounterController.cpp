@@ -4,7 +4,8 @@
 #include "engine/GameObject.h"
 
 void SquirrelCounterController::CreateSquirrelFace(engine::Vector3 pos) {
-    if (instance) instance->CreateSquirrelFaceAt(pos);
+    if (SquirrelCounterController* counter = Registered<SquirrelCounterController>::Get())
+        counter->CreateSquirrelFaceAt(pos);
 }
 
 void SquirrelCounterController::CreateSquirrelFaceAt(engine::Vector3 pos) {

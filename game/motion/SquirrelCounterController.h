@@ -4,17 +4,16 @@
 #include "engine/Math.h"
 #include "engine/Prefab.h"
 #include "engine/Ref.h"
+#include "game/core/Registered.h"
 
 class SquirrelCounterController : public engine::Behaviour {
 public:
-    static inline engine::Ref<SquirrelCounterController> instance;
+    // Reached through Registered<SquirrelCounterController> while its scene runs.
 
     engine::PrefabRef faceTemplate;
 
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance.get() == this) instance.reset();
-    }
+    void Awake() override { Registered<SquirrelCounterController>::Set(this); }
+    void OnDestroy() override { Registered<SquirrelCounterController>::Clear(this); }
 
     // Skipped while no counter is in the scene.
     static void CreateSquirrelFace(engine::Vector3 pos);

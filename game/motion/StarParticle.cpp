@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Render.h"
 #include "engine/Rigidbody2D.h"
 
 void StarParticle::Start() {
@@ -12,7 +13,8 @@ void StarParticle::Start() {
 }
 
 void StarParticle::Update() {
-    if (rtransform && rtransform->anchoredPosition().y < LOWEST_Y) Reset();
+    // Out of sight once it has fallen a whole screen below its place at the top.
+    if (rtransform && rtransform->anchoredPosition().y < -engine::CanvasSize().y) Reset();
 }
 
 void StarParticle::Reset() {

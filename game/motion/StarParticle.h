@@ -8,8 +8,6 @@
 
 class StarParticle : public engine::Behaviour {
 public:
-    static constexpr float LOWEST_Y = -800;
-
     engine::Ref<engine::RectTransform> rtransform;  // its own rectangle, found at start
 
     void Start() override;

@@ -6,8 +6,11 @@
 
 #include "engine/Log.h"
 #include "engine/Storage.h"
+#include "game/core/GameGlobals.h"
 
 namespace {
+// A run's advert mode from the command line; a fresh start has none.
+const GlobalReset kReset{[] { AdSettings::runOverride.reset(); }};
 
 using engine::Settings;
 

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "game/core/ProgressStore.h"
+#include "game/core/Registered.h"
 #include "game/scenes/GameSceneController.h"
 #include "game/scenes/ShopController.h"
 
@@ -22,17 +23,19 @@ bool Visible(const engine::Ref<engine::GameObject>& obj) {
 
 void AdsController::Awake() {
     Register("RequestInterstitial", [this] { RequestInterstitial(); });
-    if (!ads) {
-        ads = this;
-        engine::GameObject::DontDestroyOnLoad(gameObject());
-    } else if (ads.get() != this) {
+    if (Registered<AdsController>::Get() == this) return;
+    if (!Registered<AdsController>::Claim(this)) {
         engine::GameObject::Destroy(gameObject());
+        return;
     }
+    Registered<IRewardedVideo>::Set(this);
+    engine::GameObject::DontDestroyOnLoad(gameObject());
 }
 
 void AdsController::OnDestroy() {
     if (_listening && videoNetwork) videoNetwork->RemoveListener(this);
-    if (ads.get() == this) ads.reset();
+    Registered<AdsController>::Clear(this);
+    Registered<IRewardedVideo>::Clear(this);
 }
 
 void AdsController::Start() {
@@ -155,7 +158,7 @@ void AdsController::ShowVideoNetworkInterstitial() {
 void AdsController::PlayVideo() {
     if (!adsEnabled) return;
     // The notice can sit over the offer; the video is for the one on top.
-    GameSceneController* sc = GameSceneController::instance.get();
+    GameSceneController* sc = Registered<GameSceneController>::Get();
     _origin = sc && Visible(sc->NECoins)       ? Origin::NotEnoughCoins
               : sc && Visible(sc->OutOfBubble) ? Origin::OutOfShots
                                                : Origin::None;
@@ -196,7 +199,7 @@ void AdsController::OnVideoNetworkAdFinished(const std::string& placement, ShowR
 }
 
 void AdsController::CompleteWatchVideo() {
-    GameSceneController* sc = GameSceneController::instance.get();
+    GameSceneController* sc = Registered<GameSceneController>::Get();
     Origin origin = _origin;
     _origin = Origin::None;
     if (sc) {
@@ -220,5 +223,5 @@ void AdsController::CompleteWatchVideo() {
 void AdsController::AddCoin(int coin) {
     ProgressStore::AddInt(ProgressStore::COIN_KEY, coin);
     ProgressStore::Commit();
-    if (ShopController::Instance) ShopController::Instance->UpdateShop(true);
+    if (Registered<ShopController>::Get()) Registered<ShopController>::Get()->UpdateShop(true);
 }

@@ -7,12 +7,13 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
+#include "game/core/Registered.h"
+#include "game/gameplay/IRewardedVideo.h"
 #include "game/scenes/AdSdk.h"
 
-class AdsController : public engine::Behaviour, public IVideoNetworkListener {
+class AdsController : public engine::Behaviour, public IVideoNetworkListener, public IRewardedVideo {
 public:
-    static inline engine::Ref<AdsController> ads;
-
+    // The first controller registers itself (Registered<AdsController>); a later one removes itself.
     static constexpr const char* REWARDED_PLACEMENT = "rewardedVideo";
     static constexpr const char* FULL_PLACEMENT = "Full";
     static constexpr int OUT_OF_SHOTS_REWARD = 5;
@@ -45,7 +46,7 @@ public:
     void PlayVideo();
     void ShowVideoNetworkAd(const std::string& placement);
     void ShowRewardVideo();
-    bool isVideoAvailable() const;
+    bool isVideoAvailable() const override;
     void CompleteWatchVideo();
     void AddCoin(int coin);
 
@@ -61,7 +62,7 @@ public:
     void OnVideoNetworkAdFinished(const std::string& placement, ShowResult result) override;
 
     // True when the controller is the process's one (a duplicate is on its way out).
-    bool isTheOne() const { return ads.get() == this; }
+    bool isTheOne() const { return Registered<AdsController>::Get() == this; }
 
 private:
     std::unique_ptr<IBannerView> _banner;

@@ -1,8 +1,14 @@
 #include "game/scenes/BranchPairSetup.h"
 
 #include "engine/GameObject.h"
+#include "game/core/GameGlobals.h"
 #include "game/scenes/LevelSelectController.h"
 #include "game/scenes/SelectLevel.h"
+
+namespace {
+// The map builder counts buttons across the pairs of one map; a fresh start counts from none.
+const GlobalReset kReset{[] { BranchPairSetup::BtnCounter = 0; }};
+}  // namespace
 
 engine::Routine BranchPairSetup::StartLoad() {
     for (size_t i = 0; i < ButtonList.size(); ++i) {

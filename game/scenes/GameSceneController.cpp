@@ -10,13 +10,15 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "game/audio/AudioClipManager.h"
+#include "game/core/GameGlobals.h"
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
+#include "game/core/Registered.h"
+#include "game/motion/DialogMotion.h"
 #include "game/scenes/AdSdk.h"
 #include "game/scenes/AdsController.h"
-#include "game/scenes/AudioClipManager.h"
 #include "game/scenes/BranchPairSetup.h"
-#include "game/scenes/DialogMotion.h"
 #include "game/scenes/LevelSelectController.h"
 #include "game/scenes/LoadingSceneController.h"
 #include "game/scenes/SceneNames.h"
@@ -25,6 +27,10 @@
 using engine::Vector3;
 
 namespace {
+const GlobalReset kReset{[] {
+    GameSceneController::CountGamePlay = 0;
+    GameSceneController::needShowFade = false;
+}};
 
 // Silent while there is no audio player (scenes built without one).
 void PlayClick() {
@@ -44,18 +50,20 @@ bool Visible(const engine::Ref<engine::GameObject>& obj) {
     return obj && obj->activeSelf();
 }
 
-AdsController* Ads() { return AdsController::ads.get(); }
+AdsController* Ads() {
+    return Registered<AdsController>::Get();
+}
 
 bool VideoAvailable() { return Ads() && Ads()->isVideoAvailable(); }
 
 void RefreshShop() {
-    if (ShopController::Instance) ShopController::Instance->UpdateShop(true);
+    if (Registered<ShopController>::Get()) Registered<ShopController>::Get()->UpdateShop(true);
 }
 
 }  // namespace
 
 void GameSceneController::Awake() {
-    Registered = this;
+    Registered<IGameSceneController>::Set(this);
     Register("PauseGame", [this] { PauseGame(); });
     Register("RestartLevel", [this] { RestartLevel(); });
     Register("OpenOutOfBubble", [this] { OpenOutOfBubble(); });
@@ -63,15 +71,15 @@ void GameSceneController::Awake() {
 }
 
 void GameSceneController::OnDestroy() {
-    if (instance.get() == this) instance.reset();
-    if (Registered == this) Registered = nullptr;
+    Registered<GameSceneController>::Clear(this);
+    Registered<IGameSceneController>::Clear(this);
 }
 
 void GameSceneController::Start() {
-    instance = this;
+    Registered<GameSceneController>::Set(this);
     CountGamePlay += 1;
     SetActive(FadeObject, true);
-    if (AudioClipManager::instance) AudioClipManager::instance->PlayMusic(MusicGame::gameMusic);
+    if (AudioClipManager* audio = Registered<AudioClipManager>::Get()) audio->PlayMusic(MusicGame::gameMusic);
     StartRoutine(StartGameNextFrame());
     // A walk asked for by an earlier win is dropped unless the player went to the map first.
     LevelSelectController::NewUnlockedLevel = -1;
@@ -84,8 +92,8 @@ void GameSceneController::Start() {
 
     if (engine::Camera* cam = engine::Camera::main()) {
         float x = cam->aspect() * cam->orthographicSize;
-        GameplayController::LeftWall = 0.1f - x;
-        GameplayController::RightWall = x - 0.1f;
+        IBubbleBoard::Field.LeftWall = 0.1f - x;
+        IBubbleBoard::Field.RightWall = x - 0.1f;
     }
 }
 
@@ -193,9 +201,17 @@ void Press(const engine::Ref<engine::Button>& button) {
 }
 }  // namespace
 
+void GameSceneController::OnApplicationPause(bool paused) {
+    GameplayController* gc = gamePlayController.get();
+    if (!paused || !gc || !gc->gameStarted || gc->gameEnded || gc->gamePaused || AnyDialogShown()) return;
+    // Only when the pause button itself would act, and not a second time after its own press.
+    if ((PauseButton && !PauseButton->interactable) || IsInvoking("PauseGame")) return;
+    PauseGame();
+}
+
 void GameSceneController::UpdateBackClick() {
     if (AdOverlay::TakesBackKey(engine::Time::frameCount())) return;
-    ShopController* shop = ShopController::Instance.get();
+    ShopController* shop = Registered<ShopController>::Get();
     // Topmost first, in the order the menu canvas draws them; the power-up panel lies beneath it.
     // A dialog that is up takes the key even where it has no control for it.
     if (IsUp(NECoins)) {

@@ -16,7 +16,6 @@
 
 class GameSceneController : public engine::Behaviour, public IGameSceneController {
 public:
-    static inline engine::Ref<GameSceneController> instance;
     static inline int CountGamePlay = 0;
     static inline bool needShowFade = false;
 
@@ -55,6 +54,9 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // Minimizing the window during play pauses the game the way the pause button does; coming
+    // back leaves it paused until the player resumes.
+    void OnApplicationPause(bool paused) override;
 
     // What the end-of-game buttons ask DoAction for; the values are the indices the menus pass.
     enum MenuAction : int { NEXT_LEVEL = 0, RESTART = 1, HOME = 2 };

@@ -3,10 +3,11 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/core/GlobalData.h"
+#include "game/core/Registered.h"
 #include "game/scenes/AdSdk.h"
 #include "game/scenes/AdsController.h"
-#include "game/scenes/AudioClipManager.h"
 #include "game/scenes/BranchPairSetup.h"
 #include "game/scenes/LoadingSceneController.h"
 
@@ -18,8 +19,8 @@ void HomeScene::Awake() {
 void HomeScene::Start() {
     SetQuality();
     if (!GlobalData::DataLoaded) LoadData();
-    if (AudioClipManager::instance) AudioClipManager::instance->PlayMusic(MusicGame::menuMusic);
-    if (AdsController::ads) AdsController::ads->ShowBanner();
+    if (AudioClipManager* audio = Registered<AudioClipManager>::Get()) audio->PlayMusic(MusicGame::menuMusic);
+    if (Registered<AdsController>::Get()) Registered<AdsController>::Get()->ShowBanner();
 }
 
 void HomeScene::Update() {

@@ -9,14 +9,16 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "game/audio/AudioClipManager.h"
+#include "game/core/GameGlobals.h"
 #include "game/core/GlobalData.h"
 #include "game/core/MapData.h"
 #include "game/core/ProgressStore.h"
+#include "game/core/Registered.h"
+#include "game/motion/DialogMotion.h"
 #include "game/motion/MovingQueue.h"
 #include "game/scenes/AdsController.h"
-#include "game/scenes/AudioClipManager.h"
 #include "game/scenes/BranchPairSetup.h"
-#include "game/scenes/DialogMotion.h"
 #include "game/scenes/LoadingSceneController.h"
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/SelectLevel.h"
@@ -39,12 +41,12 @@ void LevelSelectController::ShowPlayDialog(int level) {
 }
 
 void LevelSelectController::Awake() {
-    instance = this;
+    Registered<LevelSelectController>::Set(this);
     Register("BackToHome", [this] { BackToHome(); });
 }
 
 void LevelSelectController::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    Registered<LevelSelectController>::Clear(this);
 }
 
 float LevelSelectController::CanvasWidening(engine::Vector2 screen) {
@@ -54,7 +56,7 @@ float LevelSelectController::CanvasWidening(engine::Vector2 screen) {
 }
 
 void LevelSelectController::Start() {
-    if (AdsController::ads) AdsController::ads->HideBanner();
+    if (Registered<AdsController>::Get()) Registered<AdsController>::Get()->HideBanner();
     if (MapCanvas) {
         float k = CanvasWidening(engine::Engine::Current().platform().ScreenSize());
         MapCanvas->transform()->SetLocalScale({k, 1, 1});
@@ -67,11 +69,12 @@ void LevelSelectController::Start() {
     }
     FinishedPositioning = false;
     if (mapLoader) mapLoader->StartSetupMap();
-    if (AudioClipManager::instance) AudioClipManager::instance->PlayMusic(MusicGame::menuMusic);
+    if (AudioClipManager* audio = Registered<AudioClipManager>::Get()) audio->PlayMusic(MusicGame::menuMusic);
 }
 
 Vector3 LevelSelectController::MapPoint(const engine::Transform& t) {
-    if (instance && instance->rt) return instance->rt->transform()->InverseTransformPoint(t.position());
+    LevelSelectController* map = Registered<LevelSelectController>::Get();
+    if (map && map->rt) return map->rt->transform()->InverseTransformPoint(t.position());
     return t.position();
 }
 
@@ -239,5 +242,8 @@ void LevelSelectController::ResetForTests() {
     LastButton.reset();
     HighestButton.reset();
     LastVisitLoc = Vector3::zero();
-    instance.reset();
 }
+
+namespace {
+const GlobalReset kReset{&LevelSelectController::ResetForTests};
+}  // namespace

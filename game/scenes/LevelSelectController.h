@@ -13,6 +13,7 @@
 #include "engine/Routine.h"
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
+#include "game/core/MapRequests.h"
 
 class BranchPairSetup;
 
@@ -25,8 +26,6 @@ public:
     // anchored height stays between these (a content about 9050 units taller than the view).
     static constexpr float FOCUS_HEIGHT = 400;
     static constexpr float SCROLL_MIN = -9050, SCROLL_MAX = 0;
-
-    static inline engine::Ref<LevelSelectController> instance;
 
     // Set in the scene.
     engine::Ref<engine::GameObject> BackButton;  // with "ButtonEffect100"
@@ -50,8 +49,9 @@ public:
     static inline bool needPlayFadeIn = false;
     static inline int QueuedLevel = 0, QueuedStar = 0, QueuedHighScore = 0;
     static inline bool needShowPlayDialog = false;
-    static inline int NewUnlockedLevel = -1;  // -1: none
-    static inline bool needUpdateMoveSquirrelIcon = false;
+    // The unlock request sits below play, which sets it at a victory (game/core/MapRequests.h).
+    static inline int& NewUnlockedLevel = MapRequests::NewUnlockedLevel;  // -1: none
+    static inline bool& needUpdateMoveSquirrelIcon = MapRequests::needUpdateMoveSquirrelIcon;
     static inline engine::Ref<engine::GameObject> NewButton, LastButton, HighestButton;
     static inline int LastVisit = -1;  // -1: none
     // Where LastVisit's button stands, in the map's own space (see MapPoint).
@@ -84,6 +84,7 @@ public:
     int IconLevel() const;
     bool PlayDialogShown() const;
 
+    // Back to a fresh start; ResetGameGlobals runs it.
     static void ResetForTests();
 
 private:

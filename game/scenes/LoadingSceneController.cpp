@@ -1,6 +1,7 @@
 #include "game/scenes/LoadingSceneController.h"
 
 #include "engine/Engine.h"
+#include "game/core/GameGlobals.h"
 
 void LoadingSceneController::AsyncLoadScene(const std::string& sceneName, bool showLoadingPicture) {
     NextSceneName = sceneName;
@@ -26,3 +27,7 @@ void LoadingSceneController::ResetForTests() {
     NextSceneName = SceneNames::HOME;
     NeedGraphic = true;
 }
+
+namespace {
+const GlobalReset kReset{&LoadingSceneController::ResetForTests};
+}  // namespace

@@ -3,12 +3,13 @@
 
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
+#include "game/audio/AudioClipManager.h"
 #include "game/core/ProgressStore.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/PowerUp.h"
 #include "game/motion/CoinCloneController.h"
 #include "game/scenes/AdsController.h"
-#include "game/scenes/AudioClipManager.h"
 #include "game/scenes/GameSceneController.h"
 
 using engine::Vector3;
@@ -16,11 +17,11 @@ using engine::Vector3;
 namespace {
 
 GameplayController* Play() {
-    return GameplayController::Instance.get();
+    return Registered<GameplayController>::Get();
 }
 
 bool VideoAvailable() {
-    return AdsController::ads && AdsController::ads->isVideoAvailable();
+    return Registered<AdsController>::Get() && Registered<AdsController>::Get()->isVideoAvailable();
 }
 
 // A coin is paid to the shop of the scene, or straight into the store when that shop is gone
@@ -37,8 +38,8 @@ void PayCoin(const engine::Ref<ShopController>& shop, int coin) {
 }  // namespace
 
 void ShopController::Awake() {
-    Instance = this;
-    Registered = this;
+    Registered<ShopController>::Set(this);
+    Registered<IShopController>::Set(this);
     Register("ShowShopPanel", [this] { ShowShopPanel(); });
     Register("HideShopPanel", [this] { HideShopPanel(); });
     CurrentCoin = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0);
@@ -46,8 +47,8 @@ void ShopController::Awake() {
 }
 
 void ShopController::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
-    if (Registered == this) Registered = nullptr;
+    Registered<ShopController>::Clear(this);
+    Registered<IShopController>::Clear(this);
 }
 
 void ShopController::Update() {
@@ -125,7 +126,7 @@ void ShopController::ChoosePower(int power) {
     CurrentCoin = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0);
     int price = Price(power);
     if (CurrentCoin < price) {
-        if (GameSceneController::instance) GameSceneController::instance->OpenNEC();
+        if (Registered<GameSceneController>::Get()) Registered<GameSceneController>::Get()->OpenNEC();
         return;
     }
     GameplayController* gc = Play();

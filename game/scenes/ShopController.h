@@ -11,11 +11,12 @@
 #include "engine/Prefab.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/IShopController.h"
 
 class ShopController : public engine::Behaviour, public IShopController {
 public:
-    static inline engine::Ref<ShopController> Instance;
+    // Reached through Registered<ShopController> while its scene runs.
 
     // Prices by power-up index: rainbow, bomb, longer aiming line, five more shots.
     static constexpr std::array<int, 4> PRICES{10, 15, 20, 20};

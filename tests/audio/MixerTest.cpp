@@ -13,6 +13,7 @@
 #include "engine/AudioMeter.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
+#include "engine/Math.h"
 #include "engine/GameObject.h"
 #include "engine/Mixer.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -22,14 +23,14 @@ using namespace engine;
 namespace {
 
 constexpr int kRate = 44100;
-constexpr double kPi = 3.141592653589793;
+using engine::kPiDouble;
 
 AudioClipRef Sine(const std::string& name, float seconds, float freq, float peak) {
     auto c = std::make_shared<AudioClip>();
     c->name = name;
     c->samples.resize(size_t(seconds * kRate));
     for (size_t i = 0; i < c->samples.size(); ++i)
-        c->samples[i] = int16_t(std::lround(peak * 32767 * std::sin(2 * kPi * freq * double(i) / kRate)));
+        c->samples[i] = int16_t(std::lround(peak * 32767 * std::sin(2 * kPiDouble * freq * double(i) / kRate)));
     return c;
 }
 

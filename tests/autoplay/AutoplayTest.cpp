@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "app/AutoplayGame.h"
+#include "app/GameReport.h"
 #include "engine/Engine.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/BoardSnapshot.h"
 #include "game/autoplay/ShotTracer.h"
 #include "game/board/Bubble.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
-#include "game/scenes/GameReport.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ bool SameEvents(const std::vector<TimedEvent>& a, const std::vector<TimedEvent>&
 // Steps until the bot would aim: nothing moves on the board and the loaded bubble is at rest.
 bool StepUntilReady(engine::Engine& engine, int limit = 1200) {
     for (int i = 0; i < limit; ++i) {
-        GameplayController* gc = GameplayController::Instance.get();
+        GameplayController* gc = Registered<GameplayController>::Get();
         if (gc && AutoplayBot::ReadyToAim(*gc)) return true;
         if (gc && gc->gameStarted && gc->gameEnded) return false;
         if (gc && gc->allLoadingDone && !gc->startGamePhase1Ended)
@@ -107,7 +108,7 @@ TEST_P(PredictedLanding, IsWhereTheGameLandsTheShot) {
     int checked = 0;
     for (float angle : angles) {
         if (!StepUntilReady(engine)) break;
-        GameplayController* gc = GameplayController::Instance.get();
+        GameplayController* gc = Registered<GameplayController>::Get();
         autoplay::BoardSnapshot snapshot;
         ASSERT_TRUE(autoplay::BoardSnapshot::Capture(*gc, snapshot));
         std::optional<autoplay::Aim> aim = planner.AimAt(snapshot, angle);

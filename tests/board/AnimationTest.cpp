@@ -44,7 +44,7 @@ protected:
 
     Bubble* At(int x, int y, int id, int special = 0) {
         Bubble* b = board->CreateBubbleAt(x, y, id, special);
-        b->gameplayController = gc;
+        b->events = gc;
         return b;
     }
     int Score() const { return gc->gameManager->CurrentScore; }
@@ -214,7 +214,7 @@ TEST_F(AnimationTest, AThrowUpRisesOnlyInTheTwoGameModes) {
     for (const Case& c : cases) {
         GlobalData::gameMode = c.mode;
         Bubble* b = MakeBubble(3);
-        b->gameplayController = gc;
+        b->events = gc;
         b->transform()->SetPosition({0, -3, 0});
         int score = Score();
         gc->StartRoutine(b->shootUp(70));
@@ -370,7 +370,7 @@ TEST_F(AnimationTest, TheTrailPointsAlongTheFlight) {
         EXPECT_NEAR(diff, 0.0f, 1e-3f) << c.velocity.x << "," << c.velocity.y;
     }
     Ref<GameObject> trail = b->MovingEffect;
-    b->gameplayController = gc;
+    b->events = gc;
     gc->StartRoutine(b->kill());
     EXPECT_FALSE(b->MovingEffect);
     EXPECT_FALSE(trail->activeSelf()) << "the trail goes back to the pool as the pop starts";

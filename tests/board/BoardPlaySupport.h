@@ -39,16 +39,16 @@ class BoardPlay : public BoardTest {
 protected:
     BoardPlay() {
         GlobalData::gameMode = PUZZLE_MODE;
-        GameplayController::LeftWall = -2.15f;
-        GameplayController::RightWall = 2.2f;
-        GameplayController::TopLimit = 3.0f;
-        GameplayController::BotLimit = -0.2f;
+        IBubbleBoard::Field.LeftWall = -2.15f;
+        IBubbleBoard::Field.RightWall = 2.2f;
+        IBubbleBoard::Field.TopLimit = 3.0f;
+        IBubbleBoard::Field.BotLimit = -0.2f;
         gc = engine::GameObject::Create("Gameplay")->AddComponent<GameplayController>();
         gc->gameManager = std::make_unique<GameManager>();
         gc->gameManager->RequiredResource = 10;  // a rescue does not clear the board unless a test asks
         board = MakeBoard();
         board->didFinishLoading = true;
-        board->transform()->SetPosition({GameplayController::LeftWall - 0.05f - Bubble::BUBBLE_RADIUS / 2, 0, 0});
+        board->transform()->SetPosition({IBubbleBoard::Field.LeftWall - 0.05f - Bubble::BUBBLE_RADIUS / 2, 0, 0});
         gc->_bubbleBoard = board;
         // Something left to shoot, so the end-of-game test does not take the out-of-shots path.
         gc->_waitingBubble = MakeBubble(6);
@@ -73,7 +73,7 @@ protected:
     }
     Bubble* ShotAt(int id, engine::Vector3 world, engine::Vector2 velocity = {0, 1.0f / 7}) {
         Bubble* b = MakeBubble(id);
-        b->gameplayController = gc;
+        b->events = gc;
         b->transform()->SetPosition(world);
         b->velocity = velocity;
         b->isMoving = true;

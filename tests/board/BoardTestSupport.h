@@ -26,16 +26,18 @@
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
 #include "game/board/BubbleTemplateManager.h"
+#include "game/core/GameGlobals.h"
 #include "game/core/GlobalData.h"
 #include "game/core/MapData.h"
 #include "game/core/ProgressStore.h"
-#include "game/scenes/BranchPairSetup.h"
-#include "game/scenes/LevelSelectController.h"
-#include "game/scenes/LoadingSceneController.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/motion/EffectController.h"
 #include "game/motion/LittleSquirrelController.h"
 #include "game/scenes/AdSettings.h"
+#include "game/scenes/BranchPairSetup.h"
+#include "game/scenes/LevelSelectController.h"
+#include "game/scenes/LoadingSceneController.h"
 
 namespace boardtest {
 
@@ -96,7 +98,7 @@ class BoardTest : public ::testing::Test {
 protected:
     BoardTest() : engine(Screen()) {
         engine::Random::InitState(7);
-        EffectController::ResetForTests();
+        ResetGameGlobals();
         const GameSceneTemplates& t = GameSceneTemplates::Get();
         engine::GameObject* obj = engine::GameObject::Create("BubbleTemplateManager");
         manager = obj->AddComponent<BubbleTemplateManager>();
@@ -116,7 +118,7 @@ protected:
         Bubble::BUBBLE_SCALE = 0.72f;
         Bubble::BUBBLE_COLLIDE_RADIUS = 0.365f;
     }
-    ~BoardTest() override { GlobalData::ResetForTests(); }
+    ~BoardTest() override { ResetGameGlobals(); }
 
     // A board that has not started loading; fill mapData or place bubbles with CreateBubbleAt.
     BubbleBoard* MakeBoard(const MapData& data = MapData{}) {
@@ -145,25 +147,18 @@ class GameSceneTest : public ::testing::Test {
 protected:
     explicit GameSceneTest(engine::Vector2 screen = {480, 800}) : engine(Screen(screen)) {
         engine::Random::InitState(11);
-        EffectController::ResetForTests();
-        LevelSelectController::ResetForTests();
-        LoadingSceneController::ResetForTests();
-        BranchPairSetup::BtnCounter = 0;
+        ResetGameGlobals();
         // Games here play without adverts unless a test asks for them: a video on offer changes
         // what running out of shots does.
         AdSettings::runOverride = AdSettings::Mode::Off;
-        LittleSquirrelController::ResetForTests();
     }
-    ~GameSceneTest() override {
-        GlobalData::ResetForTests();
-        AdSettings::runOverride.reset();
-    }
+    ~GameSceneTest() override { ResetGameGlobals(); }
 
     void Open(const std::string& fixture, GameMode mode = PUZZLE_MODE) {
         UseFixtureLevel(fixture, mode);
         RegisterScenes(engine.scenes());
         engine.scenes().LoadNow(GameScene::NAME);
-        gc = GameplayController::Instance.get();
+        gc = Registered<GameplayController>::Get();
         ASSERT_NE(gc, nullptr);
     }
 

@@ -233,9 +233,9 @@ TEST_F(BoardTest, BoardAndCameraArePlacedForTheLevel) {
     auto* cam = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
     cam->gameObject()->SetTag("MainCamera");
     cam->transform()->SetPosition({0.3f, 0, -10});
-    GameplayController::LeftWall = -2.2f;
-    GameplayController::TopLimit = 3.0f;
-    GameplayController::BotLimit = -0.2f;
+    IBubbleBoard::Field.LeftWall = -2.2f;
+    IBubbleBoard::Field.TopLimit = 3.0f;
+    IBubbleBoard::Field.BotLimit = -0.2f;
     const float R = Bubble::BUBBLE_RADIUS;
     struct Case {
         int rows;

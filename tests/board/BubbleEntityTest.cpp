@@ -207,3 +207,34 @@ TEST_F(BoardTest, ARepaintedFrozenBubbleWearsOneCoatAndLeavesNoneInThePool) {
         engine.Step();
     }
 }
+
+// Whoever puts a bubble back (the bubble itself, the pool's delayed despawn, a caller going
+// straight to the pool), its next use starts clean.
+TEST_F(BoardTest, ABubblePutBackByAnyPathComesBackClean) {
+    struct Path {
+        const char* name;
+        void (*despawn)(Bubble*);
+        int steps;
+    };
+    const Path paths[] = {
+        {"Deactive", [](Bubble* b) { b->Deactive(); }, 0},
+        {"the pool", [](Bubble* b) { engine::EffectsPool().Despawn(b->gameObject()); }, 0},
+        {"the pool, later", [](Bubble* b) { engine::EffectsPool().Despawn(b->gameObject(), 0.1f); }, 20},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        Bubble* b = MakeBubble(3, 1);
+        b->_positionX = 5;
+        b->dieDelayCount = 2;
+        engine::Ref<engine::GameObject> coat = b->AccessoryPart;
+        ASSERT_TRUE(coat);
+        path.despawn(b);
+        for (int i = 0; i < path.steps; ++i) engine.Step();
+        EXPECT_FALSE(engine::EffectsPool().IsSpawned(b->gameObject()));
+        EXPECT_EQ(b->_positionX, -1);
+        EXPECT_EQ(b->ID, 0);
+        EXPECT_EQ(b->dieDelayCount, 0);
+        EXPECT_FALSE(b->ShowingPart);
+        EXPECT_FALSE(coat) << "the frost coat goes with the use";
+    }
+}

@@ -7,6 +7,7 @@
 
 #include "engine/Render.h"
 #include "game/board/SpriteManager.h"
+#include "game/core/Registered.h"
 
 using boardtest::BoardTest;
 
@@ -80,7 +81,7 @@ TEST_F(BoardTest, ColourRotationIsDrawnFromZeroToNine) {
         ASSERT_GE(m->colorWarp, 0);
         ASSERT_LE(m->colorWarp, 9);
         seen.insert(m->colorWarp);
-        EXPECT_EQ(BubbleTemplateManager::_instance.get(), m);
+        EXPECT_EQ(Registered<BubbleTemplateManager>::Get(), m);
     }
     EXPECT_EQ(seen.size(), 10u);
 }

@@ -119,7 +119,7 @@ TEST(CampaignTuning, BudgetsLetTheStrongBotWinEverySeedAndTheCasualBotItsShare) 
 TEST(CampaignTuning, StarTargetsFollowTheMeasuredScores) {
     std::vector<campaign::Game> games;
     for (uint32_t s = 1; s <= 4; ++s) {
-        games.push_back(Played(5, Strength::Strong, s, true, 8, 2000 + 100 * int(s)));  // 2100..2400
+        games.push_back(Played(5, Strength::Strong, s, true, 8, 2000 + 100 * int(s)));   // 2100..2400
         games.push_back(Played(5, Strength::Casual, s, true, 12, 1000 + 200 * int(s)));  // 1200..1800
     }
     campaign::Tuning tuning;

@@ -7,14 +7,16 @@
 #include "CoreTestSupport.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "game/core/BubbleKinds.h"
+#include "game/core/GameGlobals.h"
 #include "game/core/GlobalData.h"
 
 namespace {
 
 class LevelCatalogueTest : public ::testing::Test {
 protected:
-    void SetUp() override { GlobalData::ResetForTests(); }
-    void TearDown() override { GlobalData::ResetForTests(); }
+    void SetUp() override { ResetGameGlobals(); }
+    void TearDown() override { ResetGameGlobals(); }
 };
 
 std::string SmallLevel(int moves) {
@@ -122,10 +124,10 @@ TEST_F(LevelCatalogueTest, LevelFolderThatIsNoFolderIsReportedAndTheBuiltInLevel
 
 using Cell = std::array<int, 3>;
 bool IsDragon(int code) {
-    return code / 10 >= 21 && code / 10 <= 25;
+    return BubbleKind::IsDragon(LevelCell::KindOf(code));
 }
 bool LetsShotsThrough(int code) {
-    return code / 10 == 19 || code / 10 == 20;
+    return BubbleKind::IsSeeThrough(LevelCell::KindOf(code));
 }
 
 // Neighbours on the board: even rows (0, -2, ...) start at the left edge, odd rows are shifted.

@@ -5,6 +5,7 @@
 #include "CoreTestSupport.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "game/core/GameGlobals.h"
 #include "game/core/GlobalData.h"
 #include "game/core/MapData.h"
 
@@ -13,10 +14,10 @@ namespace {
 class MapDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalData::ResetForTests();
+        ResetGameGlobals();
         engine::Resources::MapPrefix("levels", (coretest::Fixtures() / "levels").string());
     }
-    void TearDown() override { GlobalData::ResetForTests(); }
+    void TearDown() override { ResetGameGlobals(); }
 };
 
 using Entry = std::array<int, 3>;

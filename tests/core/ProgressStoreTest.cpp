@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/platform/File.h"
+#include "game/core/GameGlobals.h"
 #include "game/core/ProgressStore.h"
 
 namespace {
@@ -28,10 +29,10 @@ protected:
     void SetUp() override {
         engine::Storage::ResetForTests();
         engine::Storage::SetPersistentDataPath(dir.str());
-        ProgressStore::ResetForTests();
+        ResetGameGlobals();
     }
     void TearDown() override {
-        ProgressStore::ResetForTests();
+        ResetGameGlobals();
         engine::Storage::ResetForTests();
     }
     // What a fresh process would see.

@@ -6,6 +6,7 @@
 #include "CoreTestSupport.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
+#include "game/core/GameGlobals.h"
 #include "game/core/ProgressStore.h"
 #include "game/core/SaveCipher.h"
 
@@ -19,13 +20,13 @@ protected:
     void SetUp() override {
         engine::Storage::ResetForTests();
         engine::Storage::SetPersistentDataPath(dir.str());
-        ProgressStore::ResetForTests();
+        ResetGameGlobals();
         // A known device id, so that the key is known: "Bubl" + "c0ff".
         for (const char* name : {"device-id.txt", "SaveData.txt"})
             std::filesystem::copy_file(coretest::Fixtures() / "secure" / name, dir.path() / name);
     }
     void TearDown() override {
-        ProgressStore::ResetForTests();
+        ResetGameGlobals();
         engine::Storage::ResetForTests();
     }
     std::filesystem::path Secure() const { return dir.path() / "SaveDataSecure.txt"; }

@@ -10,6 +10,7 @@
 #include "engine/EventSystem.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/ArrowController.h"
 #include "game/gameplay/PowerUpController.h"
 
@@ -304,7 +305,7 @@ TEST_F(AimingTest, TheMirroredLineRunsLongOnlyWithThePowerUp) {
 
         const float h = Bubble::BUBBLE_RADIUS * 0.5f;
         Vector3 bounce = arrow()->extender->transform().position();
-        EXPECT_NEAR(bounce.x, GameplayController::RightWall - h, 1e-5f);
+        EXPECT_NEAR(bounce.x, IBubbleBoard::Field.RightWall - h, 1e-5f);
         EXPECT_NEAR(bounce.y, arrow()->bounceY, 1e-5f);
         EXPECT_NEAR(arrow()->bounceY, Launcher().y + 2.4f * 0.5f, 1e-4f) << "the first dot past the wall";
         EXPECT_NEAR(arrow()->extender->transform().eulerZ(), 150.0f, 1e-3f) << "the mirror image of the aim";
@@ -313,7 +314,7 @@ TEST_F(AimingTest, TheMirroredLineRunsLongOnlyWithThePowerUp) {
         arrow()->transform()->SetEulerZ(150);
         arrow()->UpdateArrow(c.powerUp);
         EXPECT_EQ(arrow()->needExtend, -1);
-        EXPECT_NEAR(arrow()->extender->transform().position().x, GameplayController::LeftWall + h, 1e-5f);
+        EXPECT_NEAR(arrow()->extender->transform().position().x, IBubbleBoard::Field.LeftWall + h, 1e-5f);
         EXPECT_EQ(Visible(arrow()->extenderParts), c.mirrored);
     }
 }
@@ -344,7 +345,7 @@ TEST_F(AimingTest, ALineThatMeetsTheBoardFirstHasNoMirror) {
 TEST_F(AimingTest, DotColoursFollowTheLoadedKind) {
     Open("TwoColours.xml");
     PlayReady();
-    int warp = BubbleTemplateManager::_instance->colorWarp;
+    int warp = Registered<BubbleTemplateManager>::Get()->colorWarp;
     struct Case {
         int id;
         int pack;  // -1: the colour is left as it was

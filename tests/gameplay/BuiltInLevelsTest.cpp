@@ -4,13 +4,11 @@
 
 #include <string>
 
+#include "game/core/BubbleKinds.h"
+#include "game/core/Registered.h"
 #include "gameplay/VictoryTestSupport.h"
 
 namespace {
-
-bool IsDragon(int id) {
-    return id >= 21 && id <= 25;
-}
 
 class BuiltInLevel : public endgame::EndGameTest, public ::testing::WithParamInterface<int> {};
 
@@ -21,7 +19,7 @@ TEST_P(BuiltInLevel, CuttingItsDragonLooseWinsIt) {
     // The scene is open but its board is built a frame later: put the real level in place first.
     GlobalData::ResetForTests();
     GlobalData::SetCurrentLevel(level);
-    sc = dynamic_cast<GameSceneController*>(IGameSceneController::Registered);
+    sc = dynamic_cast<GameSceneController*>(Registered<IGameSceneController>::Get());
     ASSERT_NE(sc, nullptr);
     PlayReady();
 
@@ -29,7 +27,7 @@ TEST_P(BuiltInLevel, CuttingItsDragonLooseWinsIt) {
     // have no dragon in the top row, which could not be cut loose).
     for (auto& b : board()->_bubbleList) {
         if (b->_positionY != 0) continue;
-        ASSERT_FALSE(IsDragon(b->ID)) << "a dragon in the top row";
+        ASSERT_FALSE(BubbleKind::IsDragon(b->ID)) << "a dragon in the top row";
         board()->_nextProcessList.push_back(b);
     }
     board()->needUpdateBoard = true;

@@ -153,7 +153,7 @@ TEST_F(GameSceneTest, AShotBouncesOffBothWallsHalfARadiusInside) {
     EXPECT_LT(v.x, 0.0f);
 
     const float h = Bubble::BUBBLE_RADIUS * 0.5f;
-    const float left = GameplayController::LeftWall + h, right = GameplayController::RightWall - h;
+    const float left = IBubbleBoard::Field.LeftWall + h, right = IBubbleBoard::Field.RightWall - h;
     int leftHits = 0, rightHits = 0;
     float lastY = shot->transform()->position().y;
     for (int frame = 0; frame < 200; ++frame) {
@@ -243,6 +243,6 @@ TEST_F(GameSceneTest, AShotLeavingAtTheBottomLeavesTheFlightList) {
     Vector3 upBefore = up->transform()->position();
     ASSERT_TRUE(StepUntil([&] { return gc->_flyingBubbles.size() == 1; }, 120));
     EXPECT_EQ(gc->_flyingBubbles.front().get(), up);
-    EXPECT_LT(down->transform()->position().y, GameplayController::BotWall + Bubble::BUBBLE_RADIUS * 0.5f);
+    EXPECT_LT(down->transform()->position().y, IBubbleBoard::Field.BotWall + Bubble::BUBBLE_RADIUS * 0.5f);
     EXPECT_GT(up->transform()->position().y, upBefore.y) << "the other shot went on flying";
 }

@@ -7,6 +7,7 @@
 
 #include "CaseNames.h"
 #include "board/BoardTestSupport.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/IGameSceneController.h"
 
 using boardtest::GameSceneTest;
@@ -109,8 +110,8 @@ TEST_P(OutOfShots, WithNothingLeftToShootEveryPassOffersMoreShots) {
     Open("PairAndLocker.xml");
     PlayReady();
     CountingScene scene;
-    IGameSceneController* before = IGameSceneController::Registered;
-    IGameSceneController::Registered = &scene;
+    IGameSceneController* before = Registered<IGameSceneController>::Get();
+    Registered<IGameSceneController>::Set(&scene);
     ProgressStore::WriteInt(ProgressStore::COIN_KEY, 100);
     gc->gameManager->RemainBubbleShoot = 0;
     gc->_waitingBubble->Deactive();
@@ -122,7 +123,7 @@ TEST_P(OutOfShots, WithNothingLeftToShootEveryPassOffersMoreShots) {
     EXPECT_EQ(scene.outOfBubble, GetParam().offers);
     EXPECT_TRUE(gc->gamePaused);
     EXPECT_FALSE(board()->_bubbleList.empty());
-    IGameSceneController::Registered = before;
+    Registered<IGameSceneController>::Set(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(LastShots, OutOfShots,

@@ -4,6 +4,7 @@
 
 #include "board/BoardTestSupport.h"
 #include "engine/Log.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/IGameSceneController.h"
 #include "game/motion/MovingQueue.h"
 
@@ -33,15 +34,15 @@ TEST_F(GameSceneTest, StartUpSetsThePlayFieldFromTheScreen) {
     engine.Step();
     ASSERT_TRUE(gc->callStarted);
     // 480 x 800 with a half height of 3.75: half the visible width is 2.25.
-    EXPECT_FLOAT_EQ(GameplayController::LeftWall, 0.05f - 2.25f);
-    EXPECT_FLOAT_EQ(GameplayController::RightWall, 2.25f - 0.05f);
+    EXPECT_FLOAT_EQ(IBubbleBoard::Field.LeftWall, 0.05f - 2.25f);
+    EXPECT_FLOAT_EQ(IBubbleBoard::Field.RightWall, 2.25f - 0.05f);
     const float r = (4.5f - 0.1f) / 9.5f;
     EXPECT_FLOAT_EQ(Bubble::BUBBLE_RADIUS, r);
     EXPECT_FLOAT_EQ(Bubble::BUBBLE_SCALE, r / 0.67f);
     EXPECT_FLOAT_EQ(Bubble::BUBBLE_COLLIDE_RADIUS, r - 0.14f);
 
-    ASSERT_NE(GameManager::currentInstance, nullptr);
-    EXPECT_EQ(GameManager::currentInstance, gc->gameManager.get());
+    ASSERT_NE(Registered<GameManager>::Get(), nullptr);
+    EXPECT_EQ(Registered<GameManager>::Get(), gc->gameManager.get());
     EXPECT_EQ(gc->gameManager->RemainBubbleShoot, 10);
     EXPECT_EQ(gc->gameManager->RequiredResource, 1);
     EXPECT_EQ(gc->gameManager->StarTargets, (std::array<int, 3>{100, 200, 300}));
@@ -54,8 +55,8 @@ TEST_F(WideScreenTest, AWiderScreenWidensTheFieldAndTheBubbles) {
     engine.Step();
     engine.Step();
     const float a = 600.0f / 800.0f * 3.75f;
-    EXPECT_FLOAT_EQ(GameplayController::LeftWall, 0.05f - a);
-    EXPECT_FLOAT_EQ(GameplayController::RightWall, a - 0.05f);
+    EXPECT_FLOAT_EQ(IBubbleBoard::Field.LeftWall, 0.05f - a);
+    EXPECT_FLOAT_EQ(IBubbleBoard::Field.RightWall, a - 0.05f);
     EXPECT_FLOAT_EQ(Bubble::BUBBLE_RADIUS, (2 * a - 0.1f) / 9.5f);
 }
 
@@ -147,7 +148,7 @@ TEST_F(GameSceneTest, TheControllerStepsBeforeTheBoardInEveryFrame) {
 TEST_F(GameSceneTest, TheBackKeyGoesToTheSceneControllerInAndOutOfPlay) {
     SceneHooks hooks;
     Open("TwoColours.xml");
-    IGameSceneController::Registered = &hooks;  // in place of the scene's own menu controller
+    Registered<IGameSceneController>::Set(&hooks);  // in place of the scene's own menu controller
     engine.Step();
     engine.Step();
     platform().BackDown();
@@ -168,12 +169,12 @@ TEST_F(GameSceneTest, TheBackKeyGoesToTheSceneControllerInAndOutOfPlay) {
     engine.Step();
     EXPECT_EQ(hooks.back, 3) << "while paused";
     EXPECT_EQ(hooks.paused, 0) << "the gameplay controller never toggles the pause itself";
-    IGameSceneController::Registered = nullptr;
+    Registered<IGameSceneController>::Reset();
 }
 
 TEST_F(GameSceneTest, WithoutASceneControllerTheBackKeyIsSkipped) {
     Open("TwoColours.xml");
-    IGameSceneController::Registered = nullptr;
+    Registered<IGameSceneController>::Reset();
     ASSERT_TRUE(StepUntil([&] { return gc->gameStarted; }));
     platform().BackDown();
     engine.Step();

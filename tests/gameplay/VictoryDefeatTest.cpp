@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/scenes/GameReport.h"
+#include "app/GameReport.h"
 #include "gameplay/VictoryTestSupport.h"
 
 using endgame::EndGameTest;

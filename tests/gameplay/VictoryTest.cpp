@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "CaseNames.h"
+#include "app/GameReport.h"
 #include "engine/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "game/scenes/GameReport.h"
 #include "gameplay/VictoryTestSupport.h"
 
 using endgame::EndGameTest;
@@ -306,7 +306,7 @@ TEST_F(EndGameTest, AnEndlessGameRunsThroughStagesWithTheirRealScores) {
             EXPECT_TRUE(label->text == n || label->text == "Level " + n) << label->text;
         }
         ASSERT_EQ(board()->_bubbleList.size(), 2u) << "the next stage's board is built at once";
-        float lifted = GameplayController::BotLimit - board()->lowestBubbleY * Bubble::BUBBLE_RADIUS +
+        float lifted = IBubbleBoard::Field.BotLimit - board()->lowestBubbleY * Bubble::BUBBLE_RADIUS +
                        GameplayController::ENDLESS_CONTINUE_BOARD_BOOST;
         EXPECT_NEAR(board()->transform()->position().y, lifted, 0.04f);
         EXPECT_EQ(CollectGameReport().result, "playing");

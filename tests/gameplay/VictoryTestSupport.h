@@ -9,6 +9,7 @@
 #include "board/BoardTestSupport.h"
 #include "engine/RectTransform.h"
 #include "engine/Storage.h"
+#include "game/core/Registered.h"
 #include "game/scenes/GameSceneController.h"
 
 namespace endgame {
@@ -23,8 +24,8 @@ protected:
         GlobalData::PreloadedMapData.clear();
         GlobalData::PreloadedMapData[level] = Level(file);
         GlobalData::SetCurrentLevel(level);
-        sc = GameSceneController::instance.get();
-        if (!sc) sc = dynamic_cast<GameSceneController*>(IGameSceneController::Registered);
+        sc = Registered<GameSceneController>::Get();
+        if (!sc) sc = dynamic_cast<GameSceneController*>(Registered<IGameSceneController>::Get());
         ASSERT_NE(sc, nullptr);
     }
 

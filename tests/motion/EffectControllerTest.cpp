@@ -6,6 +6,8 @@
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/Ref.h"
+#include "game/core/GameGlobals.h"
+#include "game/core/Registered.h"
 #include "game/motion/EffectController.h"
 
 using engine::GameObject;
@@ -21,20 +23,20 @@ protected:
         e->iceBreak = ice;
     });
 
-    void SetUp() override { EffectController::ResetForTests(); }
-    void TearDown() override { EffectController::ResetForTests(); }
+    void SetUp() override { ResetGameGlobals(); }
+    void TearDown() override { ResetGameGlobals(); }
 };
 
 TEST_F(EffectControllerTest, SecondHolderRemovesItselfAndTheFirstStays) {
     GameObject* first = holder->Instantiate();
-    ASSERT_TRUE(EffectController::Instance);
-    EXPECT_EQ(EffectController::Instance->gameObject(), first);
-    EXPECT_EQ(EffectController::Instance->iceBreak, ice);  // templates are set before it registers
+    ASSERT_TRUE(Registered<EffectController>::Get());
+    EXPECT_EQ(Registered<EffectController>::Get()->gameObject(), first);
+    EXPECT_EQ(Registered<EffectController>::Get()->iceBreak, ice);  // templates are set before it registers
 
     engine::Ref<GameObject> second(holder->Instantiate());
     EXPECT_FALSE(second);  // gone at once, not at the end of the frame
     engine.Step();
-    EXPECT_EQ(EffectController::Instance->gameObject(), first);
+    EXPECT_EQ(Registered<EffectController>::Get()->gameObject(), first);
     EXPECT_TRUE(first->activeSelf());
 }
 
@@ -42,10 +44,10 @@ TEST_F(EffectControllerTest, DestroyedHolderCountsAsNoneAndTheNextOneRegisters) 
     GameObject* first = holder->Instantiate();
     GameObject::Destroy(first);
     engine.Step();
-    EXPECT_FALSE(EffectController::Instance);
+    EXPECT_FALSE(Registered<EffectController>::Get());
 
     engine::Ref<GameObject> next(holder->Instantiate());
     ASSERT_TRUE(next);
-    ASSERT_TRUE(EffectController::Instance);
-    EXPECT_EQ(EffectController::Instance->gameObject(), next.get());
+    ASSERT_TRUE(Registered<EffectController>::Get());
+    EXPECT_EQ(Registered<EffectController>::Get()->gameObject(), next.get());
 }

@@ -8,6 +8,8 @@
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
+#include "game/core/GameGlobals.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/PowerUpController.h"
 #include "game/scenes/BranchPairSetup.h"
 #include "game/scenes/LevelSelectController.h"
@@ -138,9 +140,9 @@ TEST_F(GameSceneControllerTest, RestartReloadsTheGameSceneThroughTheTransitionSc
         Steps(4);
         EXPECT_EQ(engine.scenes().activeSceneName(), GameScene::NAME);
         EXPECT_EQ(GameSceneController::CountGamePlay, games + 1) << "a new scene controller started";
-        ASSERT_TRUE(GameplayController::Instance);
-        ASSERT_TRUE(GameplayController::Instance->gameManager);
-        EXPECT_EQ(GameplayController::Instance->gameManager->CurrentScore, 0);
+        ASSERT_TRUE(Registered<GameplayController>::Get());
+        ASSERT_TRUE(Registered<GameplayController>::Get()->gameManager);
+        EXPECT_EQ(Registered<GameplayController>::Get()->gameManager->CurrentScore, 0);
         EXPECT_EQ(GlobalData::GetCurrentLevel(), c.levelAfter);
         sc = nullptr;
     }
@@ -335,4 +337,18 @@ TEST(SceneRegistration, SetsTheGamesScreenAsTheCanvas) {
     EXPECT_EQ(engine::CanvasSize(), kScreenSize);
     EXPECT_TRUE(scenes.Has(FirstSceneName()));
     engine::SetCanvasSize(before);
+}
+
+TEST(GameGlobals, AFreshStartForgetsTheCountersThatOutliveAScene) {
+    GameplayController::WinStreak = 4;
+    GameSceneController::CountGamePlay = 9;
+    GameSceneController::needShowFade = true;
+    IBubbleBoard::Field.LeftWall = -1.0f;
+    Bubble::BUBBLE_RADIUS = 0.3f;
+    ResetGameGlobals();
+    EXPECT_EQ(GameplayController::WinStreak, 0);
+    EXPECT_EQ(GameSceneController::CountGamePlay, 0);
+    EXPECT_FALSE(GameSceneController::needShowFade);
+    EXPECT_FLOAT_EQ(IBubbleBoard::Field.LeftWall, -2.15f);
+    EXPECT_FLOAT_EQ(Bubble::BUBBLE_RADIUS, 0.47f);
 }

@@ -1,89 +1,11 @@
 // Pictures of the game scene drawn offscreen: play with the cat and the interface, the pause menu,
 // the win and lose menus and the three offers. Each is written as a PNG under the build folder and
 // checked for what a player must see there.
-#include <gtest/gtest.h>
-
-#include "game/scenes/AdSettings.h"
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "board/BoardTestSupport.h"
-#include "engine/RectTransform.h"
-#include "game/scenes/GameSceneController.h"
-#include "sdl/SdlTestSupport.h"
+#include "scenes/OffscreenGameScene.h"
 
 namespace {
 
-constexpr int kLevel = 3;
-
-class GameSceneScreenshotTest : public ::testing::Test {
-protected:
-    GameSceneScreenshotTest() {
-        // The offers as a game without adverts shows them.
-        AdSettings::runOverride = AdSettings::Mode::Off;
-        engine::Random::InitState(5);
-        EffectController::ResetForTests();
-        GlobalData::ResetForTests();
-        std::filesystem::path p = std::filesystem::path(BR_SOURCE_DIR) / "assets/levels/Level3.xml";
-        std::ifstream in(p);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        MapData data;
-        EXPECT_TRUE(data.LoadFromText(ss.str(), p.string()));
-        GlobalData::PreloadedMapData[kLevel] = data;
-        GlobalData::DataLoaded = true;
-        GlobalData::gameMode = PUZZLE_MODE;
-        GlobalData::SetCurrentLevel(kLevel);
-        std::filesystem::create_directories(dir_);
-    }
-    ~GameSceneScreenshotTest() override {
-        GlobalData::ResetForTests();
-        AdSettings::runOverride.reset();
-    }
-
-    void OpenAndPlay() {
-        e.engine->scenes().Register(GameScene::NAME, GameScene::Build);
-        e.engine->scenes().LoadNow(GameScene::NAME);
-        gc = GameplayController::Instance.get();
-        sc = GameSceneController::instance.get();
-        for (int i = 0; i < 900 && !(gc && gc->gameStarted); ++i) {
-            e.engine->Step();
-            sc = GameSceneController::instance.get();
-        }
-        ASSERT_TRUE(gc && gc->gameStarted);
-        Steps(60);
-    }
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i) e.engine->Step();
-    }
-    // Draws the frame, writes it and reads its pixels back.
-    void Shot(const std::string& name) {
-        std::string path = (dir_ / (name + ".png")).string();
-        ASSERT_TRUE(e.platform->SaveScreenshot(e.engine->lastFrame(), path));
-        e.Draw();
-    }
-    // Pixels near a colour in a box (x, y from the top left).
-    int Count(int x0, int y0, int x1, int y1, Rgb colour, int tolerance = 40) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (e.At(x, y).Near(colour, tolerance)) ++n;
-        return n;
-    }
-    // Top-left picture box of an interface object.
-    void Box(engine::GameObject* obj, int& x0, int& y0, int& x1, int& y1) {
-        engine::Rect r = obj->GetComponent<engine::RectTransform>()->worldRect();
-        x0 = int(r.xMin()), x1 = int(r.xMax()), y0 = 800 - int(r.yMax()), y1 = 800 - int(r.yMin());
-    }
-
-    boardtest::ScratchData data;
-    OffscreenEngine e;
-    GameplayController* gc = nullptr;
-    GameSceneController* sc = nullptr;
-    std::filesystem::path dir_ = std::filesystem::path(BR_BINARY_DIR) / "screens";
-};
+using GameSceneScreenshotTest = OffscreenGameScene;
 
 const Rgb kCream{250, 235, 205};
 const Rgb kFur{255, 160, 66};

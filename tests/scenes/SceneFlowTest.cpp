@@ -2,6 +2,7 @@
 // the back key, the music as the player moves, and what the catalogue does across title visits.
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "game/core/Registered.h"
 #include "scenes/SceneFlowTestSupport.h"
 
 using flowtest::SceneFlowTest;
@@ -11,8 +12,8 @@ namespace {
 engine::GameObject* Find(const char* name) { return engine::GameObject::Find(name); }
 
 bool MenuMusicPlaying() {
-    return AudioClipManager::instance && AudioClipManager::instance->CheckMenuGamePlay() &&
-           AudioClipManager::instance->audioBg->isPlaying();
+    return Registered<AudioClipManager>::Get() && Registered<AudioClipManager>::Get()->CheckMenuGamePlay() &&
+           Registered<AudioClipManager>::Get()->audioBg->isPlaying();
 }
 
 }  // namespace
@@ -40,7 +41,7 @@ TEST_F(SceneFlowTest, TitleToMapAndBackLoadsTheLevelsOnceAndKeepsTheMusic) {
     ASSERT_TRUE(GlobalData::DataLoaded);
     GlobalData::PreloadedMapData[1].Moves = 999;  // a reload would bring back the file's value
     BranchPairSetup::BtnCounter = 37;
-    engine::AudioSource* music = AudioClipManager::instance->audioBg.get();
+    engine::AudioSource* music = Registered<AudioClipManager>::Get()->audioBg.get();
 
     Click(Find("StartButton"));
     EXPECT_EQ(Scene(), SceneNames::HOME) << "0.3 s after the press";
@@ -49,7 +50,7 @@ TEST_F(SceneFlowTest, TitleToMapAndBackLoadsTheLevelsOnceAndKeepsTheMusic) {
     EXPECT_TRUE(LoadingSceneController::NeedGraphic);
     ASSERT_TRUE(StepUntil([&] { return Scene() == SceneNames::LEVEL_SELECT; }, 10));
     ASSERT_TRUE(StepUntil([] { return LevelSelectController::FinishedSetup; }, 200));
-    EXPECT_EQ(AudioClipManager::instance->audioBg.get(), music) << "one player across scenes";
+    EXPECT_EQ(Registered<AudioClipManager>::Get()->audioBg.get(), music) << "one player across scenes";
     EXPECT_TRUE(MenuMusicPlaying());
 
     Click(Find("BackButton"));
@@ -69,7 +70,7 @@ TEST_F(SceneFlowTest, EndlessModeStartsAtLevelOneThroughTheLoadingPicture) {
     EXPECT_EQ(GlobalData::GetCurrentLevel(), 1);
     ASSERT_TRUE(StepUntil([&] { return Scene() == SceneNames::GAME; }, 10));
     engine.Step();
-    EXPECT_FALSE(AudioClipManager::instance->CheckMenuGamePlay()) << "the game music is on its way";
+    EXPECT_FALSE(Registered<AudioClipManager>::Get()->CheckMenuGamePlay()) << "the game music is on its way";
 }
 
 // The title quits on the release of the back key, and only of a press made there: the press that

@@ -9,7 +9,9 @@
 #include "content/Scenes.h"
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
-#include "game/scenes/AudioClipManager.h"
+#include "game/audio/AudioClipManager.h"
+#include "game/core/GameGlobals.h"
+#include "game/core/Registered.h"
 #include "game/scenes/BranchPairSetup.h"
 #include "game/scenes/GameSceneController.h"
 #include "game/scenes/LevelSelectController.h"
@@ -20,11 +22,7 @@
 namespace flowtest {
 
 inline void ResetStatics() {
-    GlobalData::ResetForTests();
-    LevelSelectController::ResetForTests();
-    LoadingSceneController::ResetForTests();
-    BranchPairSetup::BtnCounter = 0;
-    GameSceneController::needShowFade = false;
+    ResetGameGlobals();
 }
 
 class SceneFlowTest : public ::testing::Test {
@@ -74,10 +72,17 @@ protected:
     LevelSelectController* OpenMap() {
         BranchPairSetup::ResetAllValue();
         engine.scenes().LoadNow(SceneNames::LEVEL_SELECT);
-        EXPECT_TRUE(StepUntil([] { return LevelSelectController::instance && LevelSelectController::instance->FinishedPositioning; }, 200));
-        return LevelSelectController::instance.get();
+        EXPECT_TRUE(StepUntil(
+            [] {
+                return Registered<LevelSelectController>::Get() &&
+                       Registered<LevelSelectController>::Get()->FinishedPositioning;
+            },
+            200));
+        return Registered<LevelSelectController>::Get();
     }
-    SelectLevel* Button(int level) { return LevelSelectController::instance->mapLoader->ButtonList.at(level - 1).get(); }
+    SelectLevel* Button(int level) {
+        return Registered<LevelSelectController>::Get()->mapLoader->ButtonList.at(level - 1).get();
+    }
 
     boardtest::ScratchData data;
     engine::Engine engine;

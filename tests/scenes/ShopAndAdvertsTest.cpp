@@ -5,6 +5,7 @@
 
 #include "content/SubstituteAds.h"
 #include "engine/Button.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/PowerUp.h"
 #include "game/scenes/AdsController.h"
 #include "game/scenes/ShopController.h"
@@ -20,19 +21,21 @@ protected:
     void Play(bool ads) {
         AdSettings::runOverride = ads ? AdSettings::Mode::On : AdSettings::Mode::Off;
         // The adverts object outlives scenes; a new one takes the switch of this run.
-        if (AdsController::ads) {
-            engine::GameObject::Destroy(AdsController::ads->gameObject());
+        if (Registered<AdsController>::Get()) {
+            engine::GameObject::Destroy(Registered<AdsController>::Get()->gameObject());
             engine.Step();
         }
         OpenLevel("TwoShots.xml");
         PlayReady();
-        shop = ShopController::Instance.get();
+        shop = Registered<ShopController>::Get();
         ASSERT_NE(shop, nullptr);
         if (ads) {
-            ASSERT_TRUE(StepUntil([] { return AdsController::ads && AdsController::ads->isVideoAvailable(); }, 300));
+            ASSERT_TRUE(StepUntil(
+                [] { return Registered<AdsController>::Get() && Registered<AdsController>::Get()->isVideoAvailable(); },
+                300));
         }
     }
-    SubstituteAds* Service() { return dynamic_cast<SubstituteAds*>(AdsController::ads->mobileAds); }
+    SubstituteAds* Service() { return dynamic_cast<SubstituteAds*>(Registered<AdsController>::Get()->mobileAds); }
     int Coins() { return ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0); }
     void SetCoins(int n) {
         ProgressStore::WriteInt(ProgressStore::COIN_KEY, n);
@@ -179,7 +182,7 @@ TEST_F(ShopAndAdvertsTest, AVideoWatchedFromTheCoinsNoticeAddsTwentyCoinsOnceHow
     ASSERT_TRUE(StepUntil([&] { return sc->NECoins->activeSelf(); }, 30));
     Steps(30);
     // The first service's video, whose close events can come more than once.
-    IRewardBasedVideoAd& video = AdsController::ads->mobileAds->RewardBasedVideo();
+    IRewardBasedVideoAd& video = Registered<AdsController>::Get()->mobileAds->RewardBasedVideo();
     ASSERT_TRUE(video.IsLoaded());
     video.OnAdStarted.Raise();
     video.OnAdRewarded.Raise("coins", 1);
@@ -194,7 +197,8 @@ TEST_F(ShopAndAdvertsTest, AVideoWatchedFromTheCoinsNoticeAddsTwentyCoinsOnceHow
     // The same through the substitute's own card: the watch button, the countdown, the close.
     SetCoins(0);
     shop->ChoosePower(POWERUP_RAINBOW);
-    ASSERT_TRUE(StepUntil([&] { return sc->NECoins->activeSelf() && AdsController::ads->isVideoAvailable(); }, 300));
+    ASSERT_TRUE(StepUntil(
+        [&] { return sc->NECoins->activeSelf() && Registered<AdsController>::Get()->isVideoAvailable(); }, 300));
     Steps(30);
     Click(sc->btnWatchNE.get());
     Watch(true);
@@ -218,8 +222,8 @@ TEST_F(ShopAndAdvertsTest, ASkippedVideoClosesTheOfferAndWithNoShotsLeftLoses) {
 TEST_F(ShopAndAdvertsTest, WithEveryAdvertOffNoVideoIsEverOfferedAndTheShopFollowsTheCoins) {
     Play(false);
     Steps(300);
-    ASSERT_TRUE(AdsController::ads);
-    EXPECT_FALSE(AdsController::ads->isVideoAvailable());
+    ASSERT_TRUE(Registered<AdsController>::Get());
+    EXPECT_FALSE(Registered<AdsController>::Get()->isVideoAvailable());
     EXPECT_FALSE(Service()->bannerShown());
     SetCoins(10);
     auto buttons = Buttons();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
-#include "game/scenes/AudioClipManager.h"
+#include "game/audio/AudioClipManager.h"
+#include "game/core/Registered.h"
 #include "gameplay/VictoryTestSupport.h"
 
 using engine::AudioChannel;
@@ -231,14 +233,14 @@ TEST_F(AudioPlayerTest, OnePlayerOutlivesSceneLoadsAndLaterOnesRemoveThemselves)
     engine.scenes().Register("First", [] { GameSceneAudio::Build(); });
     engine.scenes().Register("Second", [] { GameSceneAudio::Build(); });
     engine.scenes().LoadNow("First");
-    AudioClipManager* first = AudioClipManager::instance.get();
+    AudioClipManager* first = Registered<AudioClipManager>::Get();
     ASSERT_NE(first, nullptr);
     first->PlayMusic(MusicGame::menuMusic);
 
     for (const char* next : {"Second", "First", "Second"}) {
         engine.scenes().LoadScene(next);
         Steps(2);
-        EXPECT_EQ(AudioClipManager::instance.get(), first) << next;
+        EXPECT_EQ(Registered<AudioClipManager>::Get(), first) << next;
         EXPECT_EQ(LivePlayers(), 1) << next;
         EXPECT_TRUE(first->audioBg->isPlaying()) << "the music plays through the load";
     }
@@ -247,7 +249,7 @@ TEST_F(AudioPlayerTest, OnePlayerOutlivesSceneLoadsAndLaterOnesRemoveThemselves)
 
 TEST_F(AudioPlayerTest, TheGameSceneHasAPlayerThatStartsTheGameMusicAndClicks) {
     OpenLevel("TwoShots.xml");
-    ASSERT_TRUE(AudioClipManager::instance);
+    ASSERT_TRUE(Registered<AudioClipManager>::Get());
     EXPECT_TRUE(PlaysOf("gameMusic").empty());
     ASSERT_TRUE(StepUntil([&] { return !PlaysOf("gameMusic").empty(); }, 70));
     PlayReady();
@@ -256,13 +258,48 @@ TEST_F(AudioPlayerTest, TheGameSceneHasAPlayerThatStartsTheGameMusicAndClicks) {
     EXPECT_EQ(PlaysOf("sfxClick").size(), 1u);
 
     // A restart builds the scene again: the player lives on and the game music starts over.
-    AudioClipManager* player = AudioClipManager::instance.get();
+    AudioClipManager* player = Registered<AudioClipManager>::Get();
     sc->DoAction(1);
     Steps(3);
-    EXPECT_EQ(AudioClipManager::instance.get(), player);
+    EXPECT_EQ(Registered<AudioClipManager>::Get(), player);
     EXPECT_EQ(LivePlayers(), 1);
     Steps(62);
     EXPECT_EQ(PlaysOf("gameMusic").size(), 2u);
+}
+
+// The clips come from a worker thread: the scene starts without them and the player takes them
+// on the main thread once they are there, the game music included, whichever comes first.
+TEST_F(AudioPlayerTest, TheGameSceneStartsBeforeItsSoundsAreMadeAndPlaysThemWhenTheyAre) {
+    struct Case {
+        const char* name;
+        int framesBeforeTheClips;  // the game music is asked for a second (60 frames) after the start
+    };
+    for (Case c : {Case{"clips before the music's start", 20}, Case{"clips after it", 90}}) {
+        SCOPED_TRACE(c.name);
+        std::promise<const SoundSynth::Bank*> made;
+        GameSceneAudio::UseBank(made.get_future().share());
+        struct Restore {
+            ~Restore() { GameSceneAudio::ResetForTests(); }
+        } restore;
+        OpenLevel("TwoShots.xml");
+        AudioClipManager* player = Registered<AudioClipManager>::Get();
+        ASSERT_TRUE(player);
+        Steps(c.framesBeforeTheClips);
+        EXPECT_FALSE(player->sfxClick) << "nothing to play yet";
+        EXPECT_TRUE(PlaysOf("gameMusic").empty());
+
+        made.set_value(&SoundSynth::Get());
+        Steps(1);
+        EXPECT_EQ(player->sfxClick, SoundSynth::Get().click);
+        ASSERT_TRUE(StepUntil([&] { return !PlaysOf("gameMusic").empty(); }, 70));
+        EXPECT_EQ(PlaysOf("gameMusic").size(), 1u) << "started once";
+        AudioClipManager::Play(SoundGame::sfxClick);
+        EXPECT_EQ(PlaysOf("sfxClick").size(), 1u);
+
+        engine::GameObject::Destroy(player->gameObject());
+        Steps(1);
+        engine.audio().ClearLog();
+    }
 }
 
 TEST(SoundSynthTest, EveryClipIsAudibleCleanAndItsOwn) {

@@ -11,9 +11,10 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Storage.h"
-#include "game/scenes/AudioClipManager.h"
+#include "game/audio/AudioClipManager.h"
+#include "game/audio/GameAudioSetting.h"
+#include "game/core/Registered.h"
 #include "game/scenes/CustomToggle.h"
-#include "game/scenes/GameAudioSetting.h"
 #include "gameplay/VictoryTestSupport.h"
 
 using engine::AudioPlay;
@@ -158,7 +159,7 @@ TEST_F(AudioSettingTest, AnUnreadableStoredStateCountsAsOffAndFlipsToOn) {
 TEST_F(AudioSettingTest, ThePauseMenuSwitchesMuteTheGameAndShowIt) {
     OpenLevel("TwoShots.xml");
     PlayReady();
-    AudioClipManager* m = AudioClipManager::instance.get();
+    AudioClipManager* m = Registered<AudioClipManager>::Get();
     ASSERT_NE(m, nullptr);
     sc->PauseGame();
     Steps(40);

@@ -18,7 +18,8 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Mixer.h"
-#include "game/scenes/AudioClipManager.h"
+#include "game/audio/AudioClipManager.h"
+#include "game/core/Registered.h"
 
 namespace meter = engine::AudioMeter;
 using engine::AudioClipRef;
@@ -171,7 +172,7 @@ protected:
 TEST_F(RecordedMixTest, TheWorstPileUpStaysUnderFullScale) {
     Record();
     Open("Scripted.xml");
-    AudioClipManager* player = AudioClipManager::instance.get();
+    AudioClipManager* player = Registered<AudioClipManager>::Get();
     ASSERT_NE(player, nullptr);
     Steps(90);  // the game music is in
     // A bomb in the middle of a long chain, thunder, a wave of twenty pops over three frames and

@@ -82,8 +82,7 @@ int main(int argc, char** argv) {
             int first = 0;
             ok = ok && Number(v, 1, 1 << 30, first);
             config.firstSeed = uint32_t(first);
-        }
-        else if (arg == "--first")
+        } else if (arg == "--first")
             ok = ok && Number(v, 1, 120, config.first);
         else if (arg == "--last")
             ok = ok && Number(v, 1, 120, config.last);

@@ -5,37 +5,43 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/BubbleKinds.h"
+
 namespace levelgen {
 
-// Cell codes as the level file holds them: kind code x 10 + special digit.
+// Cell codes as the level file holds them: kind code x 10 + special digit. The kinds and digits are
+// the game's own (game/core/BubbleKinds.h); -1 marks a cell the generator left empty.
 namespace Cell {
 constexpr int EMPTY = -1;
-constexpr int FROZEN = 1, FROZEN_TWICE = 2, THUNDER = 3, FROZEN_THUNDER = 4;
-constexpr int SPREAD_FIRST = 7;  // spreading bubbles 7..12 carry colour code - 6
-constexpr int LOCKER = 13, LOCKER_BOMBPROOF = 14, MONSTER_SWALLOW = 15, MONSTER = 16, BLACK_HOLE = 18;
-constexpr int TRANSPARENT = 19, COIN = 20, DRAGON_FIRST = 21, DRAGON_LAST = 25;
+constexpr int FROZEN = BubbleSpecial::FROZEN, FROZEN_TWICE = BubbleSpecial::FROZEN_TWICE;
+constexpr int THUNDER = BubbleSpecial::THUNDER, FROZEN_THUNDER = BubbleSpecial::FROZEN_THUNDER;
+constexpr int SPREAD_FIRST = BubbleKind::SPREAD_FIRST;  // spreading bubbles carry colour code - 6
+constexpr int LOCKER = BubbleKind::LOCKER, LOCKER_BOMBPROOF = BubbleKind::LOCKER_BOMBPROOF;
+constexpr int MONSTER_SWALLOW = BubbleKind::MONSTER_SWALLOW, MONSTER = BubbleKind::MONSTER;
+constexpr int BLACK_HOLE = BubbleKind::BLACK_HOLE, TRANSPARENT = BubbleKind::TRANSPARENT, COIN = BubbleKind::COIN;
+constexpr int DRAGON_FIRST = BubbleKind::DRAGON_FIRST, DRAGON_LAST = BubbleKind::DRAGON_LAST;
 
 inline int Kind(int code) {
-    return code / 10;
+    return LevelCell::KindOf(code);
 }
 inline int Digit(int code) {
-    return code % 10;
+    return LevelCell::SpecialOf(code);
 }
 inline int Make(int kind, int digit = 0) {
-    return kind * 10 + digit;
+    return LevelCell::Make(kind, digit);
 }
 inline bool IsColour(int code) {
-    return code >= 0 && Kind(code) >= 1 && Kind(code) <= 6;
+    return code >= 0 && BubbleKind::IsColour(Kind(code));
 }
 inline bool IsSpreading(int code) {
-    return code >= 0 && Kind(code) >= 7 && Kind(code) <= 12;
+    return code >= 0 && BubbleKind::IsSpreading(Kind(code));
 }
 inline bool IsDragon(int code) {
-    return code >= 0 && Kind(code) >= DRAGON_FIRST && Kind(code) <= DRAGON_LAST;
+    return code >= 0 && BubbleKind::IsDragon(Kind(code));
 }
 // Shots fly through these (and pop the bubbles among them).
 inline bool IsPassable(int code) {
-    return code < 0 || Kind(code) == TRANSPARENT || Kind(code) == COIN;
+    return code < 0 || BubbleKind::IsSeeThrough(Kind(code));
 }
 // Cleared by matching colours, so a path through them is always open to the player.
 inline bool IsPoppable(int code) {

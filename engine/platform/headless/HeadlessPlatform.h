@@ -45,6 +45,9 @@ public:
     // Logic-only runs (benchmarks) need no draw list.
     void SetDrawsFrames(bool draws) { drawsFrames_ = draws; }
     bool drawsFrames() const override { return drawsFrames_; }
+    // As a window being minimized (false) and brought back (true), from the next frame on.
+    void SetVisible(bool visible) { visible_ = visible; }
+    bool visible() const override { return visible_; }
 
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
     int framesRendered() const { return framesRendered_; }
@@ -56,6 +59,7 @@ private:
     int framesRendered_ = 0;
     bool quit_ = false;
     bool drawsFrames_ = true;
+    bool visible_ = true;
 };
 
 }  // namespace engine

@@ -38,6 +38,9 @@ SdlInput::Action SdlInput::Translate(const SDL_Event& e, const ScreenMapping& m,
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return Action::Quit;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 return Action::Resized;
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED)
+                return Action::Exposed;
             return Action::None;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

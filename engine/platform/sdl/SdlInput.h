@@ -25,7 +25,7 @@ struct ScreenMapping {
 
 class SdlInput {
 public:
-    enum class Action { None, Quit, ToggleFullscreen, Resized };
+    enum class Action { None, Quit, ToggleFullscreen, Resized, Exposed };
     // Appends what the event means for the game to out; returns what the platform has to do.
     Action Translate(const SDL_Event& event, const ScreenMapping& mapping, InputEvents& out);
 

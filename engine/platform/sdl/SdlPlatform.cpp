@@ -9,14 +9,18 @@
 #include <sys/wait.h>
 #endif
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/platform/sdl/SdlAudioBackend.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SdlX11.h"
 
 #ifndef __EMSCRIPTEN__
 extern char** environ;
@@ -43,6 +47,19 @@ void UsePreferencePath() {
     }
 }
 
+// GL_RENDERER of an OpenGL SDL renderer, empty for any other kind. SDL leaves the renderer's
+// context current once it is made.
+std::string GlRendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return "";
+    if (!SDL_GL_GetCurrentContext()) return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 bool HasDisplay() {
 #ifdef __EMSCRIPTEN__
     return true;  // the page's canvas
@@ -55,6 +72,55 @@ bool HasDisplay() {
 }
 
 }  // namespace
+
+bool ParseRendererChoice(const std::string& text, RendererChoice& out) {
+    if (text == "auto")
+        out = RendererChoice::Auto;
+    else if (text == "gpu")
+        out = RendererChoice::Gpu;
+    else if (text == "software")
+        out = RendererChoice::Software;
+    else
+        return false;
+    return true;
+}
+
+const char* RendererChoiceName(RendererChoice choice) {
+    switch (choice) {
+        case RendererChoice::Gpu:
+            return "gpu";
+        case RendererChoice::Software:
+            return "software";
+        case RendererChoice::Auto:
+            break;
+    }
+    return "auto";
+}
+
+RendererChoice RendererChoiceFromEnvironment() {
+    RendererChoice choice = RendererChoice::Auto;
+    const char* value = std::getenv(kRendererVariable);
+    if (value && *value && !ParseRendererChoice(value, choice))
+        Debug::LogWarning(std::string("$") + kRendererVariable + ": '" + value +
+                          "' is not auto, gpu or software; choosing by itself");
+    return choice;
+}
+
+bool IsSoftwareRasterizer(const std::string& glRenderer) {
+    std::string name = glRenderer;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+        if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+bool HasGraphicsDevice(const std::string& driDir, const std::string& nvidiaDevice) {
+    std::error_code ec;
+    if (!nvidiaDevice.empty() && std::filesystem::exists(nvidiaDevice, ec)) return true;
+    for (std::filesystem::directory_iterator it(driDir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
 
 SdlPlatform::SdlPlatform() : input_(std::make_unique<SdlInput>()), mapping_(std::make_unique<ScreenMapping>()) {}
 
@@ -73,22 +139,58 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const SdlOptions& options, 
                                   options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!p->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(p->window_, 96, 160);
-    SDL_Renderer* r = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) {
-        Debug::Log(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-        r = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!r) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r, &info) == 0) {
-        p->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        p->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-    }
-    p->renderer_ = std::make_unique<SdlRenderer>(r, options.fonts);
+    if (!p->CreateRenderer(options.renderer, error)) return nullptr;
     if (options.audio) p->audio_ = SdlAudioBackend::Open();
     p->UpdateMapping();
     UsePreferencePath();
     return p;
+}
+
+bool SdlPlatform::CreateRenderer(RendererChoice choice, std::string* error) {
+    SDL_Renderer* r = nullptr;
+    bool software = choice == RendererChoice::Software;
+    std::string reason = software ? "asked for" : "";
+    if (choice == RendererChoice::Auto && !HasGraphicsDevice(options_.driDir, options_.nvidiaDevice)) {
+        software = true;
+        reason = "no graphics card: no render node in " + options_.driDir;
+    }
+    if (!software) {
+        r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        std::string gl = r ? GlRendererName(r) : "";
+        if (!r) {
+            software = true;
+            reason = std::string("no accelerated renderer: ") + SDL_GetError();
+        } else if (choice == RendererChoice::Auto && IsSoftwareRasterizer(gl)) {
+            // Its OpenGL runs on the CPU, many times slower than drawing straight into the window.
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+            software = true;
+            reason = "the accelerated renderer is " + gl + ", a software rasterizer";
+        } else {
+            reason = choice == RendererChoice::Gpu ? "asked for" : "";
+            if (!gl.empty()) reason += (reason.empty() ? "" : ", ") + gl;
+        }
+    }
+    if (software) {
+        // Without this SDL would show the window's pixels through an OpenGL texture again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        if (!software && reason.empty()) reason = info.name;
+    }
+    rendererKind_ = software ? "software" : "gpu";
+    rendererReason_ = reason;
+    Debug::Log("renderer: " + rendererKind_ + (reason.empty() ? "" : " (" + reason + ")"));
+    renderer_ = std::make_unique<SdlRenderer>(r, options_.fonts);
+    return true;
 }
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Offscreen(const SdlOptions& options) {
@@ -122,6 +224,7 @@ SdlPlatform::~SdlPlatform() {
 void SdlPlatform::UpdateMapping() {
     ScreenMapping& m = *mapping_;
     int outW = 0, outH = 0;
+    renderer_->SetShownSize(0, 0);
     renderer_->OutputSize(outW, outH);
     int winW = outW, winH = outH;
     if (window_) SDL_GetWindowSize(window_, &winW, &winH);
@@ -129,6 +232,20 @@ void SdlPlatform::UpdateMapping() {
     m.windowH = std::max(1, winH);
     m.pixelsPerPointX = float(outW) / m.windowW;
     m.pixelsPerPointY = float(outH) / m.windowH;
+    // SDL takes the size it asked for as granted; the X server knows what the window really is.
+    int realW = 0, realH = 0;
+    if (window_ && x11::RealWindowSize(window_, realW, realH) && (realW != winW || realH != winH)) {
+        int shownW = std::min(outW, static_cast<int>(std::lround(realW * m.pixelsPerPointX)));
+        int shownH = std::min(outH, static_cast<int>(std::lround(realH * m.pixelsPerPointY)));
+        if (loggedShownW_ != realW || loggedShownH_ != realH)
+            Debug::Log("window: shows " + std::to_string(realW) + "x" + std::to_string(realH) + " of the " +
+                       std::to_string(winW) + "x" + std::to_string(winH) + " SDL draws; the game fits the part shown");
+        loggedShownW_ = realW, loggedShownH_ = realH;
+        renderer_->SetShownSize(shownW, shownH);
+        m.windowW = std::max(1, realW);
+        m.windowH = std::max(1, realH);
+        outW = shownW, outH = shownH;
+    }
     m.viewport = Letterbox::Fit(outW, outH);
 }
 
@@ -146,10 +263,23 @@ bool SdlPlatform::PollEvents(InputEvents& events) {
                 break;
             case SdlInput::Action::Resized:
                 UpdateMapping();
+                RedrawWhole();
+                break;
+            case SdlInput::Action::Exposed:
+                // What the window showed may be gone (another window lay over it).
+                RedrawWhole();
                 break;
             case SdlInput::Action::None:
                 break;
         }
+    }
+    if (settling_ > 0) {
+        // The window system may carry out a new size in steps, and SDL reports only the first.
+        --settling_;
+        Letterbox before = mapping_->viewport;
+        UpdateMapping();
+        const Letterbox& now = mapping_->viewport;
+        if (now.x != before.x || now.y != before.y || now.w != before.w || now.h != before.h) RedrawWhole();
     }
     return !quit_;
 }
@@ -169,9 +299,40 @@ double SdlPlatform::Now() const {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void SdlPlatform::Present(const RenderFrame& frame) {
-    renderer_->Draw(frame);
-    if (window_) SDL_RenderPresent(renderer_->sdl());
+bool SdlPlatform::visible() const {
+    return !window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+bool SdlPlatform::WaitForEvents(int timeoutMs) {
+    return window_ && SDL_WaitEventTimeout(nullptr, timeoutMs) == 1;
+}
+
+SdlPlatform::PresentResult SdlPlatform::Present(const RenderFrame& frame) {
+    PresentResult result;
+    if (!visible()) {
+        // Nothing can be seen; when the window comes back it is drawn whole.
+        renderer_->ForgetLastFrame();
+        return result;
+    }
+    double t0 = Now();
+    if (settling_ > 0) renderer_->ForgetLastFrame();
+    const bool software = renderer_->software();
+    const FrameUpdate& update = renderer_->DrawChanges(frame, software);
+    double t1 = Now();
+    result.drawMs = (t1 - t0) * 1000;
+    if (!update.changed) return result;
+    result.drawn = true;
+    ++presents_;
+    if (window_) {
+        if (software && !update.full) {
+            SDL_RenderFlush(renderer_->sdl());
+            SDL_UpdateWindowSurfaceRects(window_, update.rects.data(), static_cast<int>(update.rects.size()));
+        } else {
+            SDL_RenderPresent(renderer_->sdl());
+        }
+    }
+    result.presentMs = (Now() - t1) * 1000;
+    return result;
 }
 
 bool SdlPlatform::SaveScreenshot(const RenderFrame& frame, const std::string& path) {
@@ -194,10 +355,43 @@ bool SdlPlatform::SaveScreenshot(const RenderFrame& frame, const std::string& pa
 
 void SdlPlatform::ToggleFullscreen() {
     if (!window_) return;
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (coverDisplay_) {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        coverDisplay_ = false;
+    } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        if (SDL_SetWindowFullscreen(window_, 0) != 0)
+            Debug::LogWarning(std::string("cannot leave full screen: ") + SDL_GetError());
+    } else if (!x11::HasWindowManager(window_)) {
+        // Nobody would carry out a full-screen request: a borderless window covers the display.
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
+            Debug::LogWarning(std::string("cannot switch full screen: ") + SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        coverDisplay_ = true;
+    } else if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Debug::LogWarning(std::string("cannot switch full screen: ") + SDL_GetError());
+    }
     UpdateMapping();
+    RedrawWhole();
+}
+
+void SdlPlatform::RedrawWhole() {
+    // For a second the size is checked and every frame is drawn whole: some OpenGL drivers take a
+    // frame or two to follow a new window size, and until then a frame shown once could stay
+    // half drawn.
+    settling_ = 60;
+}
+
+bool SdlPlatform::fullscreen() const {
+    return window_ && (coverDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 bool SdlPlatform::OpenURL(const std::string& url) {

@@ -19,9 +19,30 @@ class SdlInput;
 class SdlRenderer;
 struct ScreenMapping;
 
+// Which SDL renderer draws the window. Auto takes the accelerated one unless it is a software
+// rasterizer (Mesa's llvmpipe, softpipe or swrast), which costs far more than SDL's own.
+enum class RendererChoice { Auto, Gpu, Software };
+
+// "auto", "gpu" or "software"; false for anything else.
+bool ParseRendererChoice(const std::string& text, RendererChoice& out);
+const char* RendererChoiceName(RendererChoice choice);
+// The choice $BUBBLE_RESCUE_RENDERER asks for; Auto when it is unset, and (after a log line) when
+// it holds anything else.
+RendererChoice RendererChoiceFromEnvironment();
+constexpr const char* kRendererVariable = "BUBBLE_RESCUE_RENDERER";
+// True for an OpenGL renderer string (GL_RENDERER) of a rasterizer that runs on the CPU.
+bool IsSoftwareRasterizer(const std::string& glRenderer);
+// True when driDir holds a render node ("renderD...") or nvidiaDevice exists.
+bool HasGraphicsDevice(const std::string& driDir, const std::string& nvidiaDevice);
+
 struct SdlOptions {
     // Window size in points, or the surface in pixels.
     int width = int(CanvasSize().x), height = int(CanvasSize().y);
+    RendererChoice renderer = RendererChoice::Auto;
+    // Where auto looks for a graphics card before it asks OpenGL (which costs tens of megabytes
+    // even when it only says "llvmpipe"): a render node in driDir, or the NVIDIA device.
+    std::string driDir = "/dev/dri";
+    std::string nvidiaDevice = "/dev/nvidia0";
     std::string title = "Bubble Rescue";
     FontFiles fonts;
     bool audio = true;
@@ -45,20 +66,40 @@ public:
     bool OpenURL(const std::string& url) override;
     double Now() const override;
     bool headless() const override { return window_ == nullptr; }
+    // False while the window is minimized or hidden.
+    bool visible() const override;
 
-    // Draws the frame and, in the window, shows it (waiting for the display's refresh with vsync).
-    void Present(const RenderFrame& frame);
+    struct PresentResult {
+        bool drawn = false;  // false: the picture did not change (or nobody can see it)
+        double drawMs = 0, presentMs = 0;
+    };
+    // Draws what changed since the last frame and, in the window, shows it (waiting for the
+    // display's refresh with vsync). An unchanged frame is neither drawn nor shown.
+    PresentResult Present(const RenderFrame& frame);
+    // Sleeps until an event arrives or timeoutMs pass; true when there is an event.
+    bool WaitForEvents(int timeoutMs);
     // Draws the frame and writes the picture as a PNG; false (after a log line) on failure.
     bool SaveScreenshot(const RenderFrame& frame, const std::string& path);
+    // F11: full screen, through the window manager or, where none runs, as a borderless window
+    // that covers the display.
     void ToggleFullscreen();
+    bool fullscreen() const;
     bool vsync() const { return vsync_; }
     bool acceleratedRenderer() const { return accelerated_; }
+    // "gpu" or "software", and why, as the log line said.
+    const std::string& rendererKind() const { return rendererKind_; }
+    const std::string& rendererReason() const { return rendererReason_; }
+    // Frames shown in the window (or drawn offscreen) by Present.
+    long long presents() const { return presents_; }
 
     SdlRenderer& renderer() { return *renderer_; }
     const ScreenMapping& mapping() const { return *mapping_; }
 
 private:
     SdlPlatform();
+    bool CreateRenderer(RendererChoice choice, std::string* error);
+    // The next frames are drawn and shown whole, changed or not, while the size settles.
+    void RedrawWhole();
     void UpdateMapping();
     void ReapOpeners();
 
@@ -72,6 +113,14 @@ private:
     std::vector<int> openers_;  // children started by OpenURL, reaped as they finish
     bool vsync_ = false;
     bool accelerated_ = false;
+    std::string rendererKind_ = "software", rendererReason_;
+    long long presents_ = 0;
+    int settling_ = 0;  // frames still to check the size and draw whole after a change
+    int loggedShownW_ = 0, loggedShownH_ = 0;
+    bool coverDisplay_ = false;  // full screen as a borderless window over the display
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // where the window was before it covered the display
     bool quit_ = false;
     bool videoStarted_ = false;
 };

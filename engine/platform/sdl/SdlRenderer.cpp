@@ -55,15 +55,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontFiles fonts)
     : renderer_(renderer), text_(std::make_unique<SdlTextCache>(renderer, std::move(fonts))) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    if (software_) sprites_ = std::make_unique<SdlSpriteCache>(renderer_);
+    // The software renderer copies rectangles (the sprite cache) and has no draw calls to save.
+    if (software_)
+        sprites_ = std::make_unique<SdlSpriteCache>(renderer_);
+    else
+        atlas_ = std::make_unique<SdlTextureAtlas>(renderer_);
 }
 
 SdlRenderer::~SdlRenderer() {
     for (auto& t : textures_) SDL_DestroyTexture(t.texture);
     textures_.clear();
-    // The text cache frees its textures before the renderer goes.
+    // The caches free their textures before the renderer goes.
     text_.reset();
     sprites_.reset();
+    atlas_.reset();
     SDL_DestroyRenderer(renderer_);
 }
 
@@ -75,6 +80,8 @@ void SdlRenderer::OutputSize(int& w, int& h) const {
 Letterbox SdlRenderer::viewport() const {
     int w, h;
     OutputSize(w, h);
+    // Only the part of the output the window really shows holds the game.
+    if (shownW_ > 0 && shownH_ > 0) w = std::min(w, shownW_), h = std::min(h, shownH_);
     return Letterbox::Fit(w, h);
 }
 
@@ -106,67 +113,224 @@ SDL_Texture* SdlRenderer::TextureFor(int id) {
     return up.texture;
 }
 
+// How one item is drawn and which pixels it may touch, worked out before anything is drawn, so
+// that the same numbers serve both the comparison with the last frame and the drawing.
+struct SdlRenderer::Plan {
+    enum class How : uint8_t { Nothing, Fill, Copy, Geometry, Text };
+    How how = How::Nothing;
+    SDL_Rect bounds{0, 0, 0, 0};  // viewport pixels holding every pixel drawn; empty for Nothing
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{0, 0, 0, 0}, dst{0, 0, 0, 0};  // Fill and Copy
+    bool useSrc = false;                        // Copy: a part of the texture (else all of it)
+    SDL_Color color{255, 255, 255, 255};        // Fill colour, Copy and Text tint
+    SDL_FRect textDst{0, 0, 0, 0};
+    SDL_FPoint centre{0, 0};  // Text: the rotation's centre, relative to textDst
+    double angle = 0;         // Text: degrees clockwise on screen
+    float u0 = 0, v0 = 0, du = 1, dv = 1;  // Geometry: where its texture lies on an atlas page
+    // Drawing it clipped gives the same pixels inside the clip as drawing it whole. A scaled or
+    // rotated copy resamples from the clipped rectangle, so its pixels shift.
+    bool clipsExactly = true;
+};
+
+namespace {
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    SDL_Rect r;
+    SDL_UnionRect(&a, &b, &r);
+    return r;
+}
+
+bool Touches(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && SDL_HasIntersection(&a, &b);
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+long long Area(const SDL_Rect& r) {
+    return r.w > 0 && r.h > 0 ? static_cast<long long>(r.w) * r.h : 0;
+}
+
+// The whole pixels around a float box, one more on each side for rounding inside SDL.
+SDL_Rect Around(float x0, float y0, float x1, float y1, int margin = 1) {
+    int l = static_cast<int>(std::floor(x0)) - margin, t = static_cast<int>(std::floor(y0)) - margin;
+    int r = static_cast<int>(std::ceil(x1)) + margin, b = static_cast<int>(std::ceil(y1)) + margin;
+    return {l, t, std::max(0, r - l), std::max(0, b - t)};
+}
+
+// FNV-1a: only a quick filter before the exact comparison, so any collision is harmless.
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* data, size_t n) {
+        auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+};
+
+uint64_t HashItem(const DrawItem& item, const RenderFrame& frame) {
+    Hasher h;
+    h.Add(item.kind);
+    h.Add(item.screenSpace);
+    h.Add(item.texture);
+    if (item.kind == DrawItem::Kind::Text) {
+        h.Bytes(item.text.data(), item.text.size());
+        h.Add(item.fontSize);
+        h.Add(item.position);
+        h.Add(item.box);
+        h.Add(item.alignment);
+        h.Add(item.color);
+        h.Add(item.bold);
+        h.Add(item.rotation);
+    } else if (item.vertexCount > 0 && item.firstVertex >= 0 &&
+               item.firstVertex + item.vertexCount <= static_cast<int>(frame.vertices.size())) {
+        for (int i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
+            const Vertex& v = frame.vertices[i];
+            h.Add(v.position);
+            h.Add(v.uv);
+            h.Add(v.color);
+        }
+    }
+    return h.h;
+}
+
+}  // namespace
+
+bool SdlRenderer::View::operator==(const View& o) const {
+    return outW == o.outW && outH == o.outH && vp.x == o.vp.x && vp.y == o.vp.y && vp.w == o.vp.w && vp.h == o.vp.h &&
+           clear == o.clear && camera == o.camera && orthographicSize == o.orthographicSize && canvas == o.canvas;
+}
+
 void SdlRenderer::Draw(const RenderFrame& frame) {
     SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     Letterbox vp = viewport();
-    int outW = 0, outH = 0;
-    OutputSize(outW, outH);
+    View view{0, 0, vp, frame.clearColor, frame.cameraPosition, frame.orthographicSize, frame.canvasSize};
+    OutputSize(view.outW, view.outH);
     const Color& c = frame.clearColor;
-    if (vp.w != outW || vp.h != outH) {
+    if (vp.w != view.outW || vp.h != view.outH) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    if (vp.w <= 0) return;
+    if (vp.w <= 0) {
+        haveLast_ = false;
+        return;
+    }
+    PlanFrame(frame, vp);
     SDL_Rect rect{vp.x, vp.y, vp.w, vp.h};
     SDL_RenderSetViewport(renderer_, &rect);
     SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
     SDL_RenderFillRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-
-    const Projection world = Projection::For(false, frame, vp), canvas = Projection::For(true, frame, vp);
-    SDL_Texture* batchTexture = nullptr;
-    auto flush = [&] {
-        if (!batch_.empty())
-            SDL_RenderGeometry(renderer_, batchTexture, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
-        batch_.clear();
-    };
-    const int vertexTotal = static_cast<int>(frame.vertices.size());
-    for (const DrawItem& item : frame.items) {
-        if (item.kind == DrawItem::Kind::Text) {
-            flush();
-            DrawText(item, frame, vp);
-            continue;
-        }
-        if (item.vertexCount <= 0 || item.firstVertex < 0 || item.firstVertex + item.vertexCount > vertexTotal)
-            continue;
-        SDL_Texture* tex = item.texture > 0 ? TextureFor(item.texture) : nullptr;
-        if (item.texture > 0 && !tex) continue;
-        const Projection& p = item.screenSpace ? canvas : world;
-        if (software_ && item.vertexCount == 6) {
-            flush();
-            if (DrawUprightQuad(item, frame, p)) continue;
-        }
-        if (tex != batchTexture) {
-            flush();
-            batchTexture = tex;
-        }
-        for (int i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
-            const Vertex& v = frame.vertices[i];
-            SDL_Vertex out;
-            out.position = p.Apply(v.position);
-            out.color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
-            out.tex_coord = {v.uv.x, v.uv.y};
-            batch_.push_back(out);
-        }
-    }
-    flush();
+    Render(frame, vp, nullptr);
     SDL_RenderSetViewport(renderer_, nullptr);
-    text_->EndFrame();
-    if (sprites_) sprites_->EndFrame();
+    Remember(frame, view);
 }
 
-bool SdlRenderer::DrawUprightQuad(const DrawItem& item, const RenderFrame& frame, const Projection& p) {
+const FrameUpdate& SdlRenderer::DrawChanges(const RenderFrame& frame, bool partial) {
+    update_ = {};
+    Letterbox vp = viewport();
+    View view{0, 0, vp, frame.clearColor, frame.cameraPosition, frame.orthographicSize, frame.canvasSize};
+    OutputSize(view.outW, view.outH);
+    auto drawAll = [&] {
+        Draw(frame);
+        update_.changed = update_.full = true;
+        update_.rects.push_back({0, 0, view.outW, view.outH});
+        return std::cref(update_);
+    };
+    if (!haveLast_ || !(view == lastView_) || vp.w <= 0) return drawAll();
+    PlanFrame(frame, vp);
+    std::vector<SDL_Rect> rects;
+    if (!ChangedRects(frame, vp, rects)) return drawAll();
+    if (rects.empty()) return update_;  // the same picture: nothing to draw or show
+    if (!partial) return drawAll();
+
+    const Color& c = frame.clearColor;
+    SDL_Rect whole{vp.x, vp.y, vp.w, vp.h};
+    SDL_RenderSetViewport(renderer_, &whole);
+    for (const SDL_Rect& r : rects) {
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
+        SDL_RenderFillRect(renderer_, &r);
+        Render(frame, vp, &r);
+        update_.rects.push_back({r.x + vp.x, r.y + vp.y, r.w, r.h});
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    update_.changed = true;
+    Remember(frame, view);
+    return update_;
+}
+
+void SdlRenderer::PlanFrame(const RenderFrame& frame, const Letterbox& vp) {
+    const Projection world = Projection::For(false, frame, vp), canvas = Projection::For(true, frame, vp);
+    plans_.clear();
+    current_.clear();
+    plans_.reserve(frame.items.size());
+    current_.reserve(frame.items.size());
+    // The viewport clips every item, so what lies beyond it never counts.
+    const SDL_Rect screen{0, 0, vp.w, vp.h};
+    for (const DrawItem& item : frame.items) {
+        plans_.push_back(PlanItem(item, frame, vp, world, canvas));
+        SDL_Rect& b = plans_.back().bounds;
+        if (!SDL_IntersectRect(&b, &screen, &b)) b = {0, 0, 0, 0};
+        const TextureData* data = item.texture > 0 ? Textures::Get(item.texture) : nullptr;
+        current_.push_back({HashItem(item, frame), data ? data->version : 0, plans_.back().bounds});
+    }
+}
+
+SdlRenderer::Plan SdlRenderer::PlanItem(const DrawItem& item, const RenderFrame& frame, const Letterbox& vp,
+                                        const Projection& world, const Projection& canvas) {
+    Plan plan;
+    if (item.kind == DrawItem::Kind::Text) {
+        PlanText(plan, item, frame, vp);
+        return plan;
+    }
+    const int vertexTotal = static_cast<int>(frame.vertices.size());
+    if (item.vertexCount <= 0 || item.firstVertex < 0 || item.firstVertex + item.vertexCount > vertexTotal) return plan;
+    SdlTextureAtlas::Place place;  // the texture's own coordinates unless it is in the atlas
+    if (atlas_ && item.texture > 0) {
+        const TextureData* data = Textures::Get(item.texture);
+        if (data && InsideTexture(frame, item, *data)) place = atlas_->Find(item.texture, *data);
+    }
+    SDL_Texture* tex = place.page ? place.page : item.texture > 0 ? TextureFor(item.texture) : nullptr;
+    if (item.texture > 0 && !tex) return plan;
+    const Projection& p = item.screenSpace ? canvas : world;
+    if (software_ && item.vertexCount == 6 && PlanUprightQuad(plan, item, frame, p)) return plan;
+    plan.how = Plan::How::Geometry;
+    plan.texture = tex;
+    plan.u0 = place.u0, plan.v0 = place.v0, plan.du = place.du, plan.dv = place.dv;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
+        SDL_FPoint q = p.Apply(frame.vertices[i].position);
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    }
+    plan.bounds = Around(x0, y0, x1, y1);
+    // The software rasterizer turns some triangle pairs into scaled copies, which shift when clipped.
+    plan.clipsExactly = !software_;
+    return plan;
+}
+
+bool SdlRenderer::InsideTexture(const RenderFrame& frame, const DrawItem& item, const TextureData& data) {
+    // Up to half a texel past the edge samples the border, which repeats the edge as clamping would;
+    // further out (a tiled texture) would reach a neighbour in the atlas.
+    const float mu = 0.5f / std::max(1, data.width), mv = 0.5f / std::max(1, data.height);
+    for (int i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
+        const Vector2& uv = frame.vertices[i].uv;
+        if (!(uv.x >= -mu && uv.x <= 1 + mu && uv.y >= -mv && uv.y <= 1 + mv)) return false;
+    }
+    return true;
+}
+
+bool SdlRenderer::PlanUprightQuad(Plan& plan, const DrawItem& item, const RenderFrame& frame, const Projection& p) {
     // The corners in the order RenderFrame::AddQuad lays out its two triangles.
     const Vertex* v = &frame.vertices[item.firstVertex];
     if (!(v[3].position == v[0].position && v[4].position == v[2].position)) return false;
@@ -192,9 +356,11 @@ bool SdlRenderer::DrawUprightQuad(const DrawItem& item, const RenderFrame& frame
     dst.h = static_cast<int>(std::lround(y1)) - dst.y;
     if (dst.w <= 0 || dst.h <= 0) return true;  // smaller than a pixel: nothing to see
     const Color& c = v[0].color;
+    plan.color = {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+    plan.dst = dst;
+    plan.bounds = dst;
     if (item.texture <= 0) {
-        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-        SDL_RenderFillRect(renderer_, &dst);
+        plan.how = Plan::How::Fill;
         return true;
     }
     const TextureData* data = Textures::Get(item.texture);
@@ -216,22 +382,20 @@ bool SdlRenderer::DrawUprightQuad(const DrawItem& item, const RenderFrame& frame
     if (req.srcW <= 0 || req.srcH <= 0) return false;
 
     SDL_Texture* tex = nullptr;
-    SDL_Rect src{req.srcX, req.srcY, req.srcW, req.srcH};
-    const SDL_Rect* srcPtr = &src;
     if (req.srcW == dst.w && req.srcH == dst.h && !flipX && !flipY) {
         tex = TextureFor(item.texture);
+        plan.src = {req.srcX, req.srcY, req.srcW, req.srcH};
+        plan.useSrc = true;
     } else {
         tex = sprites_->Get(req, *data);
-        srcPtr = nullptr;
     }
     if (!tex) return false;
-    SDL_SetTextureColorMod(tex, Channel(c.r), Channel(c.g), Channel(c.b));
-    SDL_SetTextureAlphaMod(tex, Channel(c.a));
-    SDL_RenderCopy(renderer_, tex, srcPtr, &dst);
+    plan.how = Plan::How::Copy;
+    plan.texture = tex;
     return true;
 }
 
-void SdlRenderer::DrawText(const DrawItem& item, const RenderFrame& frame, const Letterbox& vp) {
+void SdlRenderer::PlanText(Plan& plan, const DrawItem& item, const RenderFrame& frame, const Letterbox& vp) {
     if (item.text.empty() || item.color.a <= 0) return;
     const Projection p = Projection::For(item.screenSpace, frame, vp);
     const float unit = -p.sy;  // pixels per world or canvas unit, the same on both axes
@@ -283,14 +447,190 @@ void SdlRenderer::DrawText(const DrawItem& item, const RenderFrame& frame, const
     anchor.y += (row - 1) * boxH * 0.5f;
     SDL_FRect dst{anchor.x - col * 0.5f * w, anchor.y - row * 0.5f * h, w, h};
 
-    SDL_SetTextureColorMod(r.texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
-    SDL_SetTextureAlphaMod(r.texture, Channel(item.color.a));
-    if (std::fabs(item.rotation) > 0.01f) {
-        SDL_FPoint centre{anchor.x - dst.x, anchor.y - dst.y};
-        SDL_RenderCopyExF(renderer_, r.texture, nullptr, &dst, -item.rotation, &centre, SDL_FLIP_NONE);
+    plan.how = Plan::How::Text;
+    plan.texture = r.texture;
+    plan.color = {Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(item.color.a)};
+    plan.textDst = dst;
+    plan.angle = std::fabs(item.rotation) > 0.01f ? -item.rotation : 0.0;
+    plan.centre = {anchor.x - dst.x, anchor.y - dst.y};
+    if (plan.angle == 0) {
+        plan.bounds = Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+        plan.clipsExactly = static_cast<int>(dst.w) == r.width && static_cast<int>(dst.h) == r.height;
     } else {
-        SDL_RenderCopyF(renderer_, r.texture, nullptr, &dst);
+        // The box the rotated rectangle sweeps, about its anchor.
+        const double rad = plan.angle * kPi / 180.0, cs = std::cos(rad), sn = std::sin(rad);
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (SDL_FPoint q : {SDL_FPoint{dst.x, dst.y}, SDL_FPoint{dst.x + w, dst.y}, SDL_FPoint{dst.x, dst.y + h},
+                             SDL_FPoint{dst.x + w, dst.y + h}}) {
+            float dx = q.x - anchor.x, dy = q.y - anchor.y;
+            float rx = anchor.x + float(dx * cs - dy * sn), ry = anchor.y + float(dx * sn + dy * cs);
+            x0 = std::min(x0, rx), y0 = std::min(y0, ry), x1 = std::max(x1, rx), y1 = std::max(y1, ry);
+        }
+        plan.bounds = Around(x0, y0, x1, y1, 2);
+        plan.clipsExactly = false;
     }
+}
+
+void SdlRenderer::Render(const RenderFrame& frame, const Letterbox& vp, const SDL_Rect* clip) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const Projection world = Projection::For(false, frame, vp), canvas = Projection::For(true, frame, vp);
+    SDL_Texture* batchTexture = nullptr;
+    auto flush = [&] {
+        if (!batch_.empty())
+            SDL_RenderGeometry(renderer_, batchTexture, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+        batch_.clear();
+    };
+    for (size_t k = 0; k < frame.items.size(); ++k) {
+        const Plan& plan = plans_[k];
+        if (plan.how == Plan::How::Nothing) continue;
+        if (clip && !Touches(plan.bounds, *clip)) continue;
+        const DrawItem& item = frame.items[k];
+        switch (plan.how) {
+            case Plan::How::Nothing:
+                break;
+            case Plan::How::Fill:
+                flush();
+                SDL_SetRenderDrawColor(renderer_, plan.color.r, plan.color.g, plan.color.b, plan.color.a);
+                SDL_RenderFillRect(renderer_, &plan.dst);
+                break;
+            case Plan::How::Copy:
+                flush();
+                SDL_SetTextureColorMod(plan.texture, plan.color.r, plan.color.g, plan.color.b);
+                SDL_SetTextureAlphaMod(plan.texture, plan.color.a);
+                SDL_RenderCopy(renderer_, plan.texture, plan.useSrc ? &plan.src : nullptr, &plan.dst);
+                break;
+            case Plan::How::Text:
+                flush();
+                SDL_SetTextureColorMod(plan.texture, plan.color.r, plan.color.g, plan.color.b);
+                SDL_SetTextureAlphaMod(plan.texture, plan.color.a);
+                if (plan.angle != 0)
+                    SDL_RenderCopyExF(renderer_, plan.texture, nullptr, &plan.textDst, plan.angle, &plan.centre,
+                                      SDL_FLIP_NONE);
+                else
+                    SDL_RenderCopyF(renderer_, plan.texture, nullptr, &plan.textDst);
+                break;
+            case Plan::How::Geometry: {
+                if (plan.texture != batchTexture) {
+                    flush();
+                    batchTexture = plan.texture;
+                }
+                const Projection& p = item.screenSpace ? canvas : world;
+                for (int i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
+                    const Vertex& v = frame.vertices[i];
+                    SDL_Vertex out;
+                    out.position = p.Apply(v.position);
+                    out.color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
+                    out.tex_coord = {plan.u0 + v.uv.x * plan.du, plan.v0 + v.uv.y * plan.dv};
+                    batch_.push_back(out);
+                }
+                break;
+            }
+        }
+    }
+    flush();
+}
+
+bool SdlRenderer::SameItem(size_t last, const RenderFrame& frame, size_t current) const {
+    const Drawn &a = last_[last], &b = current_[current];
+    if (a.hash != b.hash || a.textureVersion != b.textureVersion) return false;
+    const DrawItem &x = lastFrame_.items[last], &y = frame.items[current];
+    if (x.kind != y.kind || x.screenSpace != y.screenSpace || x.texture != y.texture) return false;
+    if (x.kind == DrawItem::Kind::Text)
+        return x.text == y.text && x.fontSize == y.fontSize && x.position == y.position && x.box == y.box &&
+               x.alignment == y.alignment && x.color == y.color && x.bold == y.bold && x.rotation == y.rotation;
+    if (x.vertexCount != y.vertexCount) return false;
+    const int lastTotal = static_cast<int>(lastFrame_.vertices.size()), total = static_cast<int>(frame.vertices.size());
+    const bool xValid = x.vertexCount > 0 && x.firstVertex >= 0 && x.firstVertex + x.vertexCount <= lastTotal;
+    const bool yValid = y.vertexCount > 0 && y.firstVertex >= 0 && y.firstVertex + y.vertexCount <= total;
+    if (xValid != yValid) return false;
+    for (int i = 0; xValid && i < x.vertexCount; ++i) {
+        const Vertex &u = lastFrame_.vertices[x.firstVertex + i], &v = frame.vertices[y.firstVertex + i];
+        if (!(u.position == v.position && u.uv == v.uv && u.color == v.color)) return false;
+    }
+    return true;
+}
+
+bool SdlRenderer::ChangedRects(const RenderFrame& frame, const Letterbox& vp, std::vector<SDL_Rect>& rects) const {
+    // Walk both lists in order, pairing equal items. Pairs keep their order, so a pixel outside
+    // every unpaired item's bounds is covered by the same items in the same order in both frames,
+    // and is left as it is.
+    std::vector<SDL_Rect> dirty;
+    auto add = [&](const SDL_Rect& r) {
+        if (Area(r) > 0) dirty.push_back(r);
+    };
+    constexpr size_t kLookAhead = 48;
+    size_t i = 0, j = 0;
+    const size_t n = last_.size(), m = current_.size();
+    while (i < n && j < m) {
+        if (SameItem(i, frame, j)) {
+            ++i, ++j;
+            continue;
+        }
+        size_t skipNew = 0, skipOld = 0;
+        for (size_t d = 1; d <= kLookAhead && !skipNew && j + d < m; ++d)
+            if (SameItem(i, frame, j + d)) skipNew = d;
+        for (size_t d = 1; d <= kLookAhead && !skipOld && i + d < n; ++d)
+            if (SameItem(i + d, frame, j)) skipOld = d;
+        if (skipNew && (!skipOld || skipNew <= skipOld)) {
+            for (size_t k = 0; k < skipNew; ++k) add(current_[j + k].bounds);
+            j += skipNew;
+        } else if (skipOld) {
+            for (size_t k = 0; k < skipOld; ++k) add(last_[i + k].bounds);
+            i += skipOld;
+        } else {
+            add(last_[i++].bounds);
+            add(current_[j++].bounds);
+        }
+    }
+    for (; i < n; ++i) add(last_[i].bounds);
+    for (; j < m; ++j) add(current_[j].bounds);
+
+    const SDL_Rect screen{0, 0, vp.w, vp.h};
+
+    // Merge until no two rectangles overlap, and grow each over every item that would not come
+    // out the same when clipped; repeat while growing made new overlaps.
+    constexpr size_t kMaxRects = 24;
+    for (int round = 0; round < 8; ++round) {
+        bool changed = false;
+        for (size_t a = 0; a < dirty.size(); ++a)
+            for (size_t b = a + 1; b < dirty.size();) {
+                SDL_Rect u = Union(dirty[a], dirty[b]);
+                // Touching rectangles, or ones whose union wastes little, become one.
+                if (Touches(dirty[a], dirty[b]) || Area(u) <= (Area(dirty[a]) + Area(dirty[b])) * 5 / 4) {
+                    dirty[a] = u;
+                    dirty.erase(dirty.begin() + b);
+                    changed = true;
+                    b = a + 1;
+                } else {
+                    ++b;
+                }
+            }
+        for (SDL_Rect& r : dirty)
+            for (const Plan& plan : plans_)
+                if (!plan.clipsExactly && Touches(plan.bounds, r) && !Contains(r, plan.bounds)) {
+                    r = Union(r, plan.bounds);
+                    changed = true;
+                }
+        if (!changed) break;
+        if (round == 7) return false;
+    }
+    long long area = 0;
+    for (const SDL_Rect& r : dirty) area += Area(r);
+    if (dirty.size() > kMaxRects || area * 10 > Area(screen) * 6) return false;
+    rects = std::move(dirty);
+    return true;
+}
+
+void SdlRenderer::Remember(const RenderFrame& frame, const View& view) {
+    // Once per drawn frame, however many rectangles it took: the caches count frames, and what
+    // this frame's plans point at must live until the frame is drawn.
+    text_->EndFrame();
+    if (sprites_) sprites_->EndFrame();
+    lastFrame_.items = frame.items;
+    lastFrame_.vertices = frame.vertices;
+    last_.swap(current_);
+    lastView_ = view;
+    haveLast_ = true;
 }
 
 bool SdlRenderer::ReadPixels(std::vector<uint32_t>& pixels, int& w, int& h) const {

@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/SdlSpriteCache.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -88,20 +90,42 @@ SDL_Texture* SdlSpriteCache::Get(const Request& request, const TextureData& data
     if (!tex) return nullptr;
     SDL_UpdateTexture(tex, nullptr, pixels.data(), request.dstW * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    entries_[request] = {tex, frame_};
+    size_t bytes = static_cast<size_t>(request.dstW) * request.dstH * 4;
+    entries_[request] = {tex, frame_, bytes};
+    bytes_ += bytes;
     return tex;
 }
 
-void SdlSpriteCache::EndFrame(int keepFrames) {
-    ++frame_;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > keepFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = entries_.erase(it);
-        } else {
-            ++it;
+void SdlSpriteCache::EndFrame(int keepFrames, size_t byteBudget) {
+    const long long drawn = frame_++;
+    const size_t before = bytes_;
+    auto drop = [this](std::map<Request, Entry>::iterator it) {
+        SDL_DestroyTexture(it->second.texture);
+        bytes_ -= it->second.bytes;
+        return entries_.erase(it);
+    };
+    for (auto it = entries_.begin(); it != entries_.end();)
+        it = frame_ - it->second.lastUsed > keepFrames ? drop(it) : std::next(it);
+    if (bytes_ > byteBudget) {
+        // A dialog scaling in makes a new copy of every picture on it each frame: keep the newest
+        // ones within the budget, and always those the frame just drawn uses.
+        std::vector<std::map<Request, Entry>::iterator> old;
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.lastUsed < drawn) old.push_back(it);
+        std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+        for (auto it : old) {
+            if (bytes_ <= byteBudget) break;
+            drop(it);
         }
     }
+    freedSinceTrim_ += before - bytes_;
+#ifdef __GLIBC__
+    // Freed pictures leave holes in the heap that the system would count as ours for good.
+    if (freedSinceTrim_ >= kTrimBytes) {
+        malloc_trim(0);
+        freedSinceTrim_ = 0;
+    }
+#endif
 }
 
 }  // namespace engine

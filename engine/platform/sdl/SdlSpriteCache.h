@@ -30,9 +30,13 @@ public:
     SdlSpriteCache& operator=(const SdlSpriteCache&) = delete;
 
     SDL_Texture* Get(const Request& request, const TextureData& data);
-    // Forgets copies no frame has drawn for keepFrames frames (tweened sizes make many).
-    void EndFrame(int keepFrames = 30);
+    // Forgets copies no frame has drawn for keepFrames frames (tweened sizes make many), and the
+    // least recently drawn ones beyond byteBudget bytes of pixels.
+    static constexpr size_t kByteBudget = 2u << 20;
+    static constexpr size_t kTrimBytes = 1u << 20;  // freed since the heap was last trimmed
+    void EndFrame(int keepFrames = 30, size_t byteBudget = kByteBudget);
     size_t size() const { return entries_.size(); }
+    size_t bytes() const { return bytes_; }
 
     // The source rectangle resampled to dstW x dstH, in 0xAARRGGBB: an area average when
     // shrinking, linear when growing, with alpha weighting so edges keep their colour.
@@ -42,10 +46,13 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         long long lastUsed = 0;
+        size_t bytes = 0;
     };
     SDL_Renderer* renderer_;
     std::map<Request, Entry> entries_;
     long long frame_ = 0;
+    size_t bytes_ = 0;
+    size_t freedSinceTrim_ = 0;
 };
 
 }  // namespace engine

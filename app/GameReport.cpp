@@ -1,5 +1,5 @@
 // GameReport: gathers the state of the running game and writes it as JSON.
-#include "game/scenes/GameReport.h"
+#include "app/GameReport.h"
 
 #include <algorithm>
 #include <sstream>
@@ -9,6 +9,7 @@
 #include "game/board/IBubbleBoard.h"
 #include "game/core/GlobalData.h"
 #include "game/core/ProgressStore.h"
+#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/motion/LittleSquirrelController.h"
 #include "game/scenes/AdsController.h"
@@ -54,7 +55,7 @@ GameReport CollectGameReport() {
     r.coins = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0);
     for (int level = 2; level <= GlobalData::LEVEL_COUNT; ++level)
         if (ProgressStore::ReadBool(ProgressStore::LevelUnlockedKey(level), false)) r.openLevels += 1;
-    if (LevelSelectController* map = LevelSelectController::instance.get()) {
+    if (LevelSelectController* map = Registered<LevelSelectController>::Get()) {
         r.mapIcon = map->IconLevel();
         if (map->PlayDialogShown()) {
             r.dialogLevel = LevelSelectController::QueuedLevel;
@@ -63,11 +64,11 @@ GameReport CollectGameReport() {
             if (map->ObjectiveText) r.dialogObjective = map->ObjectiveText->text;
         }
     }
-    r.shopOpen = ShopController::Instance && ShopController::Instance->IsShopPanelVisible();
-    r.videoAvailable = AdsController::ads && AdsController::ads->isVideoAvailable();
+    r.shopOpen = Registered<ShopController>::Get() && Registered<ShopController>::Get()->IsShopPanelVisible();
+    r.videoAvailable = Registered<AdsController>::Get() && Registered<AdsController>::Get()->isVideoAvailable();
     r.squirrels = LittleSquirrelController::liveCount;
 
-    GameplayController* gc = GameplayController::Instance.get();
+    GameplayController* gc = Registered<GameplayController>::Get();
     if (!gc) return r;
     r.gameStarted = gc->gameStarted;
     r.gameEnded = gc->gameEnded;

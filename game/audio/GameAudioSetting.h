@@ -8,7 +8,7 @@
 #include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/Render.h"
-#include "game/scenes/AudioClipManager.h"
+#include "game/audio/AudioClipManager.h"
 
 class GameAudioSetting : public engine::Behaviour {
 public:

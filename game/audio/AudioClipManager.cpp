@@ -1,25 +1,26 @@
 // AudioClipManager: plays effects by identifier, switches the music, and keeps the sound and music
 // switches in the engine's settings store.
-#include "game/scenes/AudioClipManager.h"
+#include "game/audio/AudioClipManager.h"
 
 #include <algorithm>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
+#include "game/core/Registered.h"
 
 void AudioClipManager::Awake() {
-    if (!instance) {
-        instance = this;
-        engine::GameObject::DontDestroyOnLoad(gameObject());
-        ApplyStoredSwitches();
-    } else if (instance.get() != this) {
+    if (Registered<AudioClipManager>::Get() == this) return;
+    if (!Registered<AudioClipManager>::Claim(this)) {
         engine::GameObject::Destroy(gameObject());
+        return;
     }
+    engine::GameObject::DontDestroyOnLoad(gameObject());
+    ApplyStoredSwitches();
 }
 
 void AudioClipManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    Registered<AudioClipManager>::Clear(this);
 }
 
 engine::AudioClipRef AudioClipManager::ClipFor(SoundGame id) const {
@@ -89,6 +90,7 @@ void AudioClipManager::PlaySoundWinStar(int index) {
 
 void AudioClipManager::PlayMusic(MusicGame id) {
     if (!audioBg) return;
+    musicAsked_ = id;
     switch (id) {
         case MusicGame::gameMusic:
             audioBg->clip = gameMusic;
@@ -101,6 +103,13 @@ void AudioClipManager::PlayMusic(MusicGame id) {
             audioBg->Play();
             break;
     }
+}
+
+void AudioClipManager::ClipsArrived() {
+    if (!audioBg || audioBg->clip || !musicAsked_) return;
+    audioBg->clip = *musicAsked_ == MusicGame::gameMusic ? gameMusic : menuMusic;
+    // A delayed start still to come takes the clip then; one that already passed silently starts now.
+    if (!audioBg->isPlaying()) audioBg->Play();
 }
 
 bool AudioClipManager::CheckMenuGamePlay() const {
@@ -123,20 +132,23 @@ bool AudioClipManager::MusicOn() {
     return engine::Settings::GetString(MUSIC_STATE, ON) == ON;
 }
 
-bool AudioClipManager::FlipSound() {
-    bool on = !SoundOn();
-    if (instance) instance->SetStateAudioSfx(!on);
-    engine::Settings::SetString(SOUND_STATE, on ? ON : OFF);
+namespace {
+// Turns one switch over: the registered player's channel follows it at once, and it is saved.
+bool FlipSwitch(const char* key, bool wasOn, void (AudioClipManager::*mute)(bool)) {
+    bool on = !wasOn;
+    if (AudioClipManager* player = Registered<AudioClipManager>::Get()) (player->*mute)(!on);
+    engine::Settings::SetString(key, on ? AudioClipManager::ON : AudioClipManager::OFF);
     engine::Settings::Save();
     return on;
 }
+}  // namespace
+
+bool AudioClipManager::FlipSound() {
+    return FlipSwitch(SOUND_STATE, SoundOn(), &AudioClipManager::SetStateAudioSfx);
+}
 
 bool AudioClipManager::FlipMusic() {
-    bool on = !MusicOn();
-    if (instance) instance->SetStateAudioBg(!on);
-    engine::Settings::SetString(MUSIC_STATE, on ? ON : OFF);
-    engine::Settings::Save();
-    return on;
+    return FlipSwitch(MUSIC_STATE, MusicOn(), &AudioClipManager::SetStateAudioBg);
 }
 
 void AudioClipManager::ApplyStoredSwitches() {
@@ -145,13 +157,13 @@ void AudioClipManager::ApplyStoredSwitches() {
 }
 
 void AudioClipManager::Play(SoundGame id) {
-    if (instance) instance->PlaySound(id);
+    if (AudioClipManager* player = Registered<AudioClipManager>::Get()) player->PlaySound(id);
 }
 
 void AudioClipManager::PlayInCombo(SoundGame id, int comboCount) {
-    if (instance) instance->PlaySoundInCombo(id, comboCount);
+    if (AudioClipManager* player = Registered<AudioClipManager>::Get()) player->PlaySoundInCombo(id, comboCount);
 }
 
 void AudioClipManager::PlayWinStar(int index) {
-    if (instance) instance->PlaySoundWinStar(index);
+    if (AudioClipManager* player = Registered<AudioClipManager>::Get()) player->PlaySoundWinStar(index);
 }

@@ -27,9 +27,9 @@ struct GameReport {
     int dialogStars = 0;
     int dialogHighScore = 0;
     std::string dialogObjective;
-    bool shopOpen = false;           // the shop panel shows (sliding or open)
-    bool videoAvailable = false;     // a rewarded video can be watched now
-    int squirrels = 0;               // little squirrels in the scene
+    bool shopOpen = false;        // the shop panel shows (sliding or open)
+    bool videoAvailable = false;  // a rewarded video can be watched now
+    int squirrels = 0;            // little squirrels in the scene
 
     // One JSON object with the fields above.
     std::string ToJson() const;

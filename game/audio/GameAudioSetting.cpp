@@ -1,13 +1,14 @@
 // GameAudioSetting: reading, flipping and saving the two switches, and following them on screen
 // and on the player's channels.
-#include "game/scenes/GameAudioSetting.h"
+#include "game/audio/GameAudioSetting.h"
 
 #include "engine/Storage.h"
+#include "game/core/Registered.h"
 
 namespace {
 
 AudioClipManager* Player() {
-    return AudioClipManager::instance.get();
+    return Registered<AudioClipManager>::Get();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // player made outlives scene loads; any later one removes its own object. It also keeps the sound
 // and music switches in the engine's settings store.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,6 @@ enum class MusicGame { menuMusic = 0, gameMusic = 1 };
 
 class AudioClipManager : public engine::Behaviour {
 public:
-    static inline engine::Ref<AudioClipManager> instance;
-
     static constexpr const char* SOUND_STATE = "SOUND_STATE";
     static constexpr const char* MUSIC_STATE = "MUSIC_STATE";
     static constexpr const char* ON = "on";
@@ -86,6 +85,13 @@ public:
     static void PlayInCombo(SoundGame id, int comboCount);
     static void PlayWinStar(int index);
 
+    // The clips were set after the player started (they are synthesized off the first frame's
+    // path): music asked for while its clip was missing starts now.
+    void ClipsArrived();
+
     // The clip an identifier plays, or none (sfxWinstar has no clip of its own).
     engine::AudioClipRef ClipFor(SoundGame id) const;
+
+private:
+    std::optional<MusicGame> musicAsked_;  // the last PlayMusic, if any
 };

@@ -1,4 +1,4 @@
-#include "game/scenes/DialogMotion.h"
+#include "game/motion/DialogMotion.h"
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"

@@ -1,0 +1,69 @@
+#include "app/WindowLoop.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/FramePacer.h"
+#include "engine/platform/Process.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+
+namespace {
+
+// While hidden, wake now and then to see whether the run should end.
+constexpr int kHiddenWaitMs = 250;
+
+}  // namespace
+
+void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, const WindowLoopOptions& options) {
+    engine::FramePacer pacer;
+    double last = sdl.Now();
+    long long done = 0;
+    bool shown = false;
+    auto more = [&] { return !engine.quitRequested() && (options.frames < 0 || done < options.frames); };
+    auto step = [&] {
+        if (options.feed) options.feed(engine);
+        engine.Step(static_cast<float>(pacer.step()));
+        ++done;
+    };
+    while (more()) {
+        if (!engine.applicationVisible()) {
+            // Nobody looks: draw nothing and sleep until the window system has something to say.
+            if (options.stats) options.stats->AddHiddenWait();
+            if (sdl.WaitForEvents(kHiddenWaitMs)) step();
+            pacer.Reset();
+            last = sdl.Now();
+            continue;
+        }
+        double now = sdl.Now();
+        int steps = pacer.Advance(now - last);
+        last = now;
+        for (int i = 0; i < steps && more(); ++i) step();
+        double logicEnd = sdl.Now();
+        engine::SdlPlatform::PresentResult shownFrame = sdl.Present(engine.lastFrame());
+        if (options.stats && steps > 0)
+            options.stats->Add((logicEnd - now) * 1000, shownFrame.drawMs, shownFrame.presentMs, shownFrame.drawn);
+        if (shownFrame.drawn && !shown) {
+            shown = true;
+            if (options.firstFrameMs) *options.firstFrameMs = MillisecondsSinceProcessStart();
+        }
+        // Without vsync, an unchanged frame or a hidden window nothing else holds the loop back;
+        // sleep until the next step is due.
+        if (!sdl.vsync() || !shownFrame.drawn || sdl.Now() - now < 0.001)
+            std::this_thread::sleep_for(std::chrono::duration<double>(pacer.TimeUntilNextStep()));
+    }
+}
+
+engine::FrameStats::Process MeasureProcess() {
+    engine::FrameStats::Process p;
+    engine::platform::ProcessUsage use = engine::platform::ReadProcessUsage();
+    p.cpuSeconds = use.cpuSeconds;
+    p.peakRssMb = use.peakRssMb;
+    p.wallSeconds = MillisecondsSinceProcessStart() / 1000.0;
+    return p;
+}
+
+double MillisecondsSinceProcessStart() { return engine::platform::MillisecondsSinceProcessStart(); }

@@ -1,0 +1,3 @@
+// The engine naming the game.
+#include "engine/Log.h"
+#include "game/core/GlobalData.h"

@@ -1,0 +1,3 @@
+// A folder the layer table does not know.
+#pragma once
+#include "engine/Log.h"

@@ -1,0 +1,381 @@
+// The real window under Xvfb: which renderer draws it, frames that are not shown again, the
+// standstill while it is hidden, and full screen where no window manager runs. Each test runs in
+// a child of this program on an Xvfb display of its own, so it never touches a desktop.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "SdlTestSupport.h"
+#include "app/LeakReports.h"
+#include "app/WindowLoop.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/platform/sdl/SdlInput.h"
+#include "scenes/OffscreenGameScene.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kChildMark = "BR_WINDOW_TEST_CHILD";
+
+// In the parent: runs this very test again under xvfb-run and reports its outcome; returns false.
+// In the child: returns true, and the test goes on in the window.
+bool InOwnDisplay(bool& skipped) {
+    if (std::getenv(kChildMark)) return true;
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
+        ADD_FAILURE() << "Xvfb is not installed (scripts/setup installs it)";
+        return false;
+    }
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    // Xvfb picks a free display itself and names it on a pipe (xvfb-run -a can race with
+    // another run starting at the same moment and join its display). Without -noreset it would
+    // restart when a test closes its last window and refuse the next one for a moment.
+    std::string cmd =
+        std::string("env -u SDL_VIDEODRIVER -u ") + kRendererVariable + " " + kChildMark +
+        "=1 SDL_AUDIODRIVER=dummy sh -c '"
+        "f=$(mktemp); Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>\"$f\" >/dev/null 2>&1 & "
+        "x=$!; for i in $(seq 200); do [ -s \"$f\" ] && break; sleep 0.05; done; "
+        "DISPLAY=:$(head -n1 \"$f\") \"$@\"; s=$?; kill $x; wait $x; rm -f \"$f\"; exit $s' sh " +
+        self + " --gtest_filter=" + info->test_suite_name() + "." + info->name() + " 2>&1";
+    std::string out;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    int status = pclose(pipe);
+    skipped = out.find("[  SKIPPED ]") != std::string::npos;
+    EXPECT_EQ(status, 0) << out;
+    return false;
+}
+
+#define RUN_IN_OWN_DISPLAY()                                      \
+    do {                                                          \
+        bool skipped = false;                                     \
+        if (!InOwnDisplay(skipped)) {                             \
+            if (skipped) GTEST_SKIP() << "skipped in the window"; \
+            return;                                               \
+        }                                                         \
+    } while (0)
+
+std::unique_ptr<SdlPlatform> OpenTestWindow(RendererChoice choice, SdlOptions options = {}) {
+    options.renderer = choice;
+    options.audio = false;
+    std::string why;
+    auto p = SdlPlatform::OpenWindow(options, &why);
+    // The OpenGL driver SDL loaded for the window leaks a little of its own; in sanitizer builds
+    // it stays mapped so that the leak report can name it.
+    KeepLibrariesLoadedForLeakReports();
+    EXPECT_TRUE(p) << why;
+    if (p) {
+        EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11") << "the window is on the test's own X display";
+    }
+    return p;
+}
+
+void Pump(int ms = 200) {
+    for (int t = 0; t < ms; t += 10) {
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
+}
+
+// What the X server shows on the whole screen, as 0xRRGGBB.
+struct ScreenShot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels.at(static_cast<size_t>(y) * width + x); }
+    // Pixels in a box that are not black.
+    int Lit(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if ((At(x, y) & 0xF0F0F0) != 0) ++n;
+        return n;
+    }
+};
+
+ScreenShot TakeScreenShot() {
+    ScreenShot s;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return s;
+    Window root = DefaultRootWindow(d);
+    XWindowAttributes a;
+    XGetWindowAttributes(d, root, &a);
+    XImage* img = XGetImage(d, root, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (img) {
+        s.width = a.width;
+        s.height = a.height;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) s.pixels.push_back(XGetPixel(img, x, y) & 0xFFFFFF);
+        XDestroyImage(img);
+    }
+    XCloseDisplay(d);
+    return s;
+}
+
+// A scene of one big quad over a dark background: enough to see where the picture lands.
+void AddCameraAndQuad(Color colour = Color::red()) {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    auto* cam = go->AddComponent<Camera>();
+    cam->orthographicSize = 4;
+    cam->backgroundColor = {0.1f, 0.2f, 0.3f, 1};
+    GameObject* quad = GameObject::Create("Quad");
+    auto* r = quad->AddComponent<SpriteRenderer>();
+    r->sprite = Sprite::FromTexture(0);
+    r->size = {1, 1};
+    r->color = colour;
+}
+
+}  // namespace
+
+TEST(RendererChoice, NamesAndSoftwareRasterizers) {
+    RendererChoice c;
+    for (auto [text, want] : {std::pair{"auto", RendererChoice::Auto}, std::pair{"gpu", RendererChoice::Gpu},
+                              std::pair{"software", RendererChoice::Software}}) {
+        ASSERT_TRUE(ParseRendererChoice(text, c)) << text;
+        EXPECT_EQ(c, want);
+        EXPECT_STREQ(RendererChoiceName(c), text);
+    }
+    for (const char* bad : {"", "GPU", "opengl", "soft"}) EXPECT_FALSE(ParseRendererChoice(bad, c)) << bad;
+
+    const std::pair<const char*, bool> names[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 swrast", true},
+        {"Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"AMD Radeon RX 580 (polaris10, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (auto [name, cpu] : names) EXPECT_EQ(IsSoftwareRasterizer(name), cpu) << name;
+}
+
+TEST(RendererChoice, EnvironmentChoosesAndABadValueIsReported) {
+    {
+        ScopedEnv env(kRendererVariable, "software");
+        EXPECT_EQ(RendererChoiceFromEnvironment(), RendererChoice::Software);
+    }
+    {
+        ScopedEnv env(kRendererVariable, nullptr);
+        EXPECT_EQ(RendererChoiceFromEnvironment(), RendererChoice::Auto);
+    }
+    ScopedEnv env(kRendererVariable, "fast");
+    LogCapture log;
+    EXPECT_EQ(RendererChoiceFromEnvironment(), RendererChoice::Auto);
+    EXPECT_TRUE(log.contains("BUBBLE_RESCUE_RENDERER")) << "one line names the variable";
+}
+
+TEST(GameWindow, RendererChoiceForcedAndAutomatic) {
+    RUN_IN_OWN_DISPLAY();
+    {
+        LogCapture log;
+        auto p = OpenTestWindow(RendererChoice::Software);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->rendererKind(), "software");
+        EXPECT_TRUE(p->renderer().software());
+        EXPECT_TRUE(log.contains("renderer: software (asked for)"));
+    }
+    {
+        // Xvfb's OpenGL is Mesa's CPU rasterizer: forced, it is used all the same.
+        auto p = OpenTestWindow(RendererChoice::Gpu);
+        ASSERT_TRUE(p);
+        if (!p->acceleratedRenderer()) GTEST_SKIP() << "no accelerated renderer here: " << p->rendererReason();
+        EXPECT_EQ(p->rendererKind(), "gpu");
+        EXPECT_FALSE(p->renderer().software());
+    }
+    fs::path dri = fs::temp_directory_path() / ("br-dri-" + std::to_string(getpid()));
+    fs::create_directories(dri);
+    {
+        // No graphics card at all: software without asking OpenGL.
+        SdlOptions o;
+        o.driDir = dri.string();
+        o.nvidiaDevice = "";
+        auto p = OpenTestWindow(RendererChoice::Auto, o);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->rendererKind(), "software");
+        EXPECT_NE(p->rendererReason().find("no graphics card"), std::string::npos) << p->rendererReason();
+    }
+    {
+        // A render node, but OpenGL turns out to run on the processor.
+        std::ofstream(dri / "renderD128").put('x');
+        SdlOptions o;
+        o.driDir = dri.string();
+        auto p = OpenTestWindow(RendererChoice::Auto, o);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->rendererKind(), "software");
+        EXPECT_TRUE(p->renderer().software());
+        EXPECT_NE(p->rendererReason().find("a software rasterizer"), std::string::npos) << p->rendererReason();
+    }
+    fs::remove_all(dri);
+}
+
+TEST(GameWindow, AnUnchangedFrameIsNotPresentedAndAChangedOneIs) {
+    RUN_IN_OWN_DISPLAY();
+    for (RendererChoice choice : {RendererChoice::Software, RendererChoice::Gpu}) {
+        auto owned = OpenTestWindow(choice);
+        ASSERT_TRUE(owned);
+        SdlPlatform* p = owned.get();
+        Engine engine(std::move(owned));
+        AddCameraAndQuad();
+        // After the window's first events (shown, exposed) it is drawn whole for a second.
+        Pump();
+        for (int i = 0; i < 70; ++i) {
+            engine.Step();
+            p->Present(engine.lastFrame());
+        }
+        long long settled = p->presents();
+        engine.Step();
+        EXPECT_FALSE(p->Present(engine.lastFrame()).drawn) << p->rendererKind();
+        EXPECT_EQ(p->presents(), settled) << p->rendererKind();
+        SpriteRenderer* quad = GameObject::Find("Quad")->GetComponent<SpriteRenderer>();
+        quad->transform()->SetLocalPosition({1, 0, 0});
+        engine.Step();
+        EXPECT_TRUE(p->Present(engine.lastFrame()).drawn) << p->rendererKind();
+        quad->color = Color::green();
+        engine.Step();
+        EXPECT_TRUE(p->Present(engine.lastFrame()).drawn) << p->rendererKind();
+        EXPECT_EQ(p->presents(), settled + 2) << p->rendererKind();
+    }
+}
+
+TEST(GameWindow, HiddenTheGamePausesAndNothingIsDrawn) {
+    RUN_IN_OWN_DISPLAY();
+    boardtest::ScratchData data;
+    PrepareLevel3();
+    auto owned = OpenTestWindow(RendererChoice::Software);
+    ASSERT_TRUE(owned);
+    SdlPlatform* p = owned.get();
+    Engine engine(std::move(owned));
+    engine.scenes().Register(GameScene::NAME, GameScene::Build);
+    engine.scenes().LoadNow(GameScene::NAME);
+    GameplayController* gc = Registered<GameplayController>::Get();
+    for (int i = 0; i < 900 && !(gc && gc->gameStarted); ++i) engine.Step();
+    ASSERT_TRUE(gc && gc->gameStarted);
+    engine.RunFrames(30);
+    ASSERT_FALSE(gc->gamePaused);
+
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_TRUE(window);
+    SDL_HideWindow(window);
+    Pump();
+    long long presents = p->presents();
+    engine.Step();
+    EXPECT_FALSE(engine.applicationVisible());
+    EXPECT_TRUE(gc->gamePaused) << "paused as the pause button pauses";
+    EXPECT_FALSE(p->Present(engine.lastFrame()).drawn);
+
+    // The loop sleeps while hidden: it steps only for events, and a quit ends it.
+    std::thread quitter([] {
+        SDL_Delay(600);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    FrameStats stats;
+    long long before = engine.time().frameCount;
+    RunWindow(engine, *p, {-1, nullptr, &stats, nullptr});
+    quitter.join();
+    EXPECT_EQ(stats.frames(), 0) << "no frame was drawn while hidden";
+    EXPECT_GE(stats.hiddenWaits(), 1);
+    EXPECT_LE(engine.time().frameCount - before, 2) << "one step for the quit, not 60 a second";
+    EXPECT_EQ(p->presents(), presents);
+
+    // Shown again, the game stays paused until the player resumes it.
+    SDL_ShowWindow(window);
+    Pump();
+    for (int i = 0; i < 60; ++i) engine.Step();  // (a quit was asked for: RunFrames would not step)
+    EXPECT_TRUE(engine.applicationVisible());
+    EXPECT_TRUE(gc->gamePaused);
+    EXPECT_TRUE(p->Present(engine.lastFrame()).drawn) << "the whole picture again";
+}
+
+TEST(GameWindow, FullScreenWithoutAWindowManagerShowsTheWholePicture) {
+    RUN_IN_OWN_DISPLAY();
+    for (RendererChoice choice : {RendererChoice::Software, RendererChoice::Gpu}) {
+        auto owned = OpenTestWindow(choice);
+        ASSERT_TRUE(owned);
+        SdlPlatform* p = owned.get();
+        Engine engine(std::move(owned));
+        AddCameraAndQuad(Color::white());
+        Pump();  // the window is on the screen before F11 is pressed
+        p->ToggleFullscreen();
+        // Frames as the loop runs them, until the screen shows the whole picture (or 3 s pass).
+        ScreenShot s;
+        auto whole = [&] { return s.Lit(0, 0, 330, 1024) == 0 && s.Lit(336, 0, 944, 1024) == 608 * 1024; };
+        for (int i = 0; i < 150 && !(i % 10 == 9 && (s = TakeScreenShot(), whole())); ++i) {
+            SDL_Delay(20);
+            engine.Step();
+            p->Present(engine.lastFrame());
+        }
+        ASSERT_EQ(s.width, 1280);
+        // 480:800 in 1280 x 1024 is 614 x 1024, centred: bars of 333 pixels on both sides.
+        const Letterbox& vp = p->mapping().viewport;
+        EXPECT_EQ(vp.w, 614) << p->rendererKind();
+        EXPECT_EQ(vp.h, 1024);
+        EXPECT_EQ(s.Lit(0, 0, 330, 1024), 0) << p->rendererKind() << ": the left bar is black";
+        EXPECT_EQ(s.Lit(950, 0, 1280, 1024), 0) << "the right bar is black";
+        EXPECT_EQ(s.Lit(336, 0, 944, 1024), 608 * 1024) << "the picture fills the letterbox to its corners";
+        // The white quad, one world unit wide, sits in the middle: 1024 / 8 = 128 pixels.
+        EXPECT_EQ(s.At(640, 512), 0xFFFFFFu);
+        EXPECT_NE(s.At(640 - 70, 512), 0xFFFFFFu);
+
+        // Mouse positions map into the picture that is shown.
+        InputEvents events;
+        SdlInput input;
+        SDL_Event click{};
+        click.type = SDL_MOUSEBUTTONDOWN;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.x = 333 + 307;
+        click.button.y = 1023;
+        input.Translate(click, p->mapping(), events);
+        ASSERT_EQ(events.events.size(), 1u);
+        EXPECT_NEAR(events.events[0].position.x, 307, 1);
+        EXPECT_NEAR(events.events[0].position.y, 1, 1);
+
+        p->ToggleFullscreen();
+        Pump();
+        EXPECT_EQ(p->mapping().viewport.w, 480) << "back to the window's own size";
+        EXPECT_EQ(p->mapping().viewport.h, 800);
+    }
+}
+
+TEST(GameWindow, AFullScreenRequestNobodyCarriesOutStillShowsTheWholePicture) {
+    RUN_IN_OWN_DISPLAY();
+    auto owned = OpenTestWindow(RendererChoice::Software);
+    ASSERT_TRUE(owned);
+    SdlPlatform* p = owned.get();
+    Engine engine(std::move(owned));
+    AddCameraAndQuad(Color::white());
+    // Without a window manager SDL takes the display's size as granted; the window keeps its own.
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_TRUE(window);
+    SDL_SetWindowPosition(window, 0, 0);
+    Pump();
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Pump();
+    InputEvents ignored;
+    p->PollEvents(ignored);
+    engine.Step();
+    p->Present(engine.lastFrame());
+    Pump(100);
+    EXPECT_EQ(p->mapping().viewport.w, 480);
+    EXPECT_EQ(p->mapping().viewport.h, 800);
+    ScreenShot s = TakeScreenShot();
+    ASSERT_EQ(s.width, 1280);
+    EXPECT_EQ(s.Lit(0, 0, 480, 800), 480 * 800) << "the whole window holds the picture, not a strip of it";
+    EXPECT_EQ(s.At(240, 400), 0xFFFFFFu) << "the quad in the middle of the window";
+}
