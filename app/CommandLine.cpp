@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "game/autoplay/AutoplayBot.h"
 #include "game/core/GlobalData.h"
 
 namespace {
@@ -106,6 +107,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!needValue()) return false;
             if (value.empty()) return bad("a file name");
             report = value;
+        } else if (opt == "--autoplay") {
+            if (!needValue()) return false;
+            if (!::autoplay::ParseStrength(value)) return bad("a player (strong or casual)");
+            autoplay = value;
+        } else if (opt == "--record") {
+            if (!needValue()) return false;
+            if (value.empty()) return bad("a file name");
+            record = value;
         } else if (opt == "--ads") {
             if (!needValue()) return false;
             if (value != "on" && value != "off" && value != "fail") return bad("on, off or fail");
@@ -126,6 +135,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             error = "unknown option '" + args[i] + "'";
             return false;
         }
+    }
+    if (!autoplay.empty() && !input.empty()) {
+        error = "--autoplay and --input both drive the pointer: choose one";
+        return false;
     }
     return true;
 }
@@ -151,6 +164,11 @@ std::string CommandLine::Usage() {
            ScreenText() +
            " screen, origin top left; '#' starts a comment)\n"
            "  --report FILE        write a JSON summary of the game when the program ends\n"
+           "  --autoplay WHO       the bot plays: strong or casual (an attract mode in the window);\n"
+           "                       headless without --frames it plays to the result and prints it.\n"
+           "                       Its progress goes to a scratch folder unless --data-dir is given\n"
+           "  --record FILE        write every input event as an input script; --input FILE with the\n"
+           "                       same --seed and level plays the same game again\n"
            "  --frame-stats FILE   write frame-time figures (logic, draw, present; CPU, memory) at exit\n"
            "  --renderer KIND      auto, gpu or software (else $BUBBLE_RESCUE_RENDERER, else auto:\n"
            "                       the graphics card unless its OpenGL runs on the processor)\n"
@@ -160,5 +178,6 @@ std::string CommandLine::Usage() {
            "  --quiet              leave out information lines of the log\n"
            "  --help               show this text\n"
            "In the window: F11 toggles full screen, Escape or Backspace is the back key.\n"
-           "Without a display the game runs headless for 120 frames and writes a screenshot.\n";
+           "Without a display the strong bot plays the level headless (or the --input script runs\n"
+           "for 120 frames); the result and the screenshot's path are printed.\n";
 }

@@ -22,6 +22,8 @@ struct CommandLine {
     bool endless = false;  // --mode endless
     std::string input;     // --input FILE: an input script
     std::string report;    // --report FILE: a JSON summary written at exit
+    std::string autoplay;    // --autoplay strong|casual: the bot plays (empty: a person does)
+    std::string record;      // --record FILE: every input event written as an input script
     std::string frameStats;  // --frame-stats FILE: frame-time figures written at exit
     std::string renderer;    // --renderer auto|gpu|software; empty: $BUBBLE_RESCUE_RENDERER, else auto
     int width = int(kScreenSize.x), height = int(kScreenSize.y);  // the window; the screen by default

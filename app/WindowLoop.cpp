@@ -6,7 +6,6 @@
 #include <string>
 #include <thread>
 
-#include "app/InputScript.h"
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
 #include "engine/platform/Process.h"
@@ -26,7 +25,7 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, const WindowLoo
     bool shown = false;
     auto more = [&] { return !engine.quitRequested() && (options.frames < 0 || done < options.frames); };
     auto step = [&] {
-        if (options.script) options.script->Feed(engine);
+        if (options.feed) options.feed(engine);
         engine.Step(static_cast<float>(pacer.step()));
         ++done;
     };

@@ -2,17 +2,18 @@
 // one draw per displayed frame (skipped when the picture did not change), and no work at all while
 // the window is minimized or hidden. Optionally records frame-time figures.
 #pragma once
+#include <functional>
+
 #include "engine/FrameStats.h"
 
 namespace engine {
 class Engine;
 class SdlPlatform;
 }  // namespace engine
-class InputScript;
 
 struct WindowLoopOptions {
     long long frames = -1;  // logic steps before the loop ends; -1 until the window closes
-    InputScript* script = nullptr;
+    std::function<void(engine::Engine&)> feed;  // drives the pointer before each step (a script, the bot)
     engine::FrameStats* stats = nullptr;
     double* firstFrameMs = nullptr;  // set to the process's age when the first picture is shown
 };

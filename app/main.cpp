@@ -1,14 +1,19 @@
 // bubble-rescue: parses the command line, picks the window or the offscreen platform, registers
 // the scenes and runs the frame loop.
 #include <malloc.h>
+#include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/AutoplayGame.h"
 #include "app/CommandLine.h"
 #include "app/GameReport.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/LeakReports.h"
 #include "app/WindowLoop.h"
@@ -51,6 +56,10 @@ std::string DefaultScreenshotPath() {
     return "/tmp/bubble-rescue-screenshot.png";
 }
 
+// What drives the pointer before each frame (an input script or the bot), and when to stop early.
+using Feed = std::function<void(engine::Engine&)>;
+using Done = std::function<bool(long long frame)>;
+
 #ifdef __EMSCRIPTEN__
 // The page: the browser calls WebFrame once per displayed frame, and the same pacer keeps logic at
 // 1/60 s per step. The page reads the figures below through the exported functions.
@@ -59,6 +68,7 @@ struct WebLoop {
     engine::SdlPlatform* sdl = nullptr;
     engine::FramePacer pacer;
     double last = 0;
+    Feed feed;            // the bot's pointer, if it plays
     double scriptMs = 0;  // mean milliseconds of script per displayed frame, over the last ~second
     bool drawn = false;
 };
@@ -70,7 +80,10 @@ void WebFrame(void* arg) {
     double now = loop.sdl->Now();
     int steps = loop.pacer.Advance(now - loop.last);
     loop.last = now;
-    for (int i = 0; i < steps; ++i) loop.engine->Step(static_cast<float>(loop.pacer.step()));
+    for (int i = 0; i < steps; ++i) {
+        if (loop.feed) loop.feed(*loop.engine);
+        loop.engine->Step(static_cast<float>(loop.pacer.step()));
+    }
     loop.sdl->Present(loop.engine->lastFrame());
     loop.scriptMs += (emscripten_get_now() - start - loop.scriptMs) / 60;
     if (!loop.drawn) {
@@ -80,20 +93,54 @@ void WebFrame(void* arg) {
 }
 
 // Never returns: the browser owns the loop from here, and main's locals stay where they are.
-void RunWeb(engine::Engine& engine, engine::SdlPlatform& sdl) {
+void RunWeb(engine::Engine& engine, engine::SdlPlatform& sdl, const Feed& feed) {
     webLoop = new WebLoop;
     webLoop->engine = &engine;
     webLoop->sdl = &sdl;
+    webLoop->feed = feed;
     webLoop->last = sdl.Now();
     emscripten_set_main_loop_arg(WebFrame, webLoop, 0, true);
 }
 #endif
 
-void RunHeadless(engine::Engine& engine, long long frames, InputScript* script) {
+void RunHeadless(engine::Engine& engine, long long frames, const Feed& feed, const Done& done) {
     for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
-        if (script) script->Feed(engine);
+        if (feed) feed(engine);
         engine.Step();
+        if (done && done(i + 1)) break;
     }
+}
+
+// A scratch data folder for the bot's games, so that its wins never mix with a person's progress.
+struct ScratchDir {
+    std::string path;
+    ScratchDir() {
+        std::string p = (fs::temp_directory_path() / "bubble-rescue-bot-XXXXXX").string();
+        if (mkdtemp(p.data())) path = p;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+std::string RecordingHeader(const CommandLine& cl) {
+    std::string replay = "--input FILE";
+    if (cl.seed) replay += " --seed " + std::to_string(*cl.seed);
+    if (cl.endless)
+        replay += " --mode endless";
+    else
+        replay += " --level " + std::to_string(GlobalData::GetCurrentLevel());
+    if (!cl.levels.empty()) replay += " --levels " + cl.levels;
+    std::string header = "# Input recorded by bubble-rescue";
+    if (!cl.autoplay.empty()) header += " (the " + cl.autoplay + " bot playing)";
+    return header + ".\n# Replay with: bubble-rescue " + replay + "\n";
+}
+
+int NewestOpenLevel() {
+    for (int level = GlobalData::LEVEL_COUNT; level > 1; --level)
+        if (ProgressStore::ReadBool(ProgressStore::LevelUnlockedKey(level), false)) return level;
+    return 1;
 }
 
 // Writes text whole or not at all (what the file is, for the log line).
@@ -159,18 +206,26 @@ int main(int argc, char** argv) {
     long long frames = cl.frames;
     std::string screenshot = cl.screenshot;
     bool announceScreenshot = false;
+    std::string autoplayWho = cl.autoplay;
     if (!headless) {
         std::string why;
         platform = engine::SdlPlatform::OpenWindow(options, &why);
         if (!platform) {
             headless = true;
-            if (frames < 0) frames = CommandLine::kDefaultHeadlessFrames;
             if (screenshot.empty()) screenshot = DefaultScreenshotPath();
             announceScreenshot = true;
-            std::printf("bubble-rescue: %s; running headless for %lld frames instead\n", why.c_str(), frames);
+            // Nobody can play without a display: the bot shows what the level is like.
+            if (cl.input.empty() && autoplayWho.empty() && cl.scene.empty()) autoplayWho = "strong";
+            if (!autoplayWho.empty() && frames < 0)
+                std::printf("bubble-rescue: %s; the %s bot plays headless instead\n", why.c_str(), autoplayWho.c_str());
+            else
+                std::printf("bubble-rescue: %s; running headless for %lld frames instead\n", why.c_str(),
+                            frames < 0 ? CommandLine::kDefaultHeadlessFrames : frames);
             std::fflush(stdout);
         }
     }
+    // The bot plays the game scene unless another scene was asked for.
+    if (!autoplayWho.empty() && cl.scene.empty()) sceneName = GameScene::NAME;
 #ifndef __EMSCRIPTEN__
     // The first frame does not wait for the synthesized sounds: the player takes them when done.
     // (The page has no worker threads: there the game scene makes them when it first needs them.)
@@ -180,11 +235,20 @@ int main(int argc, char** argv) {
         options.openAddresses = false;
         platform = engine::SdlPlatform::Offscreen(options);
     }
+    // Headless, the bot plays to the result unless a frame count was given.
+    const bool playToEnd = headless && !autoplayWho.empty() && frames < 0;
+    if (playToEnd) frames = LevelRun{}.frameLimit;
     if (headless && frames < 0) frames = CommandLine::kDefaultHeadlessFrames;
     engine::SdlPlatform& sdl = *platform;
 
     // The data folder is chosen before anything can read or write it (the platform set its default).
-    if (!cl.dataDir.empty()) engine::Storage::SetPersistentDataPath(cl.dataDir);
+    std::unique_ptr<ScratchDir> scratch;
+    if (!cl.dataDir.empty()) {
+        engine::Storage::SetPersistentDataPath(cl.dataDir);
+    } else if (!autoplayWho.empty() && !std::getenv("BUBBLE_RESCUE_DATA_DIR")) {
+        scratch = std::make_unique<ScratchDir>();
+        if (!scratch->path.empty()) engine::Storage::SetPersistentDataPath(scratch->path);
+    }
     engine::Storage::LockDataFolder();
     engine::Engine engine(std::move(platform));
     if (cl.seed) engine::Random::InitState(*cl.seed);
@@ -195,11 +259,13 @@ int main(int argc, char** argv) {
     if (cl.endless) {
         GlobalData::gameMode = ENDLESS_MODE;
         GlobalData::SetCurrentLevel(1);
-    } else if (cl.level > 0) {
-        // As if the level had been chosen on the map: the map shows the icon there afterwards.
+    } else if (cl.level > 0 || (!autoplayWho.empty() && sceneName == GameScene::NAME)) {
+        // As if the level had been chosen on the map: the map shows the icon there afterwards. The
+        // bot without a level takes the newest open one.
+        const int level = cl.level > 0 ? cl.level : NewestOpenLevel();
         GlobalData::gameMode = PUZZLE_MODE;
-        GlobalData::SetCurrentLevel(cl.level);
-        LevelSelectController::LastVisit = cl.level;
+        GlobalData::SetCurrentLevel(level);
+        LevelSelectController::LastVisit = level;
     }
     RegisterScenes(engine.scenes());
     engine.scenes().LoadNow(sceneName);
@@ -211,16 +277,48 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 
-    InputScript* feed = cl.input.empty() ? nullptr : &script;
+    InputRecorder recorder;
+    if (!cl.record.empty()) {
+        if (!recorder.Open(cl.record, RecordingHeader(cl), error)) {
+            std::fprintf(stderr, "bubble-rescue: %s\n", error.c_str());
+            return 2;
+        }
+        recorder.Attach(engine);
+    }
+
+    std::unique_ptr<autoplay::AutoplayBot> bot;
+    if (!autoplayWho.empty()) {
+        bot = std::make_unique<autoplay::AutoplayBot>(*autoplay::ParseStrength(autoplayWho), cl.seed.value_or(0));
+        // In the window (and headless for a given number of frames) the bot goes on from level to
+        // level, like an attract mode.
+        bot->SetPlaysOn(!playToEnd);
+    }
+    Feed feed;
+    if (bot)
+        feed = [&bot](engine::Engine& e) { bot->Feed(e); };
+    else if (!cl.input.empty())
+        feed = [&script](engine::Engine& e) { script.Feed(e); };
+    EndWatch watch(/*linger=*/150);
+    Done done;
+    if (playToEnd) done = [&watch](long long frame) { return watch.Update(frame); };
+
     engine::FrameStats stats;
     double firstFrameMs = -1;
 #ifdef __EMSCRIPTEN__
-    if (!headless) RunWeb(engine, sdl);
+    if (!headless) RunWeb(engine, sdl, feed);
 #endif
     if (headless)
-        RunHeadless(engine, frames, feed);
+        RunHeadless(engine, frames, feed, done);
     else
         RunWindow(engine, sdl, {frames, feed, &stats, &firstFrameMs});
+    if (!recorder.Close()) return 1;
+    if (playToEnd) {
+        const GameOutcome& o = watch.outcome();
+        std::printf("bubble-rescue: level %d, %s bot: %s", o.level, autoplayWho.c_str(), ResultName(o.result));
+        if (o.result == GameOutcome::Result::Won) std::printf(" with %d star%s", o.stars, o.stars == 1 ? "" : "s");
+        std::printf(", score %d, %d of %d shots, %lld frames\n", o.score, bot->shotsFired(), o.budget, o.frames);
+        std::fflush(stdout);
+    }
 
     int status = 0;
     if (!cl.report.empty() && !WriteWhole(cl.report, CollectGameReport().ToJson() + "\n", "report")) status = 1;

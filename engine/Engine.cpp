@@ -182,6 +182,7 @@ void Engine::Step(float dt) {
     if (!platform_->PollEvents(events_)) quitRequested_ = true;
     events_.events.insert(events_.events.end(), injected_.begin(), injected_.end());
     injected_.clear();
+    if (inputObserver_ && !events_.events.empty()) inputObserver_(time_.frameCount + 1, events_);
     input_.BeginFrame(events_);
     if (platform_->visible() != visible_) {
         visible_ = !visible_;

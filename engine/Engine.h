@@ -10,6 +10,7 @@
 //   9. routines waiting for the end of the frame
 //  10. destroyed objects are removed; a requested scene load happens
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,10 @@ public:
 
     // Input delivered with the next frame, after what the platform reports (input scripts, tests).
     void Inject(const InputEvents::Event& e) { injected_.push_back(e); }
+    // Called with every frame's input, from the platform and injected, before the frame uses it
+    // (recording a game); `frame` is the number of the frame about to run.
+    using InputObserver = std::function<void(long long frame, const InputEvents& events)>;
+    void SetInputObserver(InputObserver observer) { inputObserver_ = std::move(observer); }
 
     // False from the frame that found the window minimized or hidden until it is seen again.
     bool applicationVisible() const { return visible_; }
@@ -127,6 +132,7 @@ private:
     InputState input_;
     InputEvents events_;
     std::vector<InputEvents::Event> injected_;
+    InputObserver inputObserver_;
     TimeState time_;
     Scheduler scheduler_;
     SceneManager scenes_;

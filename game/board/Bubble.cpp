@@ -9,6 +9,7 @@
 #include "game/board/BubbleTemplateManager.h"
 #include "game/board/IBoardEvents.h"
 #include "game/board/IBubbleBoard.h"
+#include "game/board/ShotPath.h"
 #include "game/core/BubbleKinds.h"
 #include "game/core/Registered.h"
 #include "game/motion/EffectController.h"
@@ -188,14 +189,7 @@ void Bubble::UpdateMove() {
     transform()->SetPosition(p);
     if (!motionDelegate) return;
     int code = motionDelegate(p, this);
-    if (code == 1) {
-        velocity.x = -velocity.x;
-        p.x = IBubbleBoard::Field.LeftWall + BUBBLE_RADIUS * 0.5f;
-        transform()->SetPosition(p);
-        UpdateFireRotation();
-    } else if (code == 2) {
-        velocity.x = -velocity.x;
-        p.x = IBubbleBoard::Field.RightWall - BUBBLE_RADIUS * 0.5f;
+    if (ShotPath::Bounce(code, p, velocity, ShotPath::FieldWalls())) {
         transform()->SetPosition(p);
         UpdateFireRotation();
     }

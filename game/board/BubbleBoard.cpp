@@ -12,6 +12,7 @@
 #include "engine/Pool.h"
 #include "engine/Random.h"
 #include "game/board/Bubble.h"
+#include "game/board/ShotPath.h"
 #include "game/core/BubbleKinds.h"
 #include "game/core/GlobalData.h"
 #include "game/core/Registered.h"
@@ -118,16 +119,18 @@ void BubbleBoard::LoadBubbles(int count) {
     }
 }
 
-bool BubbleBoard::IsShiftedRow(int y) const {
-    bool startLeft = mapData ? mapData->isStartWithLeft : true;
-    bool even = (y & 1) == 0;  // two's complement: -1 is odd, -2 even
-    bool unshifted = (even && startLeft) || (!even && !startLeft);
-    return !unshifted;
-}
+bool BubbleBoard::startsWithLeft() const { return mapData ? mapData->isStartWithLeft : true; }
+
+bool BubbleBoard::IsShiftedRow(int y) const { return ShotPath::IsShiftedRow(y, startsWithLeft()); }
 
 Vector3 BubbleBoard::GridToLocal(int x, int y) const {
-    float r = Bubble::BUBBLE_RADIUS;
-    return {r * float(x) + (IsShiftedRow(y) ? r / 2.0f : 0.0f), (r + reduceY) * float(y), -0.5f};
+    return ShotPath::GridToLocal(x, y, Bubble::BUBBLE_RADIUS, reduceY, startsWithLeft());
+}
+
+bool BubbleBoard::CellTakenForLanding(int x, int y) {
+    return std::any_of(_bubbleList.begin(), _bubbleList.end(), [x, y](const engine::Ref<Bubble>& b) {
+        return b && b->_positionX == x && b->_positionY == y && ShotPath::HoldsCell(b->ID);
+    });
 }
 
 Bubble* BubbleBoard::CreateBubbleAt(int x, int y, int color, int special) {
@@ -150,10 +153,8 @@ Bubble* BubbleBoard::CreateBubbleAt(int x, int y, int color, int special) {
 }
 
 void BubbleBoard::SetBubbleLinks(Bubble* bubble) {
-    int c = bubble->_positionX, y = bubble->_positionY;
-    int s = IsShiftedRow(y) ? 0 : 1;
-    const int cells[6][2] = {{c - 1, y},     {c - s, y + 1},     {c + 1 - s, y + 1},
-                             {c + 1, y},     {c - s, y - 1},     {c + 1 - s, y - 1}};
+    int cells[6][2];
+    ShotPath::NeighbourCells(bubble->_positionX, bubble->_positionY, startsWithLeft(), cells);
     for (const auto& cell : cells) {
         Bubble* n = GetBubbleAtGrid(cell[0], cell[1], false);
         if (!n) continue;

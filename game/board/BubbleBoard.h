@@ -76,7 +76,10 @@ public:
     void GetConnectedBubble(Bubble* bubble, BubbleList& container, int times, bool condition);
 
     // Grid geometry, from the board's own origin (the line of row 0).
+    bool startsWithLeft() const;
     bool IsShiftedRow(int y) const;
+    // Whether a landing shot must step back from this cell (see-through bubbles leave it free).
+    bool CellTakenForLanding(int x, int y);
     engine::Vector3 GridToLocal(int x, int y) const;
     // The cell nearest to a point in the board's own space (column kept within 1..9, row at most 0).
     void LocalToCell(engine::Vector3 local, int& column, int& row) const;

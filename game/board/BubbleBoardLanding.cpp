@@ -9,6 +9,7 @@
 #include "engine/SkeletonAnimation.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
+#include "game/board/ShotPath.h"
 #include "game/core/BubbleKinds.h"
 
 using engine::Vector3;
@@ -73,8 +74,7 @@ void BubbleBoard::UpdateFlyingBubble() {
 
 bool BubbleBoard::MeetAnyBubble(Vector3 pos, bool transparentCheck, Bubble* root) {
     const float c = Bubble::BUBBLE_COLLIDE_RADIUS;
-    const float reachY = c + reduceY;
-    if (pos.y < lowestBubblePos - reachY) return false;
+    if (pos.y < lowestBubblePos - ShotPath::ReachBelow(c, reduceY)) return false;
 
     const Offsets offsets(transform(), pos);
     std::vector<Bubble*> passed;
@@ -84,7 +84,7 @@ bool BubbleBoard::MeetAnyBubble(Vector3 pos, bool transparentCheck, Bubble* root
         if (!b) continue;
         float dx, dy;
         offsets.Of(b, dx, dy);
-        if (dy >= reachY || dx >= c) continue;
+        if (!ShotPath::InReach(dx, dy, c, reduceY)) continue;
         if (!transparentCheck || !BubbleKind::IsSeeThrough(b->ID)) {
             if (!met && root) root->touchedBubble = b;
             met = true;
@@ -109,13 +109,7 @@ void BubbleBoard::CollideKill(Bubble* b) {
 }
 
 void BubbleBoard::LocalToCell(Vector3 local, int& column, int& row) const {
-    const float r = Bubble::BUBBLE_RADIUS;
-    // nearbyint rounds halves to the even neighbour, as the grid snapping expects.
-    int d = static_cast<int>(std::nearbyint(local.y / (r + reduceY)));
-    float shift = IsShiftedRow(d) ? r / 2.0f : 0.0f;
-    int f = static_cast<int>(std::nearbyint((local.x - shift) / r));
-    column = std::clamp(f, 1, 9);
-    row = std::min(d, 0);
+    ShotPath::LocalToCell(local, Bubble::BUBBLE_RADIUS, reduceY, startsWithLeft(), column, row);
 }
 
 void BubbleBoard::AddFlyingBubble(Bubble* root) {
@@ -134,19 +128,10 @@ void BubbleBoard::AddFlyingBubble(Bubble* root) {
 
     int f = 0, d = 0;
     LocalToCell(t->localPosition(), f, d);
-    const float r = Bubble::BUBBLE_RADIUS;
-    const float leftEdge = Field.LeftWall + r / 2.0f;
-    const float rightEdge = Field.RightWall - r / 2.0f;
-    // A shot always moves, so stepping back along its path reaches a free cell.
-    for (int guard = 0; GetBubbleAtGrid(f, d, true) && guard < 100000; ++guard) {
-        Vector3 p = t->position() - step;
-        if (p.x <= leftEdge) {
-            p.x = leftEdge;
-            step.x = -step.x;
-        } else if (p.x >= rightEdge) {
-            p.x = rightEdge;
-            step.x = -step.x;
-        }
+    const ShotPath::Walls walls = ShotPath::FieldWalls();
+    for (int guard = 0; CellTakenForLanding(f, d) && guard < ShotPath::STEP_BACK_LIMIT; ++guard) {
+        Vector3 p = t->position();
+        ShotPath::StepBack(p, step, walls);
         t->SetPosition(p);
         LocalToCell(t->localPosition(), f, d);
     }

@@ -6,6 +6,7 @@
 #include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/board/IBubbleBoard.h"
+#include "game/board/ShotPath.h"
 #include "game/core/BubbleKinds.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
@@ -83,11 +84,8 @@ void GameplayController::ShootBubble(Vector3 pos) {
     if (!b || b->isMoving || shootDelay > 0) return;
 
     Vector3 l = LoadedPosition ? LoadedPosition->position() : b->transform()->position();
-    float theta = std::atan2(pos.y - l.y, pos.x - l.x) * engine::kRad2Deg;
-    if (_shootArrow) _shootArrow->transform()->SetEulerZ(theta);
-    float a = (90.0f - theta) * engine::kPi / 180.0f;  // in this order: kDeg2Rad rounds differently
-    float div = float(_FlyingSpeedDiv);
-    b->velocity = {std::sin(a) / div, std::cos(a) / div};
+    if (_shootArrow) _shootArrow->transform()->SetEulerZ(std::atan2(pos.y - l.y, pos.x - l.x) * engine::kRad2Deg);
+    b->velocity = ShotPath::LaunchVelocity(l, pos, _FlyingSpeedDiv);
 
     b->isMoving = true;
     b->AttachFire();
@@ -117,13 +115,8 @@ engine::Routine GameplayController::SwappingBubble() {
 }
 
 int GameplayController::onBubbleMove(Vector3 position, Bubble* b) {
-    float h = Bubble::BUBBLE_RADIUS * 0.5f;
-    if (position.x < IBubbleBoard::Field.LeftWall + h) return 1;
-    if (position.x > IBubbleBoard::Field.RightWall - h) return 2;
-    if (position.y > IBubbleBoard::Field.TopWall - h) return 3;
-    if (position.y < IBubbleBoard::Field.BotWall + h) {
+    int code = ShotPath::TestWalls(position, ShotPath::FieldWalls());
+    if (code == ShotPath::BELOW)
         std::erase_if(_flyingBubbles, [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
-        return 4;
-    }
-    return 0;
+    return code;
 }

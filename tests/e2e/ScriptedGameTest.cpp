@@ -122,6 +122,44 @@ TEST_F(ScriptedGame, AMalformedScriptStopsTheProgramNamingTheLine) {
     EXPECT_EQ(rc, 2);
 }
 
+TEST_F(ScriptedGame, ARecordedGameReplaysToTheSameReport) {
+    // The casual bot plays a built-in level (its hand wavers with the seed); its recorded input,
+    // replayed without the bot, must give the same report to the byte.
+    auto run = [&](const std::string& data, std::vector<std::string> extra) {
+        fs::create_directories(dir / data);
+        std::vector<std::string> args = {"--headless", "--quiet",
+                                         "--seed",     "8",
+                                         "--level",    "2",
+                                         "--frames",   "2400",
+                                         "--data-dir", (dir / data).string(),
+                                         "--report",   (dir / (data + ".json")).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        EXPECT_EQ(RunProgram(args), 0);
+        return ReadFile(dir / (data + ".json"));
+    };
+    std::string played = run("played", {"--autoplay", "casual", "--record", (dir / "game.txt").string()});
+    std::string replayed = run("replayed", {"--input", (dir / "game.txt").string()});
+    EXPECT_EQ(Field(played, "result"), "won") << played;
+    EXPECT_EQ(replayed, played);
+    std::string script = ReadFile(dir / "game.txt");
+    EXPECT_NE(script.find(" up "), std::string::npos) << script;
+    EXPECT_EQ(ReadFile(dir / "played/SaveData.txt"), ReadFile(dir / "replayed/SaveData.txt"));
+}
+
+TEST_F(ScriptedGame, TheBotGoesOnFromLevelToLevelThroughTheMap) {
+    // Given a number of frames, the bot does not stop at the result: it presses Next, closes what
+    // adverts show, and presses Play in the map's dialog, as in the window's attract mode.
+    int rc = RunProgram({"--headless", "--quiet", "--seed", "3", "--levels", (kFixtures / "journey").string(),
+                         "--level", "1", "--autoplay", "strong", "--ads", "on", "--frames", "2500", "--data-dir",
+                         (dir / "data").string(), "--report", (dir / "report.json").string()});
+    ASSERT_EQ(rc, 0);
+    std::string report = ReadFile(dir / "report.json");
+    EXPECT_EQ(Field(report, "scene"), "LevelSelect") << report;
+    EXPECT_EQ(Field(report, "dialogLevel"), "3") << "both fixture levels won, the next one offered";
+    EXPECT_NE(SaveFile().find("LevelStar-1 : "), std::string::npos) << SaveFile();
+    EXPECT_NE(SaveFile().find("LevelStar-2 : "), std::string::npos);
+}
+
 // The way a player goes, from the program's first scene: the title's Play, level 1 on the map, the
 // dialog's Play, one winning shot, Next on the win menu, the icon's walk to level 2 and its dialog.
 TEST_F(ScriptedGame, AJourneyFromTheTitleThroughAWinToTheNextLevelsDialog) {

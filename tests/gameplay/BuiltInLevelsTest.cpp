@@ -37,9 +37,11 @@ TEST_P(BuiltInLevel, CuttingItsDragonLooseWinsIt) {
     EXPECT_NE(SaveFile().find("LevelStar-" + std::to_string(level) + " : "), std::string::npos);
 }
 
-// Level 30, where players met the fault, and one level for each other dragon kind (31: kind 21,
-// 42: 23, 28: 24, 22: 25). The full set of levels took as long as the rest of the suite.
-INSTANTIATE_TEST_SUITE_P(Levels, BuiltInLevel, ::testing::Values(30, 31, 42, 28, 22),
+// One level for each dragon kind among those with no dragon in the top row (31: kind 21, 47: 23,
+// 26: 24, 24: 25; level 30, where players met the fault, now has its dragon in the top row). The
+// tuned boards change with the tuning; pick others when one gets a dragon in its top row. The
+// full set of levels took as long as the rest of the suite.
+INSTANTIATE_TEST_SUITE_P(Levels, BuiltInLevel, ::testing::Values(31, 47, 26, 24),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param);
                          });

@@ -2,6 +2,7 @@
 // everything hangs from the top, no row is wider than nine cells, and each dragon sits behind
 // bubbles that have to be cleared before a shot can land beside it.
 #include "tools/levelgen/LevelGenerator.h"
+#include "tools/levelgen/Tuning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -313,12 +314,45 @@ void priceLevel(Level& level) {
     level.stars = {one, two, three};
 }
 
+// Budgets and targets measured by the campaign replace the estimates, for the board they were
+// measured on.
+void applyTuning(Level& level) {
+    const Tuned* t = TunedLevel(level.plan.level);
+    if (!t || t->board != BoardFingerprint(RowsText(level.board))) return;
+    if (t->moves > 0) level.moves = t->moves;
+    if (t->stars[2] > 0) level.stars = t->stars;
+    level.tuned = true;
+}
+
 }  // namespace
 
+std::string RowsText(const HexBoard& board) {
+    std::string text;
+    for (int r = 0; r < board.Rows(); ++r) text += board.RowText(r) + "\n";
+    return text;
+}
+
 Level GenerateLevel(int number, unsigned long long seed) {
+    const Tuned* t = TunedLevel(number);
+    const int variant = t ? t->variant : 0;
+    // Another variant of a level is another board of the same plan, with the same dragons.
+    std::vector<int> dragonKinds;
+    if (variant > 0) {
+        const HexBoard first = GenerateBoard(number, seed, 0, {}).board;
+        for (GridPos d : first.Dragons()) dragonKinds.push_back(Cell::Kind(first.At(d)));
+    }
+    Level level = GenerateBoard(number, seed, variant, dragonKinds);
+    priceLevel(level);
+    applyTuning(level);
+    return level;
+}
+
+Level GenerateBoard(int number, unsigned long long seed, int variant, const std::vector<int>& dragonKinds) {
     Level level;
     level.plan = MakePlan(number, seed);
-    Random rng(seed ^ (0xA0761D6478BD642Full * std::uint64_t(number)));
+    level.variant = variant;
+    Random rng(seed ^ (0xA0761D6478BD642Full * std::uint64_t(number)) ^
+               (0x9E3779B97F4A7C15ull * std::uint64_t(variant)));
     static constexpr int kDragonKinds[] = {21, 23, 24, 25};  // never 22: its plain cell "220" reads as a monster
     double minDig = level.plan.minDigCost;
     for (int attempt = 1;; ++attempt) {
@@ -331,7 +365,8 @@ Level GenerateLevel(int number, unsigned long long seed) {
         const std::string shape = makeShape(rng, plan, mask);
         const auto dragons = placeDragons(rng, plan);
         for (size_t i = 0; i < dragons.size(); ++i) {
-            const int kind = kDragonKinds[(size_t(plan.chapter) + i * 2 + size_t(rng.Range(0, 2))) % 4];
+            int kind = kDragonKinds[(size_t(plan.chapter) + i * 2 + size_t(rng.Range(0, 2))) % 4];
+            if (i < dragonKinds.size()) kind = dragonKinds[i];
             board.At(dragons[i]) = Cell::Make(kind);
             mask[idx(dragons[i])] = 1;
             for (GridPos n : HexBoard::Neighbours(dragons[i]))
@@ -350,7 +385,6 @@ Level GenerateLevel(int number, unsigned long long seed) {
         level.shape = shape;
         level.pattern = pattern;
         level.attempts = attempt;
-        priceLevel(level);
         return level;
     }
 }
@@ -383,11 +417,12 @@ std::string SummaryLine(const Level& level) {
     char buf[512];
     std::snprintf(buf, sizeof buf,
                   "%3d  rows %2d  colours %d  bubbles %3d  dragons %zu  dig %5.1f  moves %2d  "
-                  "stars %5d %5d %5d  %-9s %-17s %s",
+                  "stars %5d %5d %5d%s  %-9s %-17s %s",
                   plan.level, level.board.Rows(), plan.colours,
                   level.board.CountIf([](int code) { return code != Cell::EMPTY; }), level.board.Dragons().size(),
-                  level.digCost, level.moves, level.stars[0], level.stars[1], level.stars[2], level.shape.c_str(),
-                  level.pattern.c_str(), kinds.empty() ? "plain" : kinds.c_str());
+                  level.digCost, level.moves, level.stars[0], level.stars[1], level.stars[2],
+                  level.tuned ? " (measured)" : "", level.shape.c_str(), level.pattern.c_str(),
+                  kinds.empty() ? "plain" : kinds.c_str());
     return buf;
 }
 

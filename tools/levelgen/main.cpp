@@ -1,7 +1,10 @@
 // levelgen: writes the game's level files. The same seed always gives the same 120 files, so the
 // committed levels can be checked against a fresh run and changed only through this program.
 //
-//   levelgen [--seed N] [--out DIR] [--first N] [--last N] [--summary]
+//   levelgen [--seed N] [--out DIR] [--first N] [--last N] [--summary] [--moves N]
+//
+// --moves N gives every level the budget N instead of its own: the campaign's probe, which
+// measures how many shots each game needs.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +17,7 @@ namespace {
 constexpr unsigned long long kDefaultSeed = 20240917;
 
 int usage() {
-    std::fprintf(stderr, "usage: levelgen [--seed N] [--out DIR] [--first N] [--last N] [--summary]\n");
+    std::fprintf(stderr, "usage: levelgen [--seed N] [--out DIR] [--first N] [--last N] [--summary] [--moves N]\n");
     return 2;
 }
 }  // namespace
@@ -24,6 +27,7 @@ int main(int argc, char** argv) {
     std::string out = "assets/levels";
     int first = 1, last = 120;
     bool summary = false;
+    int moves = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -38,6 +42,8 @@ int main(int argc, char** argv) {
             first = std::atoi(v);
         else if (arg == "--last" && (v = value()))
             last = std::atoi(v);
+        else if (arg == "--moves" && (v = value()) && std::atoi(v) > 0 && std::atoi(v) <= 99)
+            moves = std::atoi(v);
         else
             return usage();
     }
@@ -46,7 +52,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     for (int n = first; n <= last; ++n) {
-        const levelgen::Level level = levelgen::GenerateLevel(n, seed);
+        levelgen::Level level = levelgen::GenerateLevel(n, seed);
+        if (moves > 0) level.moves = moves;
         const std::string path = out + "/Level" + std::to_string(n) + ".xml";
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file << levelgen::LevelXml(level, seed);

@@ -1,0 +1,96 @@
+// AutoplayBot: a player made of code. Before each frame it looks at the game and hands the engine
+// the pointer events a person would make: a tap to hurry the introduction, a click on the swap
+// area, and for each shot a press above the launcher, a drag to the chosen aim and the release.
+// It never calls the board or the controller; it only reads them to decide (ShotPlanner).
+//
+// Its own random source, seeded from the game's seed, keeps it repeatable without drawing from the
+// engine's: a replay of its recorded input (without the bot) must see the same random numbers.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "engine/Input.h"
+#include "game/autoplay/ShotPlanner.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+class GameplayController;
+
+namespace autoplay {
+
+enum class Strength { Strong, Casual };
+const char* StrengthName(Strength s);
+std::optional<Strength> ParseStrength(const std::string& text);
+
+class AutoplayBot {
+public:
+    using Sink = std::function<void(const engine::InputEvents::Event&)>;
+
+    AutoplayBot(Strength strength, uint32_t seed);
+
+    // Where the events go; by default to the engine's injected input.
+    void SetSink(Sink sink) { sink_ = std::move(sink); }
+    // After a result, go on as a person would: Next after a win, Retry after a loss (and Later on
+    // the rating offer, Buy on the out-of-shots offer, Play in the map's dialog, the close button
+    // of an advert's card). Off: the bot stops at the result.
+    void SetPlaysOn(bool on) { playsOn_ = on; }
+    // Call before each engine step: sends the events of the frame about to run.
+    void Feed(engine::Engine& engine);
+
+    Strength strength() const { return strength_; }
+    int shotsFired() const { return shots_; }
+    int swaps() const { return swaps_; }
+    // The plan of the last shot decided (for tests and the attract mode's captions).
+    const Plan& lastPlan() const { return lastPlan_; }
+
+    // The planner options of a strength.
+    static PlannerOptions OptionsFor(Strength s);
+    // A planner that maps points with the running game's main camera and interface; `swap`
+    // makes it weigh the waiting bubble too.
+    static ShotPlanner PlannerFor(Strength s, bool swap = false);
+    // Whether the game stands still enough to predict a shot exactly: nothing flying, popping,
+    // falling, gliding or shaking, and the loaded bubble at rest.
+    static bool ReadyToAim(const GameplayController& gc);
+
+private:
+    enum class Phase { Idle, Thinking, Swapping, Aiming, Flying };
+    struct Timed {
+        long long frame;
+        engine::InputEvents::Event event;
+    };
+    void Send(engine::Engine& engine, const engine::InputEvents::Event& e);
+    void Schedule(long long frame, engine::InputEvents::Kind kind, engine::Vector2 at);
+    void Decide(GameplayController& gc, long long frame);
+    void ScheduleAim(long long frame);
+    // Clicks whatever a person would press once the game has paused or ended.
+    void PlayOn(GameplayController& gc, long long frame);
+    // Outside a running game (an advert's card, the level map): true while something there waits.
+    bool PlayOnBetweenGames(long long frame);
+    void Click(engine::GameObject* obj, long long frame);
+    int Frames(int lo, int hi);  // a random whole number of frames, lo..hi
+
+    Strength strength_;
+    ShotPlanner planner_, swapPlanner_;
+    std::mt19937 random_;
+    Sink sink_;
+    std::deque<Timed> pending_;
+    Phase phase_ = Phase::Idle;
+    long long phaseFrame_ = 0;  // frame the phase began or is due
+    bool playsOn_ = false;
+    const GameplayController* game_ = nullptr;  // the game being played; a new one starts afresh
+    long long stillSince_ = -1;                 // first frame of the current pause or end
+    long long betweenSince_ = -1;               // first frame a card or the map's dialog showed
+    bool introTapped_ = false;
+    bool wasFlying_ = false;
+    engine::Vector2 lastRelease_{-1, -1};
+    Plan plan_, lastPlan_;
+    int shots_ = 0, swaps_ = 0;
+};
+
+}  // namespace autoplay

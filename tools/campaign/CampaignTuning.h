@@ -1,0 +1,47 @@
+// CampaignTuning: turns campaign figures into the generator's measured budgets and star targets
+// (tools/levelgen/Tuning.inc). Budgets come from a probe campaign on levels with a budget too large
+// to matter, where each won game tells how many shots it needed; star targets from a campaign on
+// the tuned levels, from the scores the bots reach.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/campaign/Campaign.h"
+
+namespace campaign {
+
+struct TuningEntry {
+    int level = 0, moves = 0;
+    int stars[3] = {0, 0, 0};
+    std::uint32_t board = 0;
+    int variant = 0;
+};
+using Tuning = std::map<int, TuningEntry>;
+
+// Reads Tuning.inc; a missing file is an empty table.
+Tuning ReadTuning(const std::string& path);
+bool WriteTuning(const std::string& path, const Tuning& tuning);
+
+// The share of seeds the casual bot should win on a level: high at the start, falling evenly to
+// about a third at the end, and higher on the first level of each chapter, which brings a new kind.
+double CasualTarget(int level);
+// The casual shares a level's budget may give (its target within a margin; levels 1-10 at 90 % or
+// more; a chapter's first level above its neighbours).
+std::pair<double, double> CasualBand(int level);
+// Board variants tried for a level before its last one is kept as it is.
+constexpr int MAX_VARIANT = 16;
+
+// Sets each level's budget: enough for the strong bot to win every seed with a shot to spare, and
+// for the casual bot to win its target share. Lines about levels that miss a goal go to `notes`.
+// With `reroll`, a level that a bot cannot win often enough even without a shot limit gets the
+// generator's next board variant instead (and needs another probe).
+void TuneBudgets(const std::vector<Game>& probe, const std::string& levelsDir, bool reroll, Tuning& tuning,
+                 std::vector<std::string>& notes);
+// Sets each level's star targets: two near the casual bot's median winning score, three near the
+// strong bot's upper quartile, one below every win.
+void TuneStars(const std::vector<Game>& games, const std::string& levelsDir, Tuning& tuning);
+
+}  // namespace campaign

@@ -1,0 +1,169 @@
+// campaign: plays every level with the autoplay bot over many seeds, both strengths, one process per
+// game on every core, and writes campaign.csv (one row per game), campaign-levels.csv (one row per
+// level and strength), campaign.svg (the picture) and the chapter table.
+//
+//   campaign [--seeds N] [--first-seed S] [--first N] [--last N] [--levels DIR] [--jobs N] [--out DIR]
+//            [--strength strong|casual|both] [--only N,N,...]
+//            [--tune-budgets FILE [--reroll]] [--tune-stars FILE]
+//
+// Tuning the levels (see the README): a probe campaign on levels without a real shot limit sets
+// the budgets, a campaign on the levels made with them sets the star targets:
+//   levelgen --moves 99 --out /tmp/probe && campaign --levels /tmp/probe --tune-budgets tools/levelgen/Tuning.inc
+//   levelgen && campaign --tune-stars tools/levelgen/Tuning.inc && levelgen
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "engine/Log.h"
+#include "tools/campaign/Campaign.h"
+#include "tools/campaign/CampaignTuning.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: campaign [--seeds N] [--first-seed S] [--first N] [--last N] [--levels DIR] [--jobs N]\n"
+                 "                [--out DIR]\n"
+                 "                [--strength strong|casual|both] [--only N,N,...]\n"
+                 "                [--tune-budgets FILE [--reroll]] [--tune-stars FILE]\n");
+    return 2;
+}
+
+bool Write(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) std::fprintf(stderr, "campaign: %s: cannot write\n", path.string().c_str());
+    return bool(out);
+}
+
+bool Number(const char* text, int lo, int hi, int& out) {
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (!text[0] || *end || v < lo || v > hi) return false;
+    out = int(v);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    campaign::Config config;
+    std::string out = ".", tuneBudgets, tuneStars;
+    bool reroll = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--reroll") {
+            reroll = true;
+            continue;
+        }
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        bool ok = v != nullptr;
+        if (arg == "--only") {
+            // A list of levels, "61,75,95": the others are left out.
+            std::string list = ok ? v : "";
+            config.only.clear();
+            for (size_t at = 0; ok && at < list.size();) {
+                size_t comma = list.find(',', at);
+                int level = 0;
+                ok = Number(list.substr(at, comma - at).c_str(), 1, 120, level);
+                config.only.push_back(level);
+                at = comma == std::string::npos ? list.size() : comma + 1;
+            }
+        } else if (arg == "--seeds")
+            ok = ok && Number(v, 1, 100000, config.seeds);
+        else if (arg == "--first-seed") {
+            int first = 0;
+            ok = ok && Number(v, 1, 1 << 30, first);
+            config.firstSeed = uint32_t(first);
+        } else if (arg == "--first")
+            ok = ok && Number(v, 1, 120, config.first);
+        else if (arg == "--last")
+            ok = ok && Number(v, 1, 120, config.last);
+        else if (arg == "--jobs")
+            ok = ok && Number(v, 1, 4096, config.jobs);
+        else if (arg == "--levels")
+            config.levelsDir = ok ? v : "";
+        else if (arg == "--out")
+            out = ok ? v : "";
+        else if (arg == "--tune-budgets")
+            tuneBudgets = ok ? v : "";
+        else if (arg == "--tune-stars")
+            tuneStars = ok ? v : "";
+        else if (arg == "--strength") {
+            std::string w = ok ? v : "";
+            if (w == "both")
+                config.strengths = {autoplay::Strength::Strong, autoplay::Strength::Casual};
+            else if (auto s = autoplay::ParseStrength(w))
+                config.strengths = {*s};
+            else
+                ok = false;
+        } else {
+            return Usage();
+        }
+        if (!ok) return Usage();
+        ++i;
+    }
+    if (config.first > config.last) return Usage();
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    engine::Debug::SetQuiet(true);  // the games' information lines would bury the progress bar
+
+    const bool tty = isatty(STDERR_FILENO);
+    const auto start = std::chrono::steady_clock::now();
+    auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    int lastShown = -1;
+    auto progress = [&](int done, int total) {
+        const int width = 40;
+        int filled = done * width / total;
+        if (!tty && done * 10 / total == lastShown && done != total) return;
+        lastShown = done * 10 / total;
+        std::fprintf(stderr, "%s[%s%s] %d/%d games, %.0f s%s", tty ? "\r" : "",
+                     std::string(size_t(filled), '#').c_str(), std::string(size_t(width - filled), '.').c_str(), done,
+                     total, seconds(), tty ? "" : "\n");
+        std::fflush(stderr);
+    };
+    std::vector<campaign::Game> games = campaign::Run(config, progress);
+    if (tty) std::fputc('\n', stderr);
+    const double wall = seconds();
+
+    std::vector<campaign::LevelSummary> levels = campaign::Summarize(games);
+    char title[200];
+    std::snprintf(title, sizeof title, "Campaign: levels %d-%d, %d seeds, %zu games", config.first, config.last,
+                  config.seeds, games.size());
+    namespace fs = std::filesystem;
+    bool ok = Write(fs::path(out) / "campaign.csv", campaign::GamesCsv(games));
+    ok = Write(fs::path(out) / "campaign-levels.csv", campaign::SummaryCsv(levels)) && ok;
+    ok = Write(fs::path(out) / "campaign.svg", campaign::ChartSvg(levels, title)) && ok;
+    const std::string table = campaign::ChapterTable(levels);
+    ok = Write(fs::path(out) / "campaign-chapters.md", table) && ok;
+    std::printf("%s", table.c_str());
+    for (const std::string& file : {tuneBudgets, tuneStars}) {
+        if (file.empty()) continue;
+        campaign::Tuning tuning = campaign::ReadTuning(file);
+        std::vector<std::string> notes;
+        if (file == tuneBudgets)
+            campaign::TuneBudgets(games, config.levelsDir, reroll, tuning, notes);
+        else
+            campaign::TuneStars(games, config.levelsDir, tuning);
+        for (const std::string& n : notes) std::printf("%s\n", n.c_str());
+        if (!campaign::WriteTuning(file, tuning)) {
+            std::fprintf(stderr, "campaign: %s: cannot write\n", file.c_str());
+            ok = false;
+        } else {
+            std::printf("%s written; run levelgen to make the levels with it\n", file.c_str());
+        }
+    }
+    int stuck = 0;
+    for (const auto& g : games) stuck += g.outcome.result == GameOutcome::Result::Stuck;
+    if (stuck) std::printf("%d games cleared the board but never came to a result (stuck)\n", stuck);
+    std::printf("%zu games in %.1f s on %d processes at a time; written to %s\n", games.size(), wall,
+                config.jobs > 0 ? config.jobs : int(std::thread::hardware_concurrency()), out.c_str());
+    return ok ? 0 : 1;
+}
