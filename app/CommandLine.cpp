@@ -96,9 +96,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return bad("a level number (1 to " + std::to_string(GlobalData::LEVEL_COUNT) + ")");
         } else if (opt == "--mode") {
             if (!needValue()) return false;
-            if (value == "endless") endless = true;
-            else if (value == "puzzle" || value == "level") endless = false;
-            else return bad("a mode (endless or puzzle)");
+            if (value == "endless")
+                endless = true;
+            else if (value == "puzzle" || value == "level")
+                endless = false;
+            else
+                return bad("a mode (endless or puzzle)");
         } else if (opt == "--input") {
             if (!needValue()) return false;
             if (value.empty()) return bad("a file name");

@@ -16,12 +16,12 @@ struct CommandLine {
     std::string dataDir;
     std::string screenshot;
     std::string scene;
-    int level = 0;  // --level N: play level N in level mode (0: leave the game state alone)
-    std::string levels;  // --levels DIR: a custom level set
-    std::string ads;     // --ads on|off|fail for this run; empty: the stored setting
-    bool endless = false;  // --mode endless
-    std::string input;     // --input FILE: an input script
-    std::string report;    // --report FILE: a JSON summary written at exit
+    int level = 0;           // --level N: play level N in level mode (0: leave the game state alone)
+    std::string levels;      // --levels DIR: a custom level set
+    std::string ads;         // --ads on|off|fail for this run; empty: the stored setting
+    bool endless = false;    // --mode endless
+    std::string input;       // --input FILE: an input script
+    std::string report;      // --report FILE: a JSON summary written at exit
     std::string autoplay;    // --autoplay strong|casual: the bot plays (empty: a person does)
     std::string record;      // --record FILE: every input event written as an input script
     std::string frameStats;  // --frame-stats FILE: frame-time figures written at exit

@@ -115,10 +115,14 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
                                 "Space)");
             }
         } else {
-            if (verb == "down") e.kind = Entry::Kind::Down;
-            else if (verb == "move") e.kind = Entry::Kind::Move;
-            else if (verb == "up") e.kind = Entry::Kind::Up;
-            else return fail("unknown event '" + Quote(verb, kQuotedWord) + "' (down, move, up, back, wheel, key)");
+            if (verb == "down")
+                e.kind = Entry::Kind::Down;
+            else if (verb == "move")
+                e.kind = Entry::Kind::Move;
+            else if (verb == "up")
+                e.kind = Entry::Kind::Up;
+            else
+                return fail("unknown event '" + Quote(verb, kQuotedWord) + "' (down, move, up, back, wheel, key)");
             if (!ReadNumber(in, e.x) || !ReadNumber(in, e.y)) return fail("expected X and Y");
         }
         std::string extra;
@@ -142,15 +146,23 @@ void InputScript::Feed(engine::Engine& engine) {
         const Entry& e = entries_[next_++];
         engine::Vector2 p = ToScreen(e.x, e.y, screen);
         switch (e.kind) {
-            case Entry::Kind::Down: engine.Inject({K::MouseDown, 0, p}); break;
-            case Entry::Kind::Move: engine.Inject({K::MouseMove, 0, p}); break;
-            case Entry::Kind::Up: engine.Inject({K::MouseUp, 0, p}); break;
+            case Entry::Kind::Down:
+                engine.Inject({K::MouseDown, 0, p});
+                break;
+            case Entry::Kind::Move:
+                engine.Inject({K::MouseMove, 0, p});
+                break;
+            case Entry::Kind::Up:
+                engine.Inject({K::MouseUp, 0, p});
+                break;
             case Entry::Kind::Back:
                 // Pressed and released in one frame: handlers of either edge see it.
                 engine.Inject({K::BackDown, 0, {}});
                 engine.Inject({K::BackUp, 0, {}});
                 break;
-            case Entry::Kind::Wheel: engine.Inject({K::Wheel, 0, {0, e.y}}); break;
+            case Entry::Kind::Wheel:
+                engine.Inject({K::Wheel, 0, {0, e.y}});
+                break;
             case Entry::Kind::Key:
                 engine.Inject({K::KeyDown, static_cast<int>(e.key), {}});
                 engine.Inject({K::KeyUp, static_cast<int>(e.key), {}});

@@ -66,4 +66,6 @@ engine::FrameStats::Process MeasureProcess() {
     return p;
 }
 
-double MillisecondsSinceProcessStart() { return engine::platform::MillisecondsSinceProcessStart(); }
+double MillisecondsSinceProcessStart() {
+    return engine::platform::MillisecondsSinceProcessStart();
+}

@@ -12,7 +12,7 @@ class SdlPlatform;
 }  // namespace engine
 
 struct WindowLoopOptions {
-    long long frames = -1;  // logic steps before the loop ends; -1 until the window closes
+    long long frames = -1;                      // logic steps before the loop ends; -1 until the window closes
     std::function<void(engine::Engine&)> feed;  // drives the pointer before each step (a script, the bot)
     engine::FrameStats* stats = nullptr;
     double* firstFrameMs = nullptr;  // set to the process's age when the first picture is shown

@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // A mode or a level on its own means: start the game scene.
-    std::string sceneName = !cl.scene.empty()               ? cl.scene
+    std::string sceneName = !cl.scene.empty()              ? cl.scene
                             : (cl.level > 0 || cl.endless) ? std::string(GameScene::NAME)
                                                            : FirstSceneName();
     {

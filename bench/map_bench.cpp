@@ -69,9 +69,15 @@ BENCHMARK(BM_MapFrameDrawn)->Unit(benchmark::kMillisecond);
 // and 2 are the loading picture, the title is built at the end of frame 2 and drawn in frame 3.
 void BM_StartToTitleFirstFrame(benchmark::State& state) {
     std::string program = std::string(BR_BINARY_DIR) + "/bubble-rescue";
-    std::vector<std::string> args = {program,    "--headless", "--quiet",      "--frames",
-                                     "3",        "--data-dir", "/tmp/bubble-rescue-map-bench",
-                                     "--screenshot", "/tmp/bubble-rescue-map-bench/title.png"};
+    std::vector<std::string> args = {program,
+                                     "--headless",
+                                     "--quiet",
+                                     "--frames",
+                                     "3",
+                                     "--data-dir",
+                                     "/tmp/bubble-rescue-map-bench",
+                                     "--screenshot",
+                                     "/tmp/bubble-rescue-map-bench/title.png"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

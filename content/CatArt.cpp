@@ -45,10 +45,12 @@ engine::SpriteRef Head() {
                         P::Triangle(q, {0.82f, 0.05f}, {0.62f, 0.95f}, {0.12f, 0.5f}));
     };
     Outlined(p, ears, kFur);
-    p.Fill([](Vector2 q) {
-        return std::min(P::Triangle(q, {-0.68f, 0.18f}, {-0.6f, 0.78f}, {-0.28f, 0.48f}),
-                        P::Triangle(q, {0.68f, 0.18f}, {0.6f, 0.78f}, {0.28f, 0.48f}));
-    }, kPink);
+    p.Fill(
+        [](Vector2 q) {
+            return std::min(P::Triangle(q, {-0.68f, 0.18f}, {-0.6f, 0.78f}, {-0.28f, 0.48f}),
+                            P::Triangle(q, {0.68f, 0.18f}, {0.6f, 0.78f}, {0.28f, 0.48f}));
+        },
+        kPink);
     auto face = [](Vector2 q) { return P::Ellipse(q, {0, -0.08f}, {0.86f, 0.7f}); };
     Outlined(p, face, kFur);
     // Forehead stripes.
@@ -63,9 +65,11 @@ engine::SpriteRef Head() {
     for (float s : {-1.0f, 1.0f}) {
         p.Fill([s](Vector2 q) { return P::Segment(q, {0, -0.32f}, {s * 0.13f, -0.43f}, 0.035f); }, kLine);
         for (float dy : {-0.04f, 0.06f})
-            p.Fill([s, dy](Vector2 q) {
-                return P::Segment(q, {s * 0.38f, -0.32f + dy * 0.5f}, {s * 0.98f, -0.28f + dy * 2}, 0.022f);
-            }, Color(0.3f, 0.2f, 0.15f, 0.8f));
+            p.Fill(
+                [s, dy](Vector2 q) {
+                    return P::Segment(q, {s * 0.38f, -0.32f + dy * 0.5f}, {s * 0.98f, -0.28f + dy * 2}, 0.022f);
+                },
+                Color(0.3f, 0.2f, 0.15f, 0.8f));
     }
     return p.Sprite("cat_head", PPU);
 }
@@ -80,17 +84,23 @@ engine::SpriteRef Eyes(int kind) {
             p.Fill([c](Vector2 q) { return P::Circle(q, c + Vector2(0.05f, 0.08f), 0.055f); }, Color::white());
             p.Fill([c](Vector2 q) { return P::Circle(q, c + Vector2(-0.05f, -0.07f), 0.025f); }, Color::white());
         } else if (kind == 1) {
-            p.Fill([c](Vector2 q) {
-                return std::min(P::Segment(q, c + Vector2(-0.14f, -0.04f), c + Vector2(0, 0.1f), 0.07f),
-                                P::Segment(q, c + Vector2(0, 0.1f), c + Vector2(0.14f, -0.04f), 0.07f));
-            }, kEye);
+            p.Fill(
+                [c](Vector2 q) {
+                    return std::min(P::Segment(q, c + Vector2(-0.14f, -0.04f), c + Vector2(0, 0.1f), 0.07f),
+                                    P::Segment(q, c + Vector2(0, 0.1f), c + Vector2(0.14f, -0.04f), 0.07f));
+                },
+                kEye);
         } else {
-            p.Fill([c, s](Vector2 q) {
-                return P::Segment(q, c + Vector2(-0.14f, 0.02f * s), c + Vector2(0.14f, -0.02f * s), 0.06f);
-            }, kEye);
-            p.Fill([c, s](Vector2 q) {
-                return P::Segment(q, c + Vector2(-0.16f * s, 0.2f), c + Vector2(0.1f * s, 0.26f), 0.05f);
-            }, kLine);
+            p.Fill(
+                [c, s](Vector2 q) {
+                    return P::Segment(q, c + Vector2(-0.14f, 0.02f * s), c + Vector2(0.14f, -0.02f * s), 0.06f);
+                },
+                kEye);
+            p.Fill(
+                [c, s](Vector2 q) {
+                    return P::Segment(q, c + Vector2(-0.16f * s, 0.2f), c + Vector2(0.1f * s, 0.26f), 0.05f);
+                },
+                kLine);
         }
     }
     return p.Sprite("cat_eyes" + std::to_string(kind), PPU);
@@ -104,16 +114,21 @@ engine::SpriteRef Body() {
     Outlined(p, body, kFur);
     for (float s : {-1.0f, 1.0f})
         for (float y : {-0.05f, -0.3f})
-            p.Fill([s, y](Vector2 q) { return P::Segment(q, {s * 0.72f, y}, {s * 0.45f, y + 0.08f}, 0.09f); },
-                   kFurDark);
+            p.Fill(
+                [s, y](Vector2 q) {
+                    return P::Segment(q, {s * 0.72f, y}, {s * 0.45f, y + 0.08f}, 0.09f);
+                },
+                kFurDark);
     p.Fill([](Vector2 q) { return P::Ellipse(q, {0, -0.3f}, {0.38f, 0.52f}); }, kCream);
     for (float s : {-1.0f, 1.0f}) {
         auto foot = [s](Vector2 q) { return P::Ellipse(q, {s * 0.36f, -0.86f}, {0.26f, 0.13f}); };
         Outlined(p, foot, kCream, 0.05f);
         for (float dx : {-0.07f, 0.07f})
-            p.Fill([s, dx](Vector2 q) {
-                return P::Segment(q, {s * 0.36f + dx, -0.92f}, {s * 0.36f + dx, -0.82f}, 0.025f);
-            }, kLine);
+            p.Fill(
+                [s, dx](Vector2 q) {
+                    return P::Segment(q, {s * 0.36f + dx, -0.92f}, {s * 0.36f + dx, -0.82f}, 0.025f);
+                },
+                kLine);
     }
     return p.Sprite("cat_body", PPU);
 }
@@ -180,7 +195,8 @@ void Apply(GameObject& root, const Pose& pose) {
         head->transform().SetLocalPosition(kHead + Vector3(0, pose.headY + (pose.bodyStretch - 1) * 0.5f, 0));
         head->transform().SetLocalEulerAngles({0, 0, pose.headTilt});
         for (int k = 0; k < 3; ++k)
-            if (k < head->transform().childCount()) head->transform().GetChild(k)->gameObject()->SetActive(k == pose.eyes);
+            if (k < head->transform().childCount())
+                head->transform().GetChild(k)->gameObject()->SetActive(k == pose.eyes);
     }
     if (GameObject* tail = Part(root, "Tail")) tail->transform().SetLocalEulerAngles({0, 0, pose.tail});
     if (GameObject* paw = Part(root, "Paw")) {

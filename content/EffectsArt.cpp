@@ -43,7 +43,9 @@ float Hash(int i, int salt = 0) {
     h = (h ^ (h >> 13)) * 1274126177u;
     return float((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
 }
-float EaseOut(float u) { return 1 - (1 - u) * (1 - u) * (1 - u); }
+float EaseOut(float u) {
+    return 1 - (1 - u) * (1 - u) * (1 - u);
+}
 
 // Colour at a point: y up from -1 to 1, x the same units across (so wider pictures reach past 1).
 using Shader = Painter::Shade;
@@ -133,7 +135,7 @@ SpriteRef Smoke() {
 bool InsideTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
     auto side = [](Vector2 p, Vector2 a, Vector2 b) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
     float d1 = side(p, a, b), d2 = side(p, b, c), d3 = side(p, c, a);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 
@@ -151,18 +153,17 @@ SpriteRef Shard(int variant) {
 
 SpriteRef Flame() {
     // Pivot at the top: the picture hangs down from the shot's centre and is turned with the flight.
-    return Paint(
-        "fx-flame", 32, 128, 1.6f,
-        [](Vector2 p) {
-            float along = Clamp01((p.y + 1) * 0.5f);  // 1 at the bubble, 0 at the tail's end
-            float half = 0.26f * std::sqrt(along) + 0.02f;
-            float edge = std::fabs(p.x) / half;
-            if (edge >= 1) return Color(0, 0, 0, 0);
-            Color hot = Mix(Color(1.0f, 0.35f, 0.08f), Color(1.0f, 0.92f, 0.55f), along * (1 - edge));
-            float a = (1 - Smoothstep(0.5f, 1.0f, edge)) * std::pow(along, 1.4f);
-            return WithAlpha(Mix(hot, Color::white(), Clamp01((along - 0.85f) * 4) * (1 - edge)), a * 0.9f);
-        },
-        {0.5f, 1.0f});
+    return Paint("fx-flame", 32, 128, 1.6f,
+                 [](Vector2 p) {
+                     float along = Clamp01((p.y + 1) * 0.5f);  // 1 at the bubble, 0 at the tail's end
+                     float half = 0.26f * std::sqrt(along) + 0.02f;
+                     float edge = std::fabs(p.x) / half;
+                     if (edge >= 1) return Color(0, 0, 0, 0);
+                     Color hot = Mix(Color(1.0f, 0.35f, 0.08f), Color(1.0f, 0.92f, 0.55f), along * (1 - edge));
+                     float a = (1 - Smoothstep(0.5f, 1.0f, edge)) * std::pow(along, 1.4f);
+                     return WithAlpha(Mix(hot, Color::white(), Clamp01((along - 0.85f) * 4) * (1 - edge)), a * 0.9f);
+                 },
+                 {0.5f, 1.0f});
 }
 
 SpriteRef Bolt(int seed) {
@@ -208,7 +209,8 @@ SpriteRef Leaf(Color tint) {
 
 // Building blocks of the templates.
 
-engine::SpriteRenderer* Part(GameObject& root, const std::string& name, SpriteRef sprite, int order, Color tint = Color::white()) {
+engine::SpriteRenderer* Part(GameObject& root, const std::string& name, SpriteRef sprite, int order,
+                             Color tint = Color::white()) {
     GameObject* c = GameObject::Create(name, &root.transform());
     auto* r = c->AddComponent<engine::SpriteRenderer>();
     r->sprite = std::move(sprite);
@@ -247,7 +249,9 @@ public:
     void Start() override { GameObject::Destroy(gameObject(), seconds); }
 };
 
-void SelfRemoving(GameObject& root, float seconds) { root.AddComponent<EffectLifetime>()->seconds = seconds; }
+void SelfRemoving(GameObject& root, float seconds) {
+    root.AddComponent<EffectLifetime>()->seconds = seconds;
+}
 
 // A flame that burns while its shot moves and dies down once it stops, the way a trail left by
 // distance travelled would; it flickers as it burns.
@@ -280,14 +284,16 @@ private:
     float clock_ = 0;
 };
 
-Vector2 Direction(float degrees) { return {std::cos(degrees * engine::kDeg2Rad), std::sin(degrees * engine::kDeg2Rad)}; }
+Vector2 Direction(float degrees) {
+    return {std::cos(degrees * engine::kDeg2Rad), std::sin(degrees * engine::kDeg2Rad)};
+}
 
 }  // namespace
 
 SpriteRef EffectsArt::Dot(int index) {
     Color base = index >= 0 && index < 6 ? BubbleArt::SlotColor(index)
-                 : index == 6           ? Color(0.22f, 0.22f, 0.26f)
-                                        : Color::white();
+                 : index == 6            ? Color(0.22f, 0.22f, 0.26f)
+                                         : Color::white();
     Color halo = index == 6 ? Color(1.0f, 0.55f, 0.15f) : Mix(base, Color::white(), 0.35f);
     bool rainbow = index == 7;
     return Paint("aim-dot-" + std::to_string(index), 32, 32, DOT_UNITS, [=](Vector2 p) {
@@ -413,8 +419,10 @@ PrefabRef EffectsArt::Cure() {
         const int stars = 12;
         Part(obj, "Glow", SoftGlow("fx-cure-glow", Color(1.0f, 0.9f, 0.5f), 1.3f), 8);
         for (int i = 0; i < stars; ++i)
-            Part(obj, "Star", Sparkle(i % 2 ? "fx-cure-star-gold" : "fx-cure-star-green",
-                                      i % 2 ? Color(1.0f, 0.85f, 0.3f) : Color(0.6f, 1.0f, 0.5f)), 9);
+            Part(obj, "Star",
+                 Sparkle(i % 2 ? "fx-cure-star-gold" : "fx-cure-star-green",
+                         i % 2 ? Color(1.0f, 0.85f, 0.3f) : Color(0.6f, 1.0f, 0.5f)),
+                 9);
         Animate(obj, "Cure", 1.0f, engine::WrapMode::Once, [stars](GameObject& o, float u) {
             float e = EaseOut(u);
             Pose(o, 0, {0, 0}, 0.5f + 0.6f * e, 0, 0.8f * (1 - u));
@@ -434,8 +442,8 @@ PrefabRef EffectsArt::FallingLeaves(int kind) {
     static std::map<int, PrefabRef> made;
     kind = ((kind % 5) + 5) % 5;
     if (auto it = made.find(kind); it != made.end()) return it->second;
-    static const Color tints[5] = {{0.35f, 0.75f, 0.25f}, {0.6f, 0.8f, 0.2f}, {0.95f, 0.6f, 0.2f},
-                                   {1.0f, 0.6f, 0.75f}, {0.3f, 0.7f, 0.55f}};
+    static const Color tints[5] = {
+        {0.35f, 0.75f, 0.25f}, {0.6f, 0.8f, 0.2f}, {0.95f, 0.6f, 0.2f}, {1.0f, 0.6f, 0.75f}, {0.3f, 0.7f, 0.55f}};
     Color tint = tints[kind];
     PrefabRef t = engine::MakePrefab("FallingLeaves" + std::to_string(kind + 1), [tint](GameObject& obj) {
         const int leaves = 7;

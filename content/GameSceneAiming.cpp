@@ -5,8 +5,8 @@
 #include "content/GameScene.h"
 #include "content/Scenes.h"
 #include "content/SubstituteAds.h"
-#include "engine/Canvas.h"
 #include "engine/BoxCollider2D.h"
+#include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "game/gameplay/ArrowController.h"
 #include "game/gameplay/GameplayController.h"
@@ -20,7 +20,8 @@ namespace {
 // first wherever a bubble lies under it.
 constexpr float kAreaDepth = -5.0f;
 
-engine::BoxCollider2D* Area(const char* name, engine::Transform* parent, float left, float bottom, float right, float top) {
+engine::BoxCollider2D* Area(const char* name, engine::Transform* parent, float left, float bottom, float right,
+                            float top) {
     GameObject* obj = GameObject::Create(name, parent);
     obj->transform().SetLocalPosition({(left + right) * 0.5f, (bottom + top) * 0.5f, kAreaDepth});
     auto* box = obj->AddComponent<engine::BoxCollider2D>();

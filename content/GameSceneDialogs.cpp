@@ -51,7 +51,6 @@ namespace {
 
 using engine::kPi;
 
-
 // The lit star drops in large and settles, its sparkle flashing behind it.
 engine::AnimationClip StarPopClip() {
     engine::AnimationClip c;
@@ -107,8 +106,8 @@ void BuildHudExtras(GameplayController& gc, GameSceneController& sc) {
 
     // Coin counter and pause button, bottom right beside the cat.
     RectTransform* purse = Rect("CoinCounter", root, {1, 0}, {84, 32}, {-8, 104}, {1, 0.5f});
-    Picture(purse, PlateSprite("ui_purse", 92, 34, 16, {0.12f, 0.16f, 0.32f}, {0.05f, 0.07f, 0.18f},
-                               {0.95f, 0.8f, 0.35f}),
+    Picture(purse,
+            PlateSprite("ui_purse", 92, 34, 16, {0.12f, 0.16f, 0.32f}, {0.05f, 0.07f, 0.18f}, {0.95f, 0.8f, 0.35f}),
             Color(1, 1, 1, 0.92f));
     RectTransform* coin = Rect("CoinIcon", purse->transform(), {0, 0.5f}, {32, 32}, {4, 0});
     Picture(coin, BubbleArt::Coin());
@@ -116,11 +115,12 @@ void BuildHudExtras(GameplayController& gc, GameSceneController& sc) {
 
     engine::Ref<GameSceneController> ctl(&sc);
     GameSceneShop::Build(gc, sc, coins);
-    engine::Button* pause = MakeButton(root, "PauseButton", {54, 54}, {-40, 38}, kBlue, "", 0,
-                                       [ctl] {
-                                           if (ctl) ctl->PauseButtonAction();
-                                       },
-                                       {1, 0}, true);
+    engine::Button* pause = MakeButton(
+        root, "PauseButton", {54, 54}, {-40, 38}, kBlue, "", 0,
+        [ctl] {
+            if (ctl) ctl->PauseButtonAction();
+        },
+        {1, 0}, true);
     Picture(Rect("Icon", pause->transform(), {0.5f, 0.5f}, {26, 26}, {0, 1}), IconSprite("pause"));
     sc.PauseButton = pause;
 }
@@ -134,25 +134,26 @@ void BuildPowerUps(GameplayController& gc, GameSceneController& sc) {
     gc.powerUpPanel = ctl;
     engine::Ref<PowerUpController> power(ctl);
 
-    engine::Button* open = MakeButton(root, "PowerButton", {54, 54}, {40, 150}, kPurple, "", 0,
-                                      [power] {
-                                          if (power) power->ShowPowerPanel();
-                                      },
-                                      {0, 0}, true);
+    engine::Button* open = MakeButton(
+        root, "PowerButton", {54, 54}, {40, 150}, kPurple, "", 0,
+        [power] {
+            if (power) power->ShowPowerPanel();
+        },
+        {0, 0}, true);
     Picture(Rect("Icon", open->transform(), {0.5f, 0.5f}, {30, 30}, {0, 1}), IconSprite("bolt"));
     ctl->PowerButton = open;
 
     // The charge bar under the button.
     RectTransform* track = Rect("PowerFiller", root, {0, 0}, {60, 10}, {40, 114});
-    Picture(track, PlateSprite("ui_charge_track", 60, 10, 5, {0.1f, 0.1f, 0.2f}, {0.05f, 0.05f, 0.12f},
-                               {0.5f, 0.5f, 0.7f}));
+    Picture(track,
+            PlateSprite("ui_charge_track", 60, 10, 5, {0.1f, 0.1f, 0.2f}, {0.05f, 0.05f, 0.12f}, {0.5f, 0.5f, 0.7f}));
     RectTransform* fill = RectTransform::Create("Fill", track->transform());
     fill->SetPivot({0, 0.5f});
     fill->SetAnchors({0, 0}, {1, 1});
     fill->SetSizeDelta({0, 0});
     fill->SetAnchoredPosition({0, 0});
-    Picture(fill, PlateSprite("ui_charge_fill", 60, 10, 5, {0.95f, 0.75f, 1.0f}, {0.6f, 0.3f, 0.9f},
-                              {1.0f, 0.9f, 1.0f}));
+    Picture(fill,
+            PlateSprite("ui_charge_fill", 60, 10, 5, {0.95f, 0.75f, 1.0f}, {0.6f, 0.3f, 0.9f}, {1.0f, 0.9f, 1.0f}));
     auto* slider = track->gameObject()->AddComponent<engine::Slider>();
     slider->SetRange(0, PowerUpController::FULL_CHARGE);
     slider->fillRect = fill;
@@ -161,9 +162,10 @@ void BuildPowerUps(GameplayController& gc, GameSceneController& sc) {
 
     // The choice: four round buttons on a strip over the launcher, with a close button.
     RectTransform* panel = Rect("PowerUpSelectPanel", root, {0.5f, 0}, {400, 128}, {0, 210});
-    Picture(panel, PlateSprite("ui_power_panel", 400, 128, 26, {0.28f, 0.18f, 0.5f}, {0.14f, 0.08f, 0.3f},
-                               {0.8f, 0.65f, 1.0f}),
-            Color(1, 1, 1, 0.96f), true);
+    Picture(
+        panel,
+        PlateSprite("ui_power_panel", 400, 128, 26, {0.28f, 0.18f, 0.5f}, {0.14f, 0.08f, 0.3f}, {0.8f, 0.65f, 1.0f}),
+        Color(1, 1, 1, 0.96f), true);
     Label(panel->transform(), "Title", {380, 24}, {0, 46}, "Choose a power-up", 20, Color::white());
     struct Choice {
         const char* name;
@@ -176,11 +178,12 @@ void BuildPowerUps(GameplayController& gc, GameSceneController& sc) {
                               {"BtnMoreTurn", POWERUP_MORE_SHOTS, "+5"}};
     for (int i = 0; i < 4; ++i) {
         const Choice& c = choices[i];
-        engine::Button* b = MakeButton(panel->transform(), c.name, {62, 62}, {-135.0f + i * 90.0f, -6}, kBlue, "", 0,
-                                       [power, id = c.id] {
-                                           if (power) power->ChoosePower(id);
-                                       },
-                                       {0.5f, 0.5f}, true);
+        engine::Button* b = MakeButton(
+            panel->transform(), c.name, {62, 62}, {-135.0f + i * 90.0f, -6}, kBlue, "", 0,
+            [power, id = c.id] {
+                if (power) power->ChoosePower(id);
+            },
+            {0.5f, 0.5f}, true);
         RectTransform* icon = Rect("Icon", b->transform(), {0.5f, 0.5f}, {40, 40}, {0, 1});
         if (c.id == POWERUP_RAINBOW)
             Picture(icon, BubbleArt::Rainbow());
@@ -190,18 +193,19 @@ void BuildPowerUps(GameplayController& gc, GameSceneController& sc) {
             Picture(icon, IconSprite("arrow"));
         else
             Label(b->transform(), "Plus", {60, 40}, {0, 1}, "+5", 24, Color::white());
-        Label(panel->transform(), std::string(c.name) + "Caption", {90, 18}, {-135.0f + i * 90.0f, -50}, c.caption,
-              14, {0.9f, 0.85f, 1.0f}, TextAnchor::MiddleCenter, {0, 0, 0, 0});
+        Label(panel->transform(), std::string(c.name) + "Caption", {90, 18}, {-135.0f + i * 90.0f, -50}, c.caption, 14,
+              {0.9f, 0.85f, 1.0f}, TextAnchor::MiddleCenter, {0, 0, 0, 0});
         if (c.id == POWERUP_RAINBOW) ctl->BtnWild = b;
         if (c.id == POWERUP_BOMB) ctl->BtnBomb = b;
         if (c.id == POWERUP_LONG_ARROW) ctl->BtnUpgradeArrow = b;
         if (c.id == POWERUP_MORE_SHOTS) ctl->BtnMoreTurn = b;
     }
-    engine::Button* close = MakeButton(panel->transform(), "Close", {36, 36}, {-10, -10}, kRed, "", 0,
-                                       [power] {
-                                           if (power) power->HidePowerPanel();
-                                       },
-                                       {1, 1}, true);
+    engine::Button* close = MakeButton(
+        panel->transform(), "Close", {36, 36}, {-10, -10}, kRed, "", 0,
+        [power] {
+            if (power) power->HidePowerPanel();
+        },
+        {1, 1}, true);
     Picture(Rect("Icon", close->transform(), {0.5f, 0.5f}, {16, 16}, {0, 1}), IconSprite("close"));
     panel->gameObject()->SetActive(false);
     ctl->PowerUpSelectPanel = panel->gameObject();
@@ -313,7 +317,8 @@ void BuildLoseMenu(Transform* root, const Wiring& w, GameplayController& gc, Gam
     Dialog lose = MakeDialog(root, "LoseMenu", {360, 380}, "Level Failed", kRed);
     gc.txtLevelLabels.push_back(BodyText(lose.body, "LevelLabel", {0, 140}, "", 20, {0.55f, 0.35f, 0.2f}));
     RectTransform* sad = Rect("SadBubbles", lose.body, {0.5f, 0.5f}, {200, 70}, {0, 80});
-    for (int i = 0; i < 3; ++i) SetBubbleIcon(Rect("Bubble", sad->transform(), {0.5f, 0.5f}, {58, 58}, {(i - 1) * 62.0f, 0}), i * 2);
+    for (int i = 0; i < 3; ++i)
+        SetBubbleIcon(Rect("Bubble", sad->transform(), {0.5f, 0.5f}, {58, 58}, {(i - 1) * 62.0f, 0}), i * 2);
     BodyText(lose.body, "Sorry", {0, 22}, "Out of bubbles!", 24);
     gc.txtLoseScore = BodyText(lose.body, "LoseScore", {0, -24}, "Score: 0", 30);
     sc.btnLoseHome = MakeButton(lose.body, "HomeButton", {130, 62}, {-76, -118}, kBlue, "Home", 24,
@@ -327,7 +332,8 @@ void BuildRateMenu(Transform* root, const Wiring& w, GameSceneController& sc) {
     const engine::SpriteRef litStar = StarSprite(true);
     Dialog rate = MakeDialog(root, "RateMenu", {360, 330}, "Rate Us", kPurple);
     BodyText(rate.body, "Ask", {0, 90}, "Enjoying Bubble Rescue?", 22);
-    for (int i = 0; i < 5; ++i) Picture(Rect("Star", rate.body, {0.5f, 0.5f}, {48, 48}, {(i - 2) * 54.0f, 38}), litStar);
+    for (int i = 0; i < 5; ++i)
+        Picture(Rect("Star", rate.body, {0.5f, 0.5f}, {48, 48}, {(i - 2) * 54.0f, 38}), litStar);
     BodyText(rate.body, "Ask2", {0, -10}, "Give us five stars!", 18, {0.6f, 0.4f, 0.25f});
     MakeButton(rate.body, "RateButton", {220, 58}, {0, -66}, kGreen, "Rate Now", 24,
                w.Call(&GameSceneController::ShowRate));
@@ -341,7 +347,8 @@ void BuildOutOfShotsOffer(Transform* root, const Wiring& w, GameSceneController&
     Dialog out = MakeDialog(root, "OutOfBubble", {360, 360}, "Out of Bubbles", kOrange);
     RectTransform* offer = Rect("Offer", out.body, {0.5f, 0.5f}, {240, 90}, {0, 78});
     for (int i = 0; i < 5; ++i)
-        SetBubbleIcon(Rect("Bubble", offer->transform(), {0.5f, 0.5f}, {44, 44}, {(i - 2) * 40.0f, i % 2 ? 14.0f : -6.0f}), i);
+        SetBubbleIcon(
+            Rect("Bubble", offer->transform(), {0.5f, 0.5f}, {44, 44}, {(i - 2) * 40.0f, i % 2 ? 14.0f : -6.0f}), i);
     BodyText(out.body, "Plus", {0, 14}, "+5 bubbles to keep going!", 22);
     engine::Button* buy = MakeButton(out.body, "btnBuy", {240, 64}, {0, -60}, kGreen, "", 0,
                                      w.Call(&GameSceneController::BuyExtralBubble));

@@ -80,7 +80,8 @@ engine::TextureId Star(const std::string& name, Color fill, Color rim) {
                     float fx = x + (sx + 0.5f) / 4, fy = y + (sy + 0.5f) / 4;
                     if (inside(fx, fy)) ++hits;
                     // The rim: samples near the edge (a slightly smaller star misses them).
-                    float cx = size * 0.5f + (fx - size * 0.5f) * 1.12f, cy = size * 0.52f + (fy - size * 0.52f) * 1.12f;
+                    float cx = size * 0.5f + (fx - size * 0.5f) * 1.12f,
+                          cy = size * 0.52f + (fy - size * 0.52f) * 1.12f;
                     if (inside(cx, cy)) ++core;
                 }
             float a = hits / 16.0f, t = core / 16.0f;

@@ -127,9 +127,12 @@ void PlayDialog(LevelSelectController& ctl) {
     ctl.PlayButton = MakeButton(d.body, "PlayButton", {210, 66}, {0, -130}, kGreen, "Play", 32, [ref] {
         if (ref) ref->PlayGame();
     });
-    engine::Button* close = MakeButton(d.body, "CloseButton", {52, 52}, {-2, -2}, kRed, "", 0, [ref] {
-        if (ref) ref->ClosePlayDialog();
-    }, {1, 1}, true);
+    engine::Button* close = MakeButton(
+        d.body, "CloseButton", {52, 52}, {-2, -2}, kRed, "", 0,
+        [ref] {
+            if (ref) ref->ClosePlayDialog();
+        },
+        {1, 1}, true);
     Picture(Rect("Icon", close->transform(), {0.5f, 0.5f}, {22, 22}, {0, 1}), MapArt::CloseCross());
     d.root->SetActive(true);  // the menu around it shows and hides the dialog
 }
@@ -149,19 +152,19 @@ void LevelMapScene::Build() {
     Picture(view, nullptr, Color(0, 0, 0, 0), true);
     auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
     // The content hangs from the view's bottom by its bottom edge; scrolling up lowers it.
-    RectTransform* content = Rect("Map", view->transform(), {0.5f, 0}, {MapArt::MAP_WIDTH, MapArt::MAP_HEIGHT}, {0, 0},
-                                  {0.5f, 0});
+    RectTransform* content =
+        Rect("Map", view->transform(), {0.5f, 0}, {MapArt::MAP_WIDTH, MapArt::MAP_HEIGHT}, {0, 0}, {0.5f, 0});
     scroll->content = content;
     ctl->sr = scroll;
     ctl->rt = content;
 
-    RectTransform* map = Rect("MapCanvas", content->transform(), {0.5f, 0}, {MapArt::MAP_WIDTH, MapArt::MAP_HEIGHT},
-                              {0, 0}, {0.5f, 0});
+    RectTransform* map =
+        Rect("MapCanvas", content->transform(), {0.5f, 0}, {MapArt::MAP_WIDTH, MapArt::MAP_HEIGHT}, {0, 0}, {0.5f, 0});
     ctl->MapCanvas = map;
     for (int r = 0; r < MapArt::REGIONS; ++r) {
-        RectTransform* region = Rect("Region" + std::to_string(r + 1), map->transform(), {0.5f, 0},
-                                     {MapArt::MAP_WIDTH + 2, MapArt::REGION_HEIGHT + 2}, {0, r * MapArt::REGION_HEIGHT - 1},
-                                     {0.5f, 0});
+        RectTransform* region =
+            Rect("Region" + std::to_string(r + 1), map->transform(), {0.5f, 0},
+                 {MapArt::MAP_WIDTH + 2, MapArt::REGION_HEIGHT + 2}, {0, r * MapArt::REGION_HEIGHT - 1}, {0.5f, 0});
         Picture(region, MapArt::Region(r), Color::white(), true);
     }
     MapClouds(map->transform());
@@ -176,9 +179,12 @@ void LevelMapScene::Build() {
     // Over the map: the back button.
     engine::Canvas* ui = engine::Canvas::Create("MapUiCanvas", 10);
     engine::Ref<LevelSelectController> ref(ctl);
-    engine::Button* back = MakeButton(ui->transform(), "BackButton", {60, 60}, {44, -44}, kBlue, "", 0, [ref] {
-        if (ref) ref->BackToHomeScene();
-    }, {0, 1}, true);
+    engine::Button* back = MakeButton(
+        ui->transform(), "BackButton", {60, 60}, {44, -44}, kBlue, "", 0,
+        [ref] {
+            if (ref) ref->BackToHomeScene();
+        },
+        {0, 1}, true);
     back->GetComponent<engine::Animation>()->AddClip(ButtonEffectClip("ButtonEffect100"));
     Picture(Rect("Icon", back->transform(), {0.5f, 0.5f}, {28, 28}, {-1, 1}), MapArt::BackArrow());
     ctl->BackButton = back->gameObject();

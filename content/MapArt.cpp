@@ -46,18 +46,90 @@ struct Theme {
 };
 
 const Theme kThemes[MapArt::REGIONS] = {
-    {Scenery::Meadow, {0.45f, 0.75f, 0.3f}, {0.55f, 0.82f, 0.36f}, {0.93f, 0.82f, 0.55f}, {0.72f, 0.58f, 0.32f}, {1.0f, 0.7f, 0.25f}, {0.9f, 0.4f, 0.1f}},
-    {Scenery::Forest, {0.22f, 0.5f, 0.25f}, {0.28f, 0.58f, 0.3f}, {0.78f, 0.62f, 0.4f}, {0.48f, 0.34f, 0.2f}, {0.55f, 0.9f, 0.35f}, {0.15f, 0.6f, 0.2f}},
-    {Scenery::Beach, {0.98f, 0.88f, 0.6f}, {0.95f, 0.84f, 0.55f}, {1.0f, 0.96f, 0.85f}, {0.85f, 0.72f, 0.45f}, {0.35f, 0.85f, 1.0f}, {0.1f, 0.5f, 0.85f}},
-    {Scenery::Desert, {0.95f, 0.75f, 0.42f}, {0.92f, 0.68f, 0.38f}, {0.99f, 0.9f, 0.7f}, {0.78f, 0.55f, 0.3f}, {1.0f, 0.55f, 0.35f}, {0.85f, 0.25f, 0.15f}},
-    {Scenery::Canyon, {0.8f, 0.45f, 0.28f}, {0.72f, 0.38f, 0.25f}, {0.96f, 0.8f, 0.6f}, {0.55f, 0.28f, 0.16f}, {1.0f, 0.82f, 0.3f}, {0.85f, 0.5f, 0.05f}},
-    {Scenery::Swamp, {0.3f, 0.48f, 0.35f}, {0.26f, 0.42f, 0.38f}, {0.62f, 0.55f, 0.38f}, {0.36f, 0.3f, 0.2f}, {0.75f, 0.95f, 0.4f}, {0.35f, 0.65f, 0.15f}},
-    {Scenery::Snow, {0.88f, 0.93f, 0.98f}, {0.82f, 0.9f, 0.98f}, {0.7f, 0.8f, 0.92f}, {0.55f, 0.65f, 0.8f}, {0.5f, 0.75f, 1.0f}, {0.2f, 0.4f, 0.9f}},
-    {Scenery::Ice, {0.6f, 0.85f, 0.95f}, {0.5f, 0.78f, 0.95f}, {0.92f, 0.98f, 1.0f}, {0.5f, 0.7f, 0.85f}, {0.6f, 0.95f, 1.0f}, {0.1f, 0.6f, 0.8f}},
-    {Scenery::Volcano, {0.32f, 0.24f, 0.24f}, {0.4f, 0.22f, 0.2f}, {0.55f, 0.45f, 0.42f}, {0.95f, 0.4f, 0.1f}, {1.0f, 0.45f, 0.2f}, {0.7f, 0.1f, 0.05f}},
-    {Scenery::Candy, {1.0f, 0.78f, 0.88f}, {0.95f, 0.7f, 0.9f}, {1.0f, 0.97f, 0.98f}, {0.95f, 0.45f, 0.65f}, {0.95f, 0.5f, 0.85f}, {0.7f, 0.2f, 0.6f}},
-    {Scenery::Night, {0.16f, 0.18f, 0.38f}, {0.12f, 0.12f, 0.3f}, {0.45f, 0.45f, 0.7f}, {0.3f, 0.28f, 0.55f}, {0.8f, 0.6f, 1.0f}, {0.45f, 0.2f, 0.8f}},
-    {Scenery::Sky, {0.55f, 0.78f, 1.0f}, {0.75f, 0.88f, 1.0f}, {1.0f, 1.0f, 1.0f}, {0.75f, 0.82f, 0.95f}, {1.0f, 0.9f, 0.35f}, {0.95f, 0.6f, 0.1f}},
+    {Scenery::Meadow,
+     {0.45f, 0.75f, 0.3f},
+     {0.55f, 0.82f, 0.36f},
+     {0.93f, 0.82f, 0.55f},
+     {0.72f, 0.58f, 0.32f},
+     {1.0f, 0.7f, 0.25f},
+     {0.9f, 0.4f, 0.1f}},
+    {Scenery::Forest,
+     {0.22f, 0.5f, 0.25f},
+     {0.28f, 0.58f, 0.3f},
+     {0.78f, 0.62f, 0.4f},
+     {0.48f, 0.34f, 0.2f},
+     {0.55f, 0.9f, 0.35f},
+     {0.15f, 0.6f, 0.2f}},
+    {Scenery::Beach,
+     {0.98f, 0.88f, 0.6f},
+     {0.95f, 0.84f, 0.55f},
+     {1.0f, 0.96f, 0.85f},
+     {0.85f, 0.72f, 0.45f},
+     {0.35f, 0.85f, 1.0f},
+     {0.1f, 0.5f, 0.85f}},
+    {Scenery::Desert,
+     {0.95f, 0.75f, 0.42f},
+     {0.92f, 0.68f, 0.38f},
+     {0.99f, 0.9f, 0.7f},
+     {0.78f, 0.55f, 0.3f},
+     {1.0f, 0.55f, 0.35f},
+     {0.85f, 0.25f, 0.15f}},
+    {Scenery::Canyon,
+     {0.8f, 0.45f, 0.28f},
+     {0.72f, 0.38f, 0.25f},
+     {0.96f, 0.8f, 0.6f},
+     {0.55f, 0.28f, 0.16f},
+     {1.0f, 0.82f, 0.3f},
+     {0.85f, 0.5f, 0.05f}},
+    {Scenery::Swamp,
+     {0.3f, 0.48f, 0.35f},
+     {0.26f, 0.42f, 0.38f},
+     {0.62f, 0.55f, 0.38f},
+     {0.36f, 0.3f, 0.2f},
+     {0.75f, 0.95f, 0.4f},
+     {0.35f, 0.65f, 0.15f}},
+    {Scenery::Snow,
+     {0.88f, 0.93f, 0.98f},
+     {0.82f, 0.9f, 0.98f},
+     {0.7f, 0.8f, 0.92f},
+     {0.55f, 0.65f, 0.8f},
+     {0.5f, 0.75f, 1.0f},
+     {0.2f, 0.4f, 0.9f}},
+    {Scenery::Ice,
+     {0.6f, 0.85f, 0.95f},
+     {0.5f, 0.78f, 0.95f},
+     {0.92f, 0.98f, 1.0f},
+     {0.5f, 0.7f, 0.85f},
+     {0.6f, 0.95f, 1.0f},
+     {0.1f, 0.6f, 0.8f}},
+    {Scenery::Volcano,
+     {0.32f, 0.24f, 0.24f},
+     {0.4f, 0.22f, 0.2f},
+     {0.55f, 0.45f, 0.42f},
+     {0.95f, 0.4f, 0.1f},
+     {1.0f, 0.45f, 0.2f},
+     {0.7f, 0.1f, 0.05f}},
+    {Scenery::Candy,
+     {1.0f, 0.78f, 0.88f},
+     {0.95f, 0.7f, 0.9f},
+     {1.0f, 0.97f, 0.98f},
+     {0.95f, 0.45f, 0.65f},
+     {0.95f, 0.5f, 0.85f},
+     {0.7f, 0.2f, 0.6f}},
+    {Scenery::Night,
+     {0.16f, 0.18f, 0.38f},
+     {0.12f, 0.12f, 0.3f},
+     {0.45f, 0.45f, 0.7f},
+     {0.3f, 0.28f, 0.55f},
+     {0.8f, 0.6f, 1.0f},
+     {0.45f, 0.2f, 0.8f}},
+    {Scenery::Sky,
+     {0.55f, 0.78f, 1.0f},
+     {0.75f, 0.88f, 1.0f},
+     {1.0f, 1.0f, 1.0f},
+     {0.75f, 0.82f, 0.95f},
+     {1.0f, 0.9f, 0.35f},
+     {0.95f, 0.6f, 0.1f}},
 };
 
 // A repeatable pseudo-random value in [0, 1) for a seed, so the map is the same on every run.
@@ -136,7 +208,10 @@ void PaintScenery(RegionPainter& rp, const Theme& t, int region) {
     std::vector<Vector2> at = ScatterPlaces(region, 16, 64, 1);
     Color shadow(0, 0, 0, 0.16f);
     auto groundShadow = [&](float rx, float ry, float dy) {
-        rp.Fill(Union(at, [=](Vector2 m, Vector2 c) { return Painter::Ellipse(m, c + Vector2(0, dy), {rx, ry}); }),
+        rp.Fill(Union(at,
+                      [=](Vector2 m, Vector2 c) {
+                          return Painter::Ellipse(m, c + Vector2(0, dy), {rx, ry});
+                      }),
                 shadow);
     };
     switch (t.kind) {
@@ -145,18 +220,21 @@ void PaintScenery(RegionPainter& rp, const Theme& t, int region) {
         case Scenery::Snow: {
             bool pine = t.kind != Scenery::Meadow;
             groundShadow(20, 7, -22);
-            rp.Fill(Union(at, [](Vector2 m, Vector2 c) { return Painter::Box(m, c + Vector2(0, -14), {4, 10}, 2); }),
+            rp.Fill(Union(at,
+                          [](Vector2 m, Vector2 c) {
+                              return Painter::Box(m, c + Vector2(0, -14), {4, 10}, 2);
+                          }),
                     Color(0.45f, 0.28f, 0.15f));
             if (pine) {
                 Color dark = t.kind == Scenery::Snow ? Color(0.2f, 0.42f, 0.35f) : Color(0.1f, 0.35f, 0.18f);
-                rp.Fill(Union(at,
-                              [](Vector2 m, Vector2 c) {
-                                  return std::min(Painter::Triangle(m, c + Vector2(-20, -8), c + Vector2(20, -8),
-                                                                    c + Vector2(0, 22)),
-                                                  Painter::Triangle(m, c + Vector2(-15, 8), c + Vector2(15, 8),
-                                                                    c + Vector2(0, 36)));
-                              }),
-                        [dark](Vector2 m) { return Mix(dark, Tone(dark, 1.35f), 0.5f + 0.5f * std::sin(m.x * 0.2f)); });
+                rp.Fill(
+                    Union(at,
+                          [](Vector2 m, Vector2 c) {
+                              return std::min(
+                                  Painter::Triangle(m, c + Vector2(-20, -8), c + Vector2(20, -8), c + Vector2(0, 22)),
+                                  Painter::Triangle(m, c + Vector2(-15, 8), c + Vector2(15, 8), c + Vector2(0, 36)));
+                          }),
+                    [dark](Vector2 m) { return Mix(dark, Tone(dark, 1.35f), 0.5f + 0.5f * std::sin(m.x * 0.2f)); });
                 if (t.kind == Scenery::Snow)
                     rp.Fill(Union(at,
                                   [](Vector2 m, Vector2 c) {
@@ -172,21 +250,30 @@ void PaintScenery(RegionPainter& rp, const Theme& t, int region) {
                         Color(0.45f, 0.78f, 0.35f));
                 std::vector<Vector2> flowers = ScatterPlaces(region, 22, 34, 7);
                 rp.Fill(Union(flowers, [](Vector2 m, Vector2 c) { return Painter::Circle(m, c, 4.5f); }),
-                        [](Vector2 m) { return Hash(int(m.x / 30), int(m.y / 30)) < 0.5f ? Color(1, 0.95f, 0.4f) : Color(1, 0.55f, 0.7f); });
+                        [](Vector2 m) {
+                            return Hash(int(m.x / 30), int(m.y / 30)) < 0.5f ? Color(1, 0.95f, 0.4f)
+                                                                             : Color(1, 0.55f, 0.7f);
+                        });
             }
             break;
         }
         case Scenery::Beach: {
             // The sea on the side away from the path's middle, with foam on its shore.
             rp.Fill([](Vector2 m) { return m.x - (100 + 20 * std::sin(m.y / 60)); }, Color(0.25f, 0.65f, 0.9f));
-            rp.Fill([](Vector2 m) { return std::fabs(m.x - (100 + 20 * std::sin(m.y / 60))) - 3; }, Color(1, 1, 1, 0.8f));
+            rp.Fill([](Vector2 m) { return std::fabs(m.x - (100 + 20 * std::sin(m.y / 60))) - 3; },
+                    Color(1, 1, 1, 0.8f));
             std::vector<Vector2> palms;
             for (Vector2 c : at)
                 if (c.x > 130) palms.push_back(c);
-            rp.Fill(Union(palms, [](Vector2 m, Vector2 c) { return Painter::Ellipse(m, c + Vector2(4, -22), {16, 5}); }),
+            rp.Fill(Union(palms,
+                          [](Vector2 m, Vector2 c) {
+                              return Painter::Ellipse(m, c + Vector2(4, -22), {16, 5});
+                          }),
                     shadow);
-            rp.Fill(Union(palms, [](Vector2 m, Vector2 c) { return Painter::Segment(m, c + Vector2(0, -22), c + Vector2(6, 16), 6); }),
-                    Color(0.6f, 0.42f, 0.22f));
+            rp.Fill(
+                Union(palms, [](Vector2 m,
+                                Vector2 c) { return Painter::Segment(m, c + Vector2(0, -22), c + Vector2(6, 16), 6); }),
+                Color(0.6f, 0.42f, 0.22f));
             rp.Fill(Union(palms,
                           [](Vector2 m, Vector2 c) {
                               Vector2 top = c + Vector2(6, 16);
@@ -198,7 +285,10 @@ void PaintScenery(RegionPainter& rp, const Theme& t, int region) {
             break;
         }
         case Scenery::Desert: {
-            rp.Fill(Union(at, [](Vector2 m, Vector2 c) { return Painter::Ellipse(m, c + Vector2(0, -20), {26, 7}); }),
+            rp.Fill(Union(at,
+                          [](Vector2 m, Vector2 c) {
+                              return Painter::Ellipse(m, c + Vector2(0, -20), {26, 7});
+                          }),
                     Color(0.85f, 0.6f, 0.3f, 0.6f));
             rp.Fill(Union(at,
                           [](Vector2 m, Vector2 c) {
@@ -218,28 +308,44 @@ void PaintScenery(RegionPainter& rp, const Theme& t, int region) {
             Color rock = lava ? Color(0.22f, 0.17f, 0.18f) : Color(0.65f, 0.3f, 0.18f);
             rp.Fill(Union(at,
                           [](Vector2 m, Vector2 c) {
-                              return Painter::Triangle(m, c + Vector2(-28, -16), c + Vector2(28, -16), c + Vector2(4, 26));
+                              return Painter::Triangle(m, c + Vector2(-28, -16), c + Vector2(28, -16),
+                                                       c + Vector2(4, 26));
                           }),
-                    [rock](Vector2 m) { return Mix(rock, Tone(rock, 1.4f), 0.5f + 0.5f * std::sin(m.x * 0.3f + m.y * 0.1f)); });
+                    [rock](Vector2 m) {
+                        return Mix(rock, Tone(rock, 1.4f), 0.5f + 0.5f * std::sin(m.x * 0.3f + m.y * 0.1f));
+                    });
             if (lava) {
                 rp.Fill(Union(at, [](Vector2 m, Vector2 c) { return Painter::Circle(m, c + Vector2(4, 24), 6); }),
                         Color(1.0f, 0.55f, 0.1f));
                 std::vector<Vector2> pools = ScatterPlaces(region, 8, 40, 5);
-                rp.Fill(Union(pools, [](Vector2 m, Vector2 c) { return Painter::Ellipse(m, c, {14, 6}); }),
-                        [](Vector2 m) { return Mix(Color(1.0f, 0.3f, 0.05f), Color(1.0f, 0.8f, 0.2f), 0.5f + 0.5f * std::sin(m.x * 0.5f)); });
+                rp.Fill(Union(pools,
+                              [](Vector2 m, Vector2 c) {
+                                  return Painter::Ellipse(m, c, {14, 6});
+                              }),
+                        [](Vector2 m) {
+                            return Mix(Color(1.0f, 0.3f, 0.05f), Color(1.0f, 0.8f, 0.2f),
+                                       0.5f + 0.5f * std::sin(m.x * 0.5f));
+                        });
             } else {
-                rp.Fill(Union(at, [](Vector2 m, Vector2 c) { return Painter::Box(m, c + Vector2(2, 18), {9, 3}, 2); }),
+                rp.Fill(Union(at,
+                              [](Vector2 m, Vector2 c) {
+                                  return Painter::Box(m, c + Vector2(2, 18), {9, 3}, 2);
+                              }),
                         Color(0.9f, 0.6f, 0.4f));
             }
             break;
         }
         case Scenery::Swamp: {
-            rp.Fill(Union(at, [](Vector2 m, Vector2 c) { return Painter::Ellipse(m, c, {26, 12}); }),
+            rp.Fill(Union(at,
+                          [](Vector2 m, Vector2 c) {
+                              return Painter::Ellipse(m, c, {26, 12});
+                          }),
                     Color(0.2f, 0.38f, 0.42f));
             rp.Fill(Union(at,
                           [](Vector2 m, Vector2 c) {
-                              return std::max(Painter::Ellipse(m, c + Vector2(-6, 0), {9, 5}),
-                                              -Painter::Triangle(m, c + Vector2(-6, 0), c + Vector2(6, 4), c + Vector2(6, -4)));
+                              return std::max(
+                                  Painter::Ellipse(m, c + Vector2(-6, 0), {9, 5}),
+                                  -Painter::Triangle(m, c + Vector2(-6, 0), c + Vector2(6, 4), c + Vector2(6, -4)));
                           }),
                     Color(0.4f, 0.7f, 0.3f));
             rp.Fill(Union(at,
@@ -248,25 +354,34 @@ void PaintScenery(RegionPainter& rp, const Theme& t, int region) {
                                               Painter::Segment(m, c + Vector2(18, 0), c + Vector2(22, 20), 2.5f));
                           }),
                     Color(0.35f, 0.5f, 0.2f));
-            rp.Fill(Union(at, [](Vector2 m, Vector2 c) { return Painter::Ellipse(m, c + Vector2(16, 27), {2.5f, 6}); }),
+            rp.Fill(Union(at,
+                          [](Vector2 m, Vector2 c) {
+                              return Painter::Ellipse(m, c + Vector2(16, 27), {2.5f, 6});
+                          }),
                     Color(0.45f, 0.3f, 0.15f));
             break;
         }
         case Scenery::Ice: {
             rp.Fill(Union(at,
                           [](Vector2 m, Vector2 c) {
-                              return std::min(Painter::Triangle(m, c + Vector2(-12, -14), c + Vector2(6, -14), c + Vector2(-4, 22)),
-                                              Painter::Triangle(m, c + Vector2(0, -14), c + Vector2(16, -14), c + Vector2(10, 12)));
+                              return std::min(
+                                  Painter::Triangle(m, c + Vector2(-12, -14), c + Vector2(6, -14), c + Vector2(-4, 22)),
+                                  Painter::Triangle(m, c + Vector2(0, -14), c + Vector2(16, -14), c + Vector2(10, 12)));
                           }),
-                    [](Vector2 m) { return Mix(Color(0.75f, 0.95f, 1.0f), Color(0.4f, 0.75f, 0.95f), 0.5f + 0.5f * std::sin(m.x * 0.4f)); });
+                    [](Vector2 m) {
+                        return Mix(Color(0.75f, 0.95f, 1.0f), Color(0.4f, 0.75f, 0.95f),
+                                   0.5f + 0.5f * std::sin(m.x * 0.4f));
+                    });
             break;
         }
         case Scenery::Candy: {
-            rp.Fill(Union(at, [](Vector2 m, Vector2 c) { return Painter::Segment(m, c + Vector2(0, -22), c + Vector2(0, 4), 4); }),
+            rp.Fill(Union(at, [](Vector2 m,
+                                 Vector2 c) { return Painter::Segment(m, c + Vector2(0, -22), c + Vector2(0, 4), 4); }),
                     Color(1, 1, 1));
             rp.Fill(Union(at, [](Vector2 m, Vector2 c) { return Painter::Circle(m, c + Vector2(0, 12), 13); }),
                     [](Vector2 m) {
-                        return Hash(int(m.x / 60), int(m.y / 60)) < 0.5f ? Color(1.0f, 0.4f, 0.6f) : Color(0.5f, 0.8f, 1.0f);
+                        return Hash(int(m.x / 60), int(m.y / 60)) < 0.5f ? Color(1.0f, 0.4f, 0.6f)
+                                                                         : Color(0.5f, 0.8f, 1.0f);
                     });
             rp.Fill(Union(at,
                           [](Vector2 m, Vector2 c) {
@@ -280,11 +395,20 @@ void PaintScenery(RegionPainter& rp, const Theme& t, int region) {
         }
         case Scenery::Night: {
             std::vector<Vector2> stars = ScatterPlaces(region, 30, 30, 9);
-            rp.Fill(Union(stars, [](Vector2 m, Vector2 c) { return Painter::Circle(m, c, 1.8f); }), Color(1, 1, 0.85f, 0.9f));
-            rp.Fill(Union(at, [](Vector2 m, Vector2 c) { return Painter::Box(m, c + Vector2(0, -10), {4, 9}, 3); }),
+            rp.Fill(Union(stars, [](Vector2 m, Vector2 c) { return Painter::Circle(m, c, 1.8f); }),
+                    Color(1, 1, 0.85f, 0.9f));
+            rp.Fill(Union(at,
+                          [](Vector2 m, Vector2 c) {
+                              return Painter::Box(m, c + Vector2(0, -10), {4, 9}, 3);
+                          }),
                     Color(0.9f, 0.88f, 0.8f));
-            rp.Fill(Union(at, [](Vector2 m, Vector2 c) { return std::max(Painter::Ellipse(m, c, {15, 11}), c.y - 2 - m.y); }),
-                             [](Vector2 m) { return Mix(Color(0.35f, 0.9f, 0.8f), Color(0.7f, 1.0f, 0.95f), 0.5f + 0.5f * std::sin(m.x)); });
+            rp.Fill(Union(at,
+                          [](Vector2 m, Vector2 c) {
+                              return std::max(Painter::Ellipse(m, c, {15, 11}), c.y - 2 - m.y);
+                          }),
+                    [](Vector2 m) {
+                        return Mix(Color(0.35f, 0.9f, 0.8f), Color(0.7f, 1.0f, 0.95f), 0.5f + 0.5f * std::sin(m.x));
+                    });
             break;
         }
         case Scenery::Sky: {
@@ -329,7 +453,8 @@ SpriteRef MapArt::Region(int region) {
     rp.Fill([](Vector2) { return -1.0f; },
             [&](Vector2 m) {
                 float k = (m.y - region * REGION_HEIGHT) / REGION_HEIGHT;
-                Color c = edge(m, t.ground, Mix(t.ground, t.groundHigh, k), t.groundHigh, below.groundHigh, above.ground);
+                Color c =
+                    edge(m, t.ground, Mix(t.ground, t.groundHigh, k), t.groundHigh, below.groundHigh, above.ground);
                 float patch = std::sin(m.x / 37 + m.y / 53) * std::sin(m.y / 41 - m.x / 71);
                 return Mix(c, Tone(c, 0.88f), 0.5f + 0.5f * patch);
             });
@@ -355,8 +480,11 @@ SpriteRef MapArt::LevelButton(int region, bool open) {
     Color bottom = open ? t.buttonBottom : Color(0.42f, 0.42f, 0.48f);
     p.Fill([](Vector2 q) { return Painter::Circle(q, {0, -0.08f}, 0.9f); }, Color(0, 0, 0, 0.35f));
     p.Fill([](Vector2 q) { return Painter::Circle(q, {0, 0.02f}, 0.9f); }, Color(1, 1, 1));
-    p.Fill([](Vector2 q) { return Painter::Circle(q, {0, 0.02f}, 0.78f); },
-           [top, bottom](Vector2 q) { return Mix(bottom, top, 0.5f + q.y * 0.6f); });
+    p.Fill(
+        [](Vector2 q) {
+            return Painter::Circle(q, {0, 0.02f}, 0.78f);
+        },
+        [top, bottom](Vector2 q) { return Mix(bottom, top, 0.5f + q.y * 0.6f); });
     p.Fill([](Vector2 q) { return Painter::Ellipse(q, {0, 0.4f}, {0.5f, 0.22f}); }, Color(1, 1, 1, 0.3f));
     return p.Sprite(name);
 }
@@ -365,16 +493,23 @@ SpriteRef MapArt::Padlock() {
     if (SpriteRef done = Cached("map_padlock")) return done;
     Painter p(64, 64);
     Color metal(0.95f, 0.78f, 0.3f), dark(0.55f, 0.38f, 0.1f);
-    p.Fill([](Vector2 q) {
-        float ring = std::fabs(Painter::Circle(q, {0, 0.18f}, 0.38f)) - 0.1f;
-        return std::max(ring, 0.18f - q.y);
-    }, Color(0.75f, 0.75f, 0.8f));
+    p.Fill(
+        [](Vector2 q) {
+            float ring = std::fabs(Painter::Circle(q, {0, 0.18f}, 0.38f)) - 0.1f;
+            return std::max(ring, 0.18f - q.y);
+        },
+        Color(0.75f, 0.75f, 0.8f));
     p.Fill([](Vector2 q) { return Painter::Box(q, {0, -0.3f}, {0.58f, 0.46f}, 0.14f); }, dark);
-    p.Fill([](Vector2 q) { return Painter::Box(q, {0, -0.27f}, {0.5f, 0.39f}, 0.1f); },
-           [metal](Vector2 q) { return Mix(Tone(metal, 0.8f), metal, 0.5f + q.y); });
-    p.Fill([](Vector2 q) {
-        return std::min(Painter::Circle(q, {0, -0.2f}, 0.12f), Painter::Box(q, {0, -0.38f}, {0.05f, 0.14f}));
-    }, dark);
+    p.Fill(
+        [](Vector2 q) {
+            return Painter::Box(q, {0, -0.27f}, {0.5f, 0.39f}, 0.1f);
+        },
+        [metal](Vector2 q) { return Mix(Tone(metal, 0.8f), metal, 0.5f + q.y); });
+    p.Fill(
+        [](Vector2 q) {
+            return std::min(Painter::Circle(q, {0, -0.2f}, 0.12f), Painter::Box(q, {0, -0.38f}, {0.05f, 0.14f}));
+        },
+        dark);
     return p.Sprite("map_padlock");
 }
 
@@ -383,20 +518,33 @@ SpriteRef MapArt::SquirrelIcon() {
     Painter p(96, 112);
     Color fur(0.85f, 0.5f, 0.2f), light(1.0f, 0.85f, 0.65f), dark(0.45f, 0.22f, 0.08f);
     // A map pin under the squirrel's face, its point on the button below.
-    p.Fill([](Vector2 q) { return Painter::Triangle(q, {-0.35f, -0.25f}, {0.35f, -0.25f}, {0, -0.98f}); }, Color(0.9f, 0.2f, 0.25f));
+    p.Fill(
+        [](Vector2 q) {
+            return Painter::Triangle(q, {-0.35f, -0.25f}, {0.35f, -0.25f}, {0, -0.98f});
+        },
+        Color(0.9f, 0.2f, 0.25f));
     p.Fill([](Vector2 q) { return Painter::Circle(q, {0, 0.08f}, 0.72f); }, Color(0.9f, 0.2f, 0.25f));
     p.Fill([](Vector2 q) { return Painter::Circle(q, {0, 0.08f}, 0.62f); }, Color(1, 1, 1));
     // The tail curls behind the head.
     p.Fill([](Vector2 q) { return Painter::Ellipse(q, {0.38f, 0.3f}, {0.22f, 0.36f}); }, Tone(fur, 0.9f));
-    p.Fill([](Vector2 q) {
-        return std::min({Painter::Ellipse(q, {-0.26f, 0.48f}, {0.1f, 0.16f}), Painter::Ellipse(q, {0.2f, 0.48f}, {0.1f, 0.16f}),
-                         Painter::Ellipse(q, {-0.03f, 0.06f}, {0.38f, 0.33f})});
-    }, fur);
+    p.Fill(
+        [](Vector2 q) {
+            return std::min({Painter::Ellipse(q, {-0.26f, 0.48f}, {0.1f, 0.16f}),
+                             Painter::Ellipse(q, {0.2f, 0.48f}, {0.1f, 0.16f}),
+                             Painter::Ellipse(q, {-0.03f, 0.06f}, {0.38f, 0.33f})});
+        },
+        fur);
     p.Fill([](Vector2 q) { return Painter::Ellipse(q, {-0.03f, -0.06f}, {0.22f, 0.16f}); }, light);
-    p.Fill([](Vector2 q) { return std::min(Painter::Circle(q, {-0.17f, 0.12f}, 0.065f), Painter::Circle(q, {0.11f, 0.12f}, 0.065f)); },
-           Color(0.1f, 0.06f, 0.04f));
-    p.Fill([](Vector2 q) { return std::min(Painter::Circle(q, {-0.15f, 0.14f}, 0.022f), Painter::Circle(q, {0.13f, 0.14f}, 0.022f)); },
-           Color(1, 1, 1));
+    p.Fill(
+        [](Vector2 q) {
+            return std::min(Painter::Circle(q, {-0.17f, 0.12f}, 0.065f), Painter::Circle(q, {0.11f, 0.12f}, 0.065f));
+        },
+        Color(0.1f, 0.06f, 0.04f));
+    p.Fill(
+        [](Vector2 q) {
+            return std::min(Painter::Circle(q, {-0.15f, 0.14f}, 0.022f), Painter::Circle(q, {0.13f, 0.14f}, 0.022f));
+        },
+        Color(1, 1, 1));
     p.Fill([](Vector2 q) { return Painter::Ellipse(q, {-0.03f, 0.0f}, {0.055f, 0.04f}); }, dark);
     return p.Sprite("map_squirrel_icon", 100, {0.5f, 0.0f});
 }
@@ -404,10 +552,12 @@ SpriteRef MapArt::SquirrelIcon() {
 SpriteRef MapArt::BackArrow() {
     if (SpriteRef done = Cached("ui_icon_back")) return done;
     Painter p(64, 64);
-    p.Fill([](Vector2 q) {
-        return std::min(Painter::Triangle(q, {-0.62f, 0}, {-0.05f, 0.52f}, {-0.05f, -0.52f}),
-                        Painter::Box(q, {0.25f, 0}, {0.36f, 0.17f}, 0.06f));
-    }, Color::white());
+    p.Fill(
+        [](Vector2 q) {
+            return std::min(Painter::Triangle(q, {-0.62f, 0}, {-0.05f, 0.52f}, {-0.05f, -0.52f}),
+                            Painter::Box(q, {0.25f, 0}, {0.36f, 0.17f}, 0.06f));
+        },
+        Color::white());
     return p.Sprite("ui_icon_back");
 }
 
@@ -438,8 +588,11 @@ SpriteRef MapArt::Hills(int layer) {
     Painter p(480, 240);
     Color c = layer == 0 ? Color(0.36f, 0.6f, 0.55f) : Color(0.22f, 0.45f, 0.35f);
     float phase = layer * 1.7f, amp = layer == 0 ? 0.25f : 0.18f, base = layer == 0 ? 0.1f : -0.25f;
-    p.Fill([=](Vector2 q) { return q.y - (base + amp * std::sin(q.x * 1.5708f + phase) + 0.08f * std::sin(q.x * 4.7124f)); },
-           [c](Vector2 q) { return Mix(Tone(c, 0.8f), c, 0.5f + q.y * 0.5f); });
+    p.Fill(
+        [=](Vector2 q) {
+            return q.y - (base + amp * std::sin(q.x * 1.5708f + phase) + 0.08f * std::sin(q.x * 4.7124f));
+        },
+        [c](Vector2 q) { return Mix(Tone(c, 0.8f), c, 0.5f + q.y * 0.5f); });
     return p.Sprite("deco_hills_" + std::to_string(layer));
 }
 
@@ -454,22 +607,25 @@ SpriteRef MapArt::SmallStar() {
 SpriteRef MapArt::TitleSky() {
     if (SpriteRef done = Cached("title_sky")) return done;
     Painter p(120, 200);
-    p.Fill([](Vector2) { return -1.0f; }, [](Vector2 q) {
-        float t = (q.y + 1) * 0.5f;
-        Color c = Mix(Color(0.98f, 0.72f, 0.55f), Color(0.35f, 0.55f, 0.9f), t * 1.2f);
-        return Mix(c, Color(0.18f, 0.22f, 0.55f), (t - 0.6f) * 2.2f);
-    });
+    p.Fill([](Vector2) { return -1.0f; },
+           [](Vector2 q) {
+               float t = (q.y + 1) * 0.5f;
+               Color c = Mix(Color(0.98f, 0.72f, 0.55f), Color(0.35f, 0.55f, 0.9f), t * 1.2f);
+               return Mix(c, Color(0.18f, 0.22f, 0.55f), (t - 0.6f) * 2.2f);
+           });
     return p.Sprite("title_sky");
 }
 
 SpriteRef MapArt::LoadingPicture() {
     if (SpriteRef done = Cached("loading_picture")) return done;
     Painter p(120, 200);
-    p.Fill([](Vector2) { return -1.0f; }, [](Vector2 q) {
-        float t = (q.y + 1) * 0.5f;
-        float glow = std::exp(-(q.x * q.x * 4 + q.y * q.y * 3));
-        return Mix(Mix(Color(0.1f, 0.12f, 0.35f), Color(0.2f, 0.35f, 0.6f), t), Color(0.35f, 0.55f, 0.8f), glow * 0.6f);
-    });
+    p.Fill([](Vector2) { return -1.0f; },
+           [](Vector2 q) {
+               float t = (q.y + 1) * 0.5f;
+               float glow = std::exp(-(q.x * q.x * 4 + q.y * q.y * 3));
+               return Mix(Mix(Color(0.1f, 0.12f, 0.35f), Color(0.2f, 0.35f, 0.6f), t), Color(0.35f, 0.55f, 0.8f),
+                          glow * 0.6f);
+           });
     for (int i = 0; i < 14; ++i) {
         float x = (Hash(i, 3) * 2 - 1) * 0.55f, y = Hash(i, 4) * 2 - 1, r = 0.02f + 0.03f * Hash(i, 5);
         p.Fill([=](Vector2 q) { return std::fabs(Painter::Circle(q, {x, y}, r)) - 0.005f; }, Color(1, 1, 1, 0.35f));

@@ -115,12 +115,16 @@ void TitleScene::Build() {
     GameSceneShop::BuildAdverts();
     auto* home = GameObject::Create("HomeScene")->AddComponent<HomeScene>();
     engine::Ref<HomeScene> ref(home);
-    engine::Button* play = MakeButton(root, "StartButton", {250, 78}, {0, 445}, kGreen, "Play", 38, [ref] {
-        if (ref) ref->StartPuzzleGame();
-    }, {0.5f, 0});
-    engine::Button* endless = MakeButton(root, "StartEndlessButton", {250, 66}, {0, 350}, kOrange, "Endless", 32, [ref] {
-        if (ref) ref->StartEndlessGame();
-    }, {0.5f, 0});
+    engine::Button* play = MakeButton(root, "StartButton", {250, 78}, {0, 445}, kGreen, "Play", 38,
+                                      [ref] {
+                                          if (ref) ref->StartPuzzleGame();
+                                      },
+                                      {0.5f, 0});
+    engine::Button* endless = MakeButton(root, "StartEndlessButton", {250, 66}, {0, 350}, kOrange, "Endless", 32,
+                                         [ref] {
+                                             if (ref) ref->StartEndlessGame();
+                                         },
+                                         {0.5f, 0});
     home->StartButton = play->GetComponent<engine::Animation>();
     home->StartEndlessButton = endless->GetComponent<engine::Animation>();
 }

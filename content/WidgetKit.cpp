@@ -45,8 +45,11 @@ engine::SpriteRef CircleSprite(const std::string& name, Color top, Color bottom,
     Painter p(96, 96);
     p.Fill([](Vector2 q) { return Painter::Circle(q, {0, -0.04f}, 0.94f); }, Color(0, 0, 0, 0.3f));
     p.Fill([](Vector2 q) { return Painter::Circle(q, {0, 0.02f}, 0.92f); }, rim);
-    p.Fill([](Vector2 q) { return Painter::Circle(q, {0, 0.02f}, 0.8f); },
-           [top, bottom](Vector2 q) { return Color::Lerp(bottom, top, std::clamp(0.5f + q.y * 0.6f, 0.0f, 1.0f)); });
+    p.Fill(
+        [](Vector2 q) {
+            return Painter::Circle(q, {0, 0.02f}, 0.8f);
+        },
+        [top, bottom](Vector2 q) { return Color::Lerp(bottom, top, std::clamp(0.5f + q.y * 0.6f, 0.0f, 1.0f)); });
     p.Fill([](Vector2 q) { return Painter::Ellipse(q, {0, 0.45f}, {0.5f, 0.22f}); }, Color(1, 1, 1, 0.28f));
     return p.Sprite(name);
 }
@@ -180,7 +183,8 @@ engine::AnimationClip FadeClip(const char* name, float from, float to, float len
     c.name = name;
     c.length = length;
     c.apply = [from, to, length, hideAtEnd](GameObject& obj, float t) {
-        if (auto* img = obj.GetComponent<Image>()) img->color.a = from + (to - from) * std::clamp(t / length, 0.0f, 1.0f);
+        if (auto* img = obj.GetComponent<Image>())
+            img->color.a = from + (to - from) * std::clamp(t / length, 0.0f, 1.0f);
         if (hideAtEnd && t >= length) obj.SetActive(false);
     };
     return c;

@@ -35,8 +35,8 @@ engine::SpriteRef StarSprite(bool lit);
 // A rectangle anchored at one point of its parent.
 engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
                             engine::Vector2 size, engine::Vector2 at, engine::Vector2 pivot = {0.5f, 0.5f});
-engine::Image* Picture(engine::RectTransform* rt, engine::SpriteRef sprite, engine::Color color = engine::Color::white(),
-                       bool raycast = false);
+engine::Image* Picture(engine::RectTransform* rt, engine::SpriteRef sprite,
+                       engine::Color color = engine::Color::white(), bool raycast = false);
 // A bold interface text on an existing rectangle.
 engine::Text* BoldText(engine::Transform* on, int fontSize, engine::Color color, engine::TextAnchor align);
 // A label with a soft drop shadow behind it (no shadow when its alpha is 0).

@@ -8,7 +8,6 @@
 namespace engine::AudioMeter {
 namespace {
 
-
 // A second-order section (RBJ cookbook), run in double so slow filters stay exact.
 struct Biquad {
     double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;

@@ -6,8 +6,12 @@
 
 namespace engine {
 namespace {
-AudioSystem& audio() { return Engine::Current().audio(); }
-double now() { return Engine::Current().time().unscaledTime; }
+AudioSystem& audio() {
+    return Engine::Current().audio();
+}
+double now() {
+    return Engine::Current().time().unscaledTime;
+}
 }  // namespace
 
 void AudioSource::SetVolume(float v) {

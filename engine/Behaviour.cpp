@@ -55,8 +55,12 @@ void Behaviour::Invoke(const std::string& name, float delay) {
     Engine::Current().AddInvoke(this, name, delay);
 }
 
-void Behaviour::CancelInvoke(const std::string& name) { Engine::Current().CancelInvoke(this, name); }
-bool Behaviour::IsInvoking(const std::string& name) const { return Engine::Current().IsInvoking(this, name); }
+void Behaviour::CancelInvoke(const std::string& name) {
+    Engine::Current().CancelInvoke(this, name);
+}
+bool Behaviour::IsInvoking(const std::string& name) const {
+    return Engine::Current().IsInvoking(this, name);
+}
 
 void Behaviour::CallByName(const std::string& name) {
     auto it = invokeTable_.find(name);

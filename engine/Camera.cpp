@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Camera::Camera() { Engine::Current().AddCamera(this); }
+Camera::Camera() {
+    Engine::Current().AddCamera(this);
+}
 Camera::~Camera() {
     if (Engine::HasCurrent()) Engine::Current().RemoveCamera(this);
 }
@@ -36,7 +38,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     Vector2 s = Engine::Current().platform().ScreenSize();
     Vector3 c = transform()->position();
     float halfH = orthographicSize, halfW = orthographicSize * aspect();
-    return {((world.x - c.x) / halfW + 1.0f) * 0.5f * s.x, ((world.y - c.y) / halfH + 1.0f) * 0.5f * s.y, world.z - c.z};
+    return {((world.x - c.x) / halfW + 1.0f) * 0.5f * s.x, ((world.y - c.y) / halfH + 1.0f) * 0.5f * s.y,
+            world.z - c.z};
 }
 
 }  // namespace engine

@@ -20,10 +20,16 @@ long long nextStamp = 0;
 constexpr long long kCanvasSpan = 1'000'000;
 }  // namespace
 
-Canvas::Canvas() : serial_(++nextSerial) { registry().push_back(this); }
-Canvas::~Canvas() { std::erase(registry(), this); }
+Canvas::Canvas() : serial_(++nextSerial) {
+    registry().push_back(this);
+}
+Canvas::~Canvas() {
+    std::erase(registry(), this);
+}
 
-const std::vector<Canvas*>& Canvas::All() { return registry(); }
+const std::vector<Canvas*>& Canvas::All() {
+    return registry();
+}
 
 Canvas* Canvas::Create(const std::string& name, int order) {
     GameObject* obj = GameObject::Create(name);
@@ -47,7 +53,9 @@ Canvas* Canvas::RootOf(const GameObject* obj) {
     return top;
 }
 
-Canvas* Canvas::rootCanvas() { return RootOf(gameObject()); }
+Canvas* Canvas::rootCanvas() {
+    return RootOf(gameObject());
+}
 
 namespace {
 // The canvas's height matched to the screen's and the canvas centred across it.

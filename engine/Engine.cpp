@@ -47,9 +47,13 @@ Engine& Engine::Current() {
     if (!current) throw std::logic_error("no engine is running");
     return *current;
 }
-bool Engine::HasCurrent() { return current != nullptr; }
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
 
-Engine::ConstructionScope::ConstructionScope() { ++Current().constructionDepth_; }
+Engine::ConstructionScope::ConstructionScope() {
+    ++Current().constructionDepth_;
+}
 Engine::ConstructionScope::~ConstructionScope() {
     Engine& e = Current();
     if (--e.constructionDepth_ > 0) return;
@@ -151,10 +155,16 @@ void Engine::UnloadScene() {
     Cleanup();
 }
 
-void Engine::RemoveRenderer(Renderer* r) { std::erase(renderers_, r); }
-void Engine::RemoveCamera(Camera* c) { std::erase(cameras_, c); }
+void Engine::RemoveRenderer(Renderer* r) {
+    std::erase(renderers_, r);
+}
+void Engine::RemoveCamera(Camera* c) {
+    std::erase(cameras_, c);
+}
 
-bool Engine::OpenURL(const std::string& url) { return platform_->OpenURL(url); }
+bool Engine::OpenURL(const std::string& url) {
+    return platform_->OpenURL(url);
+}
 
 void Engine::AddInvoke(Behaviour* b, const std::string& name, float delay) {
     invokes_.push_back({b, b->lifeToken(), name, time_.time + delay, time_.frameCount});
@@ -197,16 +207,16 @@ void Engine::Step(float dt) {
     ++time_.frameCount;
     scheduler_.BeginFrame(time_.frameCount, time_.time);
 
-    UpdatePhase();                                                   // 2
-    scheduler_.ResumeUpdatePhase(time_.frameCount, time_.time);      // 3
-    RunInvokes();                                                    // 4
-    tweens_->Advance(time_.deltaTime, time_.unscaledDeltaTime);      // 5
+    UpdatePhase();                                               // 2
+    scheduler_.ResumeUpdatePhase(time_.frameCount, time_.time);  // 3
+    RunInvokes();                                                // 4
+    tweens_->Advance(time_.deltaTime, time_.unscaledDeltaTime);  // 5
     pool_->Advance(time_.time);
-    PhysicsPhase();                                                  // 6
-    LateUpdatePhase();                                               // 7
-    RenderPhase();                                                   // 8
-    scheduler_.ResumeEndOfFrame();                                   // 9
-    for (size_t i = 0; i < delayedDestroys_.size();) {               // 10
+    PhysicsPhase();                                     // 6
+    LateUpdatePhase();                                  // 7
+    RenderPhase();                                      // 8
+    scheduler_.ResumeEndOfFrame();                      // 9
+    for (size_t i = 0; i < delayedDestroys_.size();) {  // 10
         auto& d = delayedDestroys_[i];
         if (!d.obj || time_.time >= d.at) {
             Ref<GameObject> obj = d.obj;
@@ -257,7 +267,8 @@ void Engine::UpdatePhase() {
         std::vector<Behaviour*> merged;
         merged.reserve(behaviours_.size() + added.size());
         std::erase(behaviours_, nullptr);
-        std::merge(behaviours_.begin(), behaviours_.end(), added.begin(), added.end(), std::back_inserter(merged), before);
+        std::merge(behaviours_.begin(), behaviours_.end(), added.begin(), added.end(), std::back_inserter(merged),
+                   before);
         behaviours_ = std::move(merged);
         listsDirty_ = true;
     }

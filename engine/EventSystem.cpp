@@ -40,7 +40,9 @@ void Safely(PointerTarget* t, const char* what, F&& f) {
 
 }  // namespace
 
-EventSystem* EventSystem::current() { return currentSystem().get(); }
+EventSystem* EventSystem::current() {
+    return currentSystem().get();
+}
 
 void EventSystem::OnEnable() {
     pointers_.clear();
@@ -110,8 +112,9 @@ void EventSystem::Update() {
     // Pointers whose finger or button went away unseen (this system was off) are cancelled.
     std::vector<int> stale;
     for (const Pointer& p : pointers_) {
-        bool present = p.id < 0 ? in.GetMouseButton(0) || in.GetMouseButtonUp(0)
-                                : std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == p.id; });
+        bool present =
+            p.id < 0 ? in.GetMouseButton(0) || in.GetMouseButtonUp(0)
+                     : std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == p.id; });
         if (!present) stale.push_back(p.id);
     }
     for (int id : stale) Release(id, find(id)->position, true);
@@ -119,9 +122,13 @@ void EventSystem::Update() {
     for (const Touch& t : touches) {
         Vector2 pos = Canvas::ScreenToCanvas(t.position);
         switch (t.phase) {
-            case TouchPhase::Began: Press(t.fingerId, pos); break;
+            case TouchPhase::Began:
+                Press(t.fingerId, pos);
+                break;
             case TouchPhase::Moved:
-            case TouchPhase::Stationary: Move(t.fingerId, pos); break;
+            case TouchPhase::Stationary:
+                Move(t.fingerId, pos);
+                break;
             case TouchPhase::Ended:
             case TouchPhase::Canceled:
                 // Down and up within one frame still make a tap.

@@ -31,9 +31,9 @@ private:
 };
 
 struct PointerEventData {
-    int pointerId = -1;    // -1 the mouse, otherwise the finger
-    Vector2 position;      // canvas units
-    Vector2 delta;         // since the previous event of this pointer
+    int pointerId = -1;  // -1 the mouse, otherwise the finger
+    Vector2 position;    // canvas units
+    Vector2 delta;       // since the previous event of this pointer
     Vector2 pressPosition;
 };
 

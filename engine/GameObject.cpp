@@ -8,7 +8,9 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) { transform_.gameObject_ = this; }
+GameObject::GameObject(std::string name) : name_(std::move(name)) {
+    transform_.gameObject_ = this;
+}
 
 GameObject::~GameObject() {
     markDestroyed();
@@ -53,9 +55,13 @@ bool GameObject::computeActive() const {
     return true;
 }
 
-bool GameObject::persistent() const { return transform_.root()->gameObject()->persistent_; }
+bool GameObject::persistent() const {
+    return transform_.root()->gameObject()->persistent_;
+}
 
-Scene* GameObject::scene() const { return transform_.root()->gameObject()->scene_; }
+Scene* GameObject::scene() const {
+    return transform_.root()->gameObject()->scene_;
+}
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;

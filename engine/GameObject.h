@@ -1,8 +1,8 @@
 // GameObject: a named, tagged node of a scene that carries a Transform and components.
 #pragma once
 #include <memory>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Behaviour.h"

@@ -102,17 +102,23 @@ void Image::Populate(RenderFrame& frame, const RectTransform& rt) {
         switch (fillMethod) {
             case FillMethod::Horizontal: {
                 float w = r.width * fillAmount_;
-                if (fillOrigin == Right) AddBox(tris, map, {r.xMax() - w, r.yMin()}, r.max());
-                else AddBox(tris, map, r.min(), {r.xMin() + w, r.yMax()});
+                if (fillOrigin == Right)
+                    AddBox(tris, map, {r.xMax() - w, r.yMin()}, r.max());
+                else
+                    AddBox(tris, map, r.min(), {r.xMin() + w, r.yMax()});
                 break;
             }
             case FillMethod::Vertical: {
                 float h = r.height * fillAmount_;
-                if (fillOrigin == Top) AddBox(tris, map, {r.xMin(), r.yMax() - h}, r.max());
-                else AddBox(tris, map, r.min(), {r.xMax(), r.yMin() + h});
+                if (fillOrigin == Top)
+                    AddBox(tris, map, {r.xMin(), r.yMax() - h}, r.max());
+                else
+                    AddBox(tris, map, r.min(), {r.xMax(), r.yMin() + h});
                 break;
             }
-            case FillMethod::Radial360: AddRadial(tris, map, fillOrigin, fillClockwise, fillAmount_); break;
+            case FillMethod::Radial360:
+                AddRadial(tris, map, fillOrigin, fillClockwise, fillAmount_);
+                break;
         }
     }
     AddTriangles(frame, tex, c, tris);

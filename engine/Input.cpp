@@ -13,7 +13,8 @@ void InputState::BeginFrame(const InputEvents& events) {
     scroll_ = {};
     for (int k = 0; k < kKeys; ++k) keyDown_[k] = keyUp_[k] = false;
     // Ended touches leave; the rest are stationary until an event says otherwise.
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -28,7 +29,8 @@ void InputState::BeginFrame(const InputEvents& events) {
     auto secondTransition = [&](const InputEvents::Event& e) {
         switch (e.kind) {
             case K::MouseDown:
-            case K::MouseUp: return e.id >= 0 && e.id < 3 && (down_[e.id] || up_[e.id]);
+            case K::MouseUp:
+                return e.id >= 0 && e.id < 3 && (down_[e.id] || up_[e.id]);
             case K::TouchDown:
             case K::TouchUp:
             case K::TouchCancel: {
@@ -36,7 +38,8 @@ void InputState::BeginFrame(const InputEvents& events) {
                 return t && t->phase != TouchPhase::Stationary && t->phase != TouchPhase::Moved;
             }
             case K::BackDown:
-            case K::BackUp: return backDown_ || backUp_;
+            case K::BackUp:
+                return backDown_ || backUp_;
             case K::KeyDown:
             case K::KeyUp: {
                 int k = Index(static_cast<Key>(e.id));
@@ -44,7 +47,8 @@ void InputState::BeginFrame(const InputEvents& events) {
             }
             case K::MouseMove:
             case K::TouchMove:
-            case K::Wheel: return false;
+            case K::Wheel:
+                return false;
         }
         return false;
     };
@@ -72,14 +76,18 @@ void InputState::BeginFrame(const InputEvents& events) {
                 }
                 mouse_ = e.position;
                 break;
-            case K::MouseMove: mouse_ = e.position; break;
+            case K::MouseMove:
+                mouse_ = e.position;
+                break;
             case K::TouchDown: {
                 Touch t;
                 t.fingerId = e.id;
                 t.position = e.position;
                 t.phase = TouchPhase::Began;
-                if (Touch* old = find(e.id)) *old = t;
-                else touches_.push_back(t);
+                if (Touch* old = find(e.id))
+                    *old = t;
+                else
+                    touches_.push_back(t);
                 break;
             }
             case K::TouchMove:
@@ -105,7 +113,9 @@ void InputState::BeginFrame(const InputEvents& events) {
                 backUp_ = true;
                 backHeld_ = false;
                 break;
-            case K::Wheel: scroll_ += e.position; break;
+            case K::Wheel:
+                scroll_ += e.position;
+                break;
             case K::KeyDown:
                 if (int k = Index(static_cast<Key>(e.id)); k >= 0) keyDown_[k] = keyHeld_[k] = true;
                 break;
@@ -120,7 +130,7 @@ void InputState::BeginFrame(const InputEvents& events) {
 }
 
 namespace {
-constexpr const char* kKeyNames[] = {"",     "Up",       "Down", "Left", "Right",  "PageUp",
+constexpr const char* kKeyNames[] = {"",         "Up",   "Down", "Left",   "Right", "PageUp",
                                      "PageDown", "Home", "End",  "Return", "Space"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 }  // namespace
@@ -136,19 +146,47 @@ const char* KeyName(Key key) {
     return k > 0 && k < static_cast<int>(Key::Count) ? kKeyNames[k] : "";
 }
 
-static const InputState& state() { return Engine::Current().input(); }
-bool Input::GetMouseButtonDown(int b) { return state().GetMouseButtonDown(b); }
-bool Input::GetMouseButton(int b) { return state().GetMouseButton(b); }
-bool Input::GetMouseButtonUp(int b) { return state().GetMouseButtonUp(b); }
-Vector2 Input::mousePosition() { return state().mousePosition(); }
-int Input::touchCount() { return state().touchCount(); }
-Touch Input::GetTouch(int i) { return state().GetTouch(i); }
-bool Input::GetBackKeyDown() { return state().backDown(); }
-bool Input::GetBackKey() { return state().backHeld(); }
-bool Input::GetBackKeyUp() { return state().backUp(); }
-Vector2 Input::mouseScrollDelta() { return state().scrollDelta(); }
-bool Input::GetKeyDown(Key k) { return state().GetKeyDown(k); }
-bool Input::GetKey(Key k) { return state().GetKey(k); }
-bool Input::GetKeyUp(Key k) { return state().GetKeyUp(k); }
+static const InputState& state() {
+    return Engine::Current().input();
+}
+bool Input::GetMouseButtonDown(int b) {
+    return state().GetMouseButtonDown(b);
+}
+bool Input::GetMouseButton(int b) {
+    return state().GetMouseButton(b);
+}
+bool Input::GetMouseButtonUp(int b) {
+    return state().GetMouseButtonUp(b);
+}
+Vector2 Input::mousePosition() {
+    return state().mousePosition();
+}
+int Input::touchCount() {
+    return state().touchCount();
+}
+Touch Input::GetTouch(int i) {
+    return state().GetTouch(i);
+}
+bool Input::GetBackKeyDown() {
+    return state().backDown();
+}
+bool Input::GetBackKey() {
+    return state().backHeld();
+}
+bool Input::GetBackKeyUp() {
+    return state().backUp();
+}
+Vector2 Input::mouseScrollDelta() {
+    return state().scrollDelta();
+}
+bool Input::GetKeyDown(Key k) {
+    return state().GetKeyDown(k);
+}
+bool Input::GetKey(Key k) {
+    return state().GetKey(k);
+}
+bool Input::GetKeyUp(Key k) {
+    return state().GetKeyUp(k);
+}
 
 }  // namespace engine

@@ -21,16 +21,28 @@ void emit(LogLevel level, const std::string& line) {
 }
 }  // namespace
 
-void Debug::Log(const std::string& line) { emit(LogLevel::Info, line); }
-void Debug::LogWarning(const std::string& line) { emit(LogLevel::Warning, line); }
-void Debug::LogError(const std::string& line) { emit(LogLevel::Error, line); }
-void Debug::SetSink(std::function<void(LogLevel, const std::string&)> s) { sink() = std::move(s); }
-void Debug::SetQuiet(bool q) { quiet = q; }
+void Debug::Log(const std::string& line) {
+    emit(LogLevel::Info, line);
+}
+void Debug::LogWarning(const std::string& line) {
+    emit(LogLevel::Warning, line);
+}
+void Debug::LogError(const std::string& line) {
+    emit(LogLevel::Error, line);
+}
+void Debug::SetSink(std::function<void(LogLevel, const std::string&)> s) {
+    sink() = std::move(s);
+}
+void Debug::SetQuiet(bool q) {
+    quiet = q;
+}
 
 LogCapture::LogCapture() {
     Debug::SetSink([this](LogLevel, const std::string& line) { lines_.push_back(line); });
 }
-LogCapture::~LogCapture() { Debug::SetSink({}); }
+LogCapture::~LogCapture() {
+    Debug::SetSink({});
+}
 
 bool LogCapture::contains(const std::string& fragment) const {
     for (const auto& l : lines_)

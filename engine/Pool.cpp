@@ -85,10 +85,12 @@ bool SpawnPool::IsSpawned(const GameObject* obj) const {
 }
 
 int SpawnPool::SpawnedCount() const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.obj && e.spawned; }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.obj && e.spawned; }));
 }
 int SpawnPool::InactiveCount() const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.obj && !e.spawned; }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.obj && !e.spawned; }));
 }
 
 void SpawnPool::Advance(double clock) {
@@ -118,11 +120,15 @@ SpawnPool& ObjectPool::Get(const std::string& name) {
 void ObjectPool::Advance(double clock) {
     for (auto& [_, p] : pools_) p->Advance(clock);
 }
-void ObjectPool::Clear() { pools_.clear(); }
+void ObjectPool::Clear() {
+    pools_.clear();
+}
 void ObjectPool::Forget(const GameObject* obj) {
     for (auto& [_, p] : pools_) p->Forget(obj);
 }
 
-SpawnPool& EffectsPool() { return Engine::Current().pool().Get("EffectsPool"); }
+SpawnPool& EffectsPool() {
+    return Engine::Current().pool().Get("EffectsPool");
+}
 
 }  // namespace engine

@@ -10,7 +10,9 @@ std::mt19937& rng() {
 }
 }  // namespace
 
-void Random::InitState(uint32_t seed) { rng().seed(seed); }
+void Random::InitState(uint32_t seed) {
+    rng().seed(seed);
+}
 
 int Random::Range(int lo, int hi) {
     if (hi <= lo) return lo;
@@ -24,6 +26,8 @@ float Random::Range(float lo, float hi) {
     return lo + (hi - lo) * (static_cast<float>(bits) / static_cast<float>((1u << 24) - 1));
 }
 
-float Random::value() { return Range(0.0f, 1.0f); }
+float Random::value() {
+    return Range(0.0f, 1.0f);
+}
 
 }  // namespace engine

@@ -48,7 +48,9 @@ Vector2 RectTransform::anchorReference() const {
     return {p.x + p.width * ax, p.y + p.height * ay};
 }
 
-Vector2 RectTransform::anchoredPosition() const { return transform()->localPosition().xy() - anchorReference(); }
+Vector2 RectTransform::anchoredPosition() const {
+    return transform()->localPosition().xy() - anchorReference();
+}
 
 void RectTransform::SetAnchoredPosition(Vector2 pos) {
     Transform* t = transform();
@@ -66,7 +68,8 @@ void RectTransform::ChangeKeepingLayout(F&& change) {
     std::vector<Saved> saved{{this, anchoredPosition()}};
     for (size_t i = 0; i < saved.size(); ++i)
         for (Transform* c : saved[i].rt->transform()->children())
-            if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) saved.push_back({rt, rt->anchoredPosition()});
+            if (auto* rt = c->gameObject()->GetComponent<RectTransform>())
+                saved.push_back({rt, rt->anchoredPosition()});
     change();
     for (const Saved& s : saved) s.rt->SetAnchoredPosition(s.anchored);
 }

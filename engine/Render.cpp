@@ -34,14 +34,20 @@ void Textures::Update(TextureId id, std::vector<uint32_t> pixels) {
     t.pixels = std::move(pixels);
     ++t.version;
 }
-const TextureData* Textures::Get(TextureId id) { return id > 0 && id <= Count() ? &store()[id - 1] : nullptr; }
+const TextureData* Textures::Get(TextureId id) {
+    return id > 0 && id <= Count() ? &store()[id - 1] : nullptr;
+}
 TextureId Textures::Find(const std::string& name) {
     for (size_t i = 0; i < store().size(); ++i)
         if (store()[i].name == name) return static_cast<TextureId>(i + 1);
     return 0;
 }
-int Textures::Count() { return static_cast<int>(store().size()); }
-void Textures::Clear() { store().clear(); }
+int Textures::Count() {
+    return static_cast<int>(store().size());
+}
+void Textures::Clear() {
+    store().clear();
+}
 
 std::shared_ptr<Sprite> Sprite::FromTexture(TextureId tex, float ppu, Vector2 pivot) {
     auto s = std::make_shared<Sprite>();
@@ -104,7 +110,9 @@ void RenderFrame::Sort() {
     items = std::move(sorted);
 }
 
-Renderer::Renderer() { Engine::Current().AddRenderer(this); }
+Renderer::Renderer() {
+    Engine::Current().AddRenderer(this);
+}
 Renderer::~Renderer() {
     if (Engine::HasCurrent()) Engine::Current().RemoveRenderer(this);
 }
@@ -122,7 +130,8 @@ void SpriteRenderer::Emit(RenderFrame& frame) {
     Vector2 corners[4] = {origin, origin + w, origin + w + h, origin + h};
     const TextureData* tex = Textures::Get(sprite->texture);
     float tw = tex ? float(tex->width) : 1.0f, th = tex ? float(tex->height) : 1.0f;
-    Vector2 uv0{sprite->x / tw, sprite->y / th}, uv1{(sprite->x + sprite->width) / tw, (sprite->y + sprite->height) / th};
+    Vector2 uv0{sprite->x / tw, sprite->y / th},
+        uv1{(sprite->x + sprite->width) / tw, (sprite->y + sprite->height) / th};
     if (flipX) std::swap(uv0.x, uv1.x);
     if (flipY) std::swap(uv0.y, uv1.y);
     DrawItem& item = frame.AddQuad(corners, sprite->texture, uv0, uv1, color);

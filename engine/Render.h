@@ -41,15 +41,26 @@ struct Sprite {
     std::string name;
     TextureId texture = 0;
     int x = 0, y = 0, width = 1, height = 1;  // pixel rectangle in the texture
-    Vector2 pivot{0.5f, 0.5f};                 // 0..1, from the bottom left
+    Vector2 pivot{0.5f, 0.5f};                // 0..1, from the bottom left
     float pixelsPerUnit = 100.0f;
     // A sprite covering a whole texture.
-    static std::shared_ptr<Sprite> FromTexture(TextureId tex, float pixelsPerUnit = 100.0f, Vector2 pivot = {0.5f, 0.5f});
+    static std::shared_ptr<Sprite> FromTexture(TextureId tex, float pixelsPerUnit = 100.0f,
+                                               Vector2 pivot = {0.5f, 0.5f});
     Vector2 worldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 };
 using SpriteRef = std::shared_ptr<const Sprite>;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct Vertex {
     Vector2 position;
@@ -63,19 +74,19 @@ struct DrawItem {
     bool screenSpace = false;  // canvas units instead of world units
     int sortingLayer = 0;
     int sortingOrder = 0;
-    float depth = 0;           // world z: larger is farther, drawn first
-    long long sequence = 0;    // emission order breaks ties
+    float depth = 0;         // world z: larger is farther, drawn first
+    long long sequence = 0;  // emission order breaks ties
     TextureId texture = 0;
     int firstVertex = 0, vertexCount = 0;
     // Text
     std::string text;
-    float fontSize = 0;        // pixels of the canvas, or world units for text meshes
-    Vector2 position;          // anchor point
-    Vector2 box;               // wrapping / alignment box; 0 = none
+    float fontSize = 0;  // pixels of the canvas, or world units for text meshes
+    Vector2 position;    // anchor point
+    Vector2 box;         // wrapping / alignment box; 0 = none
     TextAnchor alignment = TextAnchor::MiddleCenter;
     Color color;
     bool bold = false;
-    float rotation = 0;        // degrees
+    float rotation = 0;  // degrees
 };
 
 struct RenderFrame {

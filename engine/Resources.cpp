@@ -19,10 +19,18 @@ std::map<std::string, std::string>& prefixes() {
 const char* kExtensions[] = {".xml", ".txt", ""};
 }  // namespace
 
-void Resources::SetRoot(const std::string& dir) { root() = dir; }
-const std::string& Resources::Root() { return root(); }
-void Resources::MapPrefix(const std::string& prefix, const std::string& dir) { prefixes()[prefix] = dir; }
-void Resources::ClearPrefixes() { prefixes().clear(); }
+void Resources::SetRoot(const std::string& dir) {
+    root() = dir;
+}
+const std::string& Resources::Root() {
+    return root();
+}
+void Resources::MapPrefix(const std::string& prefix, const std::string& dir) {
+    prefixes()[prefix] = dir;
+}
+void Resources::ClearPrefixes() {
+    prefixes().clear();
+}
 
 std::string Resources::PathFor(const std::string& name) {
     fs::path base = fs::path(root()) / name;

@@ -192,11 +192,20 @@ void Scheduler::ResumeUpdatePhase(long long frame, double clock) {
         if (t->done || t->stopped || t->running || !t->handle) continue;
         bool ready = false;
         switch (t->wait) {
-            case WaitKind::Seconds: ready = frame_ > t->frameMark && clock_ >= t->resumeAt; break;
-            case WaitKind::NextFrame: ready = frame_ > t->frameMark; break;
-            case WaitKind::Until: ready = frame_ > t->frameMark && t->until && t->until(); break;
-            case WaitKind::Child: ready = !t->child || t->child->stopped; break;
-            default: break;
+            case WaitKind::Seconds:
+                ready = frame_ > t->frameMark && clock_ >= t->resumeAt;
+                break;
+            case WaitKind::NextFrame:
+                ready = frame_ > t->frameMark;
+                break;
+            case WaitKind::Until:
+                ready = frame_ > t->frameMark && t->until && t->until();
+                break;
+            case WaitKind::Child:
+                ready = !t->child || t->child->stopped;
+                break;
+            default:
+                break;
         }
         if (ready) {
             t->child.reset();

@@ -9,11 +9,11 @@
 //
 // Routines resume on the main thread in fixed phases of the frame (see Engine::Step).
 #pragma once
-#include "engine/Coroutine.h"
 #include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
+#include "engine/Coroutine.h"
 
 namespace engine {
 
@@ -28,9 +28,9 @@ struct RoutineTask {
     Scheduler* scheduler = nullptr;
     Behaviour* owner = nullptr;
     WaitKind wait = WaitKind::None;
-    double resumeAt = 0;        // game clock, for Seconds
-    long long frameMark = 0;    // frame in which it suspended
-    long long phaseMark = 0;    // end-of-frame / physics-step counter when it suspended
+    double resumeAt = 0;      // game clock, for Seconds
+    long long frameMark = 0;  // frame in which it suspended
+    long long phaseMark = 0;  // end-of-frame / physics-step counter when it suspended
     std::function<bool()> until;
     std::shared_ptr<RoutineTask> child;
     std::weak_ptr<RoutineTask> parent;
@@ -116,14 +116,24 @@ struct UntilAwaiter {
 }  // namespace detail
 
 // Seconds of scaled game time; resumes in the first frame after they have passed (never the same frame).
-inline detail::WaitAwaiter Wait(float seconds) { return {WaitKind::Seconds, seconds}; }
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame}; }
+inline detail::WaitAwaiter Wait(float seconds) {
+    return {WaitKind::Seconds, seconds};
+}
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame};
+}
 // After this frame has been rendered.
-inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame}; }
+inline detail::WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame};
+}
 // After the next fixed physics step.
-inline detail::WaitAwaiter PhysicsStep() { return {WaitKind::PhysicsStep}; }
+inline detail::WaitAwaiter PhysicsStep() {
+    return {WaitKind::PhysicsStep};
+}
 // Continues at once if pred already holds, else checks it once per frame.
-inline detail::UntilAwaiter Until(std::function<bool()> pred) { return {std::move(pred)}; }
+inline detail::UntilAwaiter Until(std::function<bool()> pred) {
+    return {std::move(pred)};
+}
 
 // Owns every running routine and resumes them phase by phase.
 class Scheduler {

@@ -8,9 +8,13 @@ namespace engine {
 SceneManager::SceneManager()
     : active_(std::make_unique<Scene>("Untitled")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
 
-void SceneManager::Register(const std::string& name, Builder build) { builders_[name] = std::move(build); }
+void SceneManager::Register(const std::string& name, Builder build) {
+    builders_[name] = std::move(build);
+}
 
-const std::string& SceneManager::activeSceneName() const { return active_->name(); }
+const std::string& SceneManager::activeSceneName() const {
+    return active_->name();
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     if (!Has(name)) {

@@ -56,9 +56,13 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 }  // namespace
 
-RectTransform* ScrollRect::view() const { return viewport ? viewport.get() : GetComponent<RectTransform>(); }
+RectTransform* ScrollRect::view() const {
+    return viewport ? viewport.get() : GetComponent<RectTransform>();
+}
 
-Rect ScrollRect::ContentBounds() const { return BoundsIn(content->transform()->parent(), *content); }
+Rect ScrollRect::ContentBounds() const {
+    return BoundsIn(content->transform()->parent(), *content);
+}
 
 Rect ScrollRect::ViewBounds() const {
     RectTransform* v = view();
@@ -91,7 +95,9 @@ Vector2 ScrollRect::OffsetAt(Vector2 p) {
             vertical ? Correction(c.yMin(), c.yMax(), v.yMin(), v.yMax(), true) : 0};
 }
 
-void ScrollRect::OnInitializeDrag(const PointerEventData&) { velocity_ = {}; }
+void ScrollRect::OnInitializeDrag(const PointerEventData&) {
+    velocity_ = {};
+}
 
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     if (!content) return;
@@ -119,7 +125,9 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
     content->SetAnchoredPosition(p);
 }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;

@@ -5,8 +5,8 @@
 // scroll it too.
 #pragma once
 #include "engine/EventSystem.h"
-#include "engine/Ref.h"
 #include "engine/RectTransform.h"
+#include "engine/Ref.h"
 
 namespace engine {
 

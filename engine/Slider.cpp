@@ -27,11 +27,19 @@ void Slider::Set(float v, bool notify) {
     if (changed && notify) onValueChanged.Invoke(value_);
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
-float Slider::normalizedValue() const { return max_ == min_ ? 0.0f : Mathf::Clamp01((value_ - min_) / (max_ - min_)); }
-void Slider::SetNormalizedValue(float n) { SetValue(min_ + (max_ - min_) * Mathf::Clamp01(n)); }
+float Slider::normalizedValue() const {
+    return max_ == min_ ? 0.0f : Mathf::Clamp01((value_ - min_) / (max_ - min_));
+}
+void Slider::SetNormalizedValue(float n) {
+    SetValue(min_ + (max_ - min_) * Mathf::Clamp01(n));
+}
 
 void Slider::UpdateVisuals() {
     float n = normalizedValue();
@@ -62,8 +70,10 @@ void Slider::OnPointerDown(const PointerEventData& e) {
     if (!interactable) return;
     grabOffset_ = 0;
     // Taken by the handle, the slider keeps its value; taken elsewhere on the track, it jumps there.
-    if (handleRect && handleRect->ContainsCanvasPoint(e.position)) grabOffset_ = FractionAt(e.position) - normalizedValue();
-    else SetNormalizedValue(FractionAt(e.position));
+    if (handleRect && handleRect->ContainsCanvasPoint(e.position))
+        grabOffset_ = FractionAt(e.position) - normalizedValue();
+    else
+        SetNormalizedValue(FractionAt(e.position));
 }
 
 void Slider::OnDrag(const PointerEventData& e) {

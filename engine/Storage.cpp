@@ -39,10 +39,14 @@ SettingsState& settings() {
 std::string escape(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '=') out += "\\e";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '=')
+            out += "\\e";
+        else
+            out += c;
     }
     return out;
 }
@@ -103,8 +107,12 @@ std::string Storage::PersistentDataPath() {
     return dir;
 }
 
-void Storage::SetPersistentDataPath(const std::string& dir) { overridePath = dir; }
-void Storage::SetPlatformDataPath(const std::string& dir) { platformPath = dir; }
+void Storage::SetPersistentDataPath(const std::string& dir) {
+    overridePath = dir;
+}
+void Storage::SetPlatformDataPath(const std::string& dir) {
+    platformPath = dir;
+}
 void Storage::ResetForTests() {
     overridePath.clear();
     folder().lock.Release();
@@ -124,8 +132,9 @@ Storage::FolderLockResult Storage::LockDataFolder() {
             return FolderLockResult::Held;
         case platform::FolderLock::Result::Busy:
             f.writesAllowed = false;
-            Debug::LogWarning(dir + ": another copy of the game is running on this data folder; this one plays "
-                                    "without saving anything, so the other copy's progress is kept");
+            Debug::LogWarning(dir +
+                              ": another copy of the game is running on this data folder; this one plays "
+                              "without saving anything, so the other copy's progress is kept");
             return FolderLockResult::HeldByAnotherCopy;
         case platform::FolderLock::Result::Failed:
             break;
@@ -137,7 +146,9 @@ Storage::FolderLockResult Storage::LockDataFolder() {
     return FolderLockResult::Unavailable;
 }
 
-bool Storage::WritesAllowed() { return folder().writesAllowed; }
+bool Storage::WritesAllowed() {
+    return folder().writesAllowed;
+}
 
 std::string Storage::DeviceUniqueIdentifier() {
     fs::path file = fs::path(PersistentDataPath()) / "device-id.txt";
@@ -159,7 +170,9 @@ std::string Storage::DeviceUniqueIdentifier() {
     return ss.str();
 }
 
-std::string Settings::FilePath() { return (fs::path(Storage::PersistentDataPath()) / "settings.txt").string(); }
+std::string Settings::FilePath() {
+    return (fs::path(Storage::PersistentDataPath()) / "settings.txt").string();
+}
 
 std::string Settings::GetString(const std::string& key, const std::string& fallback) {
     loadSettings();
@@ -188,6 +201,8 @@ void Settings::Save() {
     std::string fault = platform::ReplaceFile(path, text);
     if (!fault.empty()) Debug::LogError(path + ": cannot save the settings (" + fault + ")");
 }
-void Settings::ResetForTests() { settings() = SettingsState{}; }
+void Settings::ResetForTests() {
+    settings() = SettingsState{};
+}
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return gameObject_ ? &gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? &gameObject_->transform() : nullptr;
+}
 
 Vector3 Transform::Matrix::Apply(Vector3 p) const {
     return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
@@ -65,10 +67,14 @@ Transform::Matrix Transform::localMatrix() const {
     Matrix mat{};
     if (rx == 0 && ry == 0) {
         // Almost everything in a 2D game turns about z only: this runs for every sprite every frame.
-        mat.m[0] = cz * s.x; mat.m[1] = sz * s.x;
-        mat.m[4] = -sz * s.y; mat.m[5] = cz * s.y;
+        mat.m[0] = cz * s.x;
+        mat.m[1] = sz * s.x;
+        mat.m[4] = -sz * s.y;
+        mat.m[5] = cz * s.y;
         mat.m[10] = s.z;
-        mat.m[12] = localPosition_.x; mat.m[13] = localPosition_.y; mat.m[14] = localPosition_.z;
+        mat.m[12] = localPosition_.x;
+        mat.m[13] = localPosition_.y;
+        mat.m[14] = localPosition_.z;
         mat.m[15] = 1;
         return mat;
     }
@@ -77,10 +83,18 @@ Transform::Matrix Transform::localMatrix() const {
     float r00 = cy * cz + sy * sx * sz, r01 = -cy * sz + sy * sx * cz, r02 = sy * cx;
     float r10 = cx * sz, r11 = cx * cz, r12 = -sx;
     float r20 = -sy * cz + cy * sx * sz, r21 = sy * sz + cy * sx * cz, r22 = cy * cx;
-    mat.m[0] = r00 * s.x; mat.m[1] = r10 * s.x; mat.m[2] = r20 * s.x;
-    mat.m[4] = r01 * s.y; mat.m[5] = r11 * s.y; mat.m[6] = r21 * s.y;
-    mat.m[8] = r02 * s.z; mat.m[9] = r12 * s.z; mat.m[10] = r22 * s.z;
-    mat.m[12] = localPosition_.x; mat.m[13] = localPosition_.y; mat.m[14] = localPosition_.z;
+    mat.m[0] = r00 * s.x;
+    mat.m[1] = r10 * s.x;
+    mat.m[2] = r20 * s.x;
+    mat.m[4] = r01 * s.y;
+    mat.m[5] = r11 * s.y;
+    mat.m[6] = r21 * s.y;
+    mat.m[8] = r02 * s.z;
+    mat.m[9] = r12 * s.z;
+    mat.m[10] = r22 * s.z;
+    mat.m[12] = localPosition_.x;
+    mat.m[13] = localPosition_.y;
+    mat.m[14] = localPosition_.z;
     mat.m[15] = 1;
     return mat;
 }
@@ -116,9 +130,15 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const { return localToWorld().Apply(local); }
-Vector3 Transform::InverseTransformPoint(Vector3 world) const { return localToWorld().Inverse().Apply(world); }
-Vector3 Transform::TransformVector(Vector3 local) const { return localToWorld().ApplyVector(local); }
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return localToWorld().Apply(local);
+}
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    return localToWorld().Inverse().Apply(world);
+}
+Vector3 Transform::TransformVector(Vector3 local) const {
+    return localToWorld().ApplyVector(local);
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;

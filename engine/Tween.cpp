@@ -11,16 +11,22 @@ float Evaluate(Ease ease, float t) {
     t = Mathf::Clamp01(t);
     constexpr float c1 = 1.70158f, c3 = c1 + 1.0f;
     switch (ease) {
-        case Ease::Linear: return t;
+        case Ease::Linear:
+            return t;
         case Ease::OutBack: {
             float u = t - 1.0f;
             return 1.0f + c3 * u * u * u + c1 * u * u;
         }
-        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-        case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-        case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) * 0.5f;
-        case Ease::OutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
+        case Ease::InBack:
+            return c3 * t * t * t - c1 * t * t;
+        case Ease::OutSine:
+            return std::sin(t * kPi * 0.5f);
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kPi * 0.5f);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1.0f) * 0.5f;
+        case Ease::OutQuad:
+            return 1.0f - (1.0f - t) * (1.0f - t);
     }
     return t;
 }
@@ -48,7 +54,8 @@ void TweenHandle::Kill() {
 namespace {
 Vector3 catmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
     float t2 = t * t, t3 = t2 * t;
-    return (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 + (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
+    return (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
+            (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
            0.5f;
 }
 Vector3 pathPoint(const std::vector<Vector3>& pts, float f) {
@@ -63,21 +70,35 @@ Vector3 pathPoint(const std::vector<Vector3>& pts, float f) {
 Vector3 current(const TweenState& s, Transform* t) {
     switch (s.kind) {
         case TweenState::Kind::Move:
-        case TweenState::Kind::Path: return t->position();
+        case TweenState::Kind::Path:
+            return t->position();
         case TweenState::Kind::MoveLocal:
-        case TweenState::Kind::PathLocal: return t->localPosition();
-        case TweenState::Kind::Scale: return t->localScale();
-        case TweenState::Kind::Value: return {};
+        case TweenState::Kind::PathLocal:
+            return t->localPosition();
+        case TweenState::Kind::Scale:
+            return t->localScale();
+        case TweenState::Kind::Value:
+            return {};
     }
     return {};
 }
 void apply(TweenState& s, Transform* t, float e) {
     switch (s.kind) {
-        case TweenState::Kind::Move: t->SetPosition(Vector3::LerpUnclamped(s.from, s.to, e)); break;
-        case TweenState::Kind::MoveLocal: t->SetLocalPosition(Vector3::LerpUnclamped(s.from, s.to, e)); break;
-        case TweenState::Kind::Scale: t->SetLocalScale(Vector3::LerpUnclamped(s.from, s.to, e)); break;
-        case TweenState::Kind::Path: t->SetPosition(pathPoint(s.path, e)); break;
-        case TweenState::Kind::PathLocal: t->SetLocalPosition(pathPoint(s.path, e)); break;
+        case TweenState::Kind::Move:
+            t->SetPosition(Vector3::LerpUnclamped(s.from, s.to, e));
+            break;
+        case TweenState::Kind::MoveLocal:
+            t->SetLocalPosition(Vector3::LerpUnclamped(s.from, s.to, e));
+            break;
+        case TweenState::Kind::Scale:
+            t->SetLocalScale(Vector3::LerpUnclamped(s.from, s.to, e));
+            break;
+        case TweenState::Kind::Path:
+            t->SetPosition(pathPoint(s.path, e));
+            break;
+        case TweenState::Kind::PathLocal:
+            t->SetLocalPosition(pathPoint(s.path, e));
+            break;
         case TweenState::Kind::Value:
             if (s.onValue) s.onValue(s.from.x + (s.to.x - s.from.x) * e);
             break;
@@ -171,15 +192,23 @@ void TweenSystem::Advance(float dt, float unscaledDt) {
     std::erase_if(tweens_, [](auto& s) { return s->finished; });
 }
 
-TweenHandle Tween::Move(Transform* t, Vector3 to, float d) { return Engine::Current().tweens().Move(t, to, d); }
-TweenHandle Tween::MoveLocal(Transform* t, Vector3 to, float d) { return Engine::Current().tweens().MoveLocal(t, to, d); }
-TweenHandle Tween::Scale(Transform* t, Vector3 to, float d) { return Engine::Current().tweens().Scale(t, to, d); }
+TweenHandle Tween::Move(Transform* t, Vector3 to, float d) {
+    return Engine::Current().tweens().Move(t, to, d);
+}
+TweenHandle Tween::MoveLocal(Transform* t, Vector3 to, float d) {
+    return Engine::Current().tweens().MoveLocal(t, to, d);
+}
+TweenHandle Tween::Scale(Transform* t, Vector3 to, float d) {
+    return Engine::Current().tweens().Scale(t, to, d);
+}
 TweenHandle Tween::MovePath(Transform* t, std::vector<Vector3> p, float d, bool local) {
     return Engine::Current().tweens().MovePath(t, std::move(p), d, local);
 }
 TweenHandle Tween::Value(float a, float b, float d, std::function<void(float)> f) {
     return Engine::Current().tweens().Value(a, b, d, std::move(f));
 }
-void Tween::Kill(Transform* t) { Engine::Current().tweens().Kill(t); }
+void Tween::Kill(Transform* t) {
+    Engine::Current().tweens().Kill(t);
+}
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 namespace engine::platform {
 
 struct ProcessUsage {
-    bool known = false;    // false when the system would not say
+    bool known = false;     // false when the system would not say
     double cpuSeconds = 0;  // user and system time
     double peakRssMb = 0;   // the largest resident set so far
 };

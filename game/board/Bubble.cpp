@@ -101,7 +101,8 @@ void Bubble::SetBubbleColor(int id, int specialDigit, int animateTouch) {
             MakeOverlay(BubbleKind::THUNDER_OVERLAY, {0, 0, -0.1f}, overlayParent);
             AccessoryPart = MakeOverlay(BubbleKind::FROST_OVERLAY, {0, 0, -0.2f}, overlayParent);
             break;
-        default: break;
+        default:
+            break;
     }
 
     if (animateTouch == 1 && part) {

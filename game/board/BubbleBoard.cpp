@@ -119,9 +119,13 @@ void BubbleBoard::LoadBubbles(int count) {
     }
 }
 
-bool BubbleBoard::startsWithLeft() const { return mapData ? mapData->isStartWithLeft : true; }
+bool BubbleBoard::startsWithLeft() const {
+    return mapData ? mapData->isStartWithLeft : true;
+}
 
-bool BubbleBoard::IsShiftedRow(int y) const { return ShotPath::IsShiftedRow(y, startsWithLeft()); }
+bool BubbleBoard::IsShiftedRow(int y) const {
+    return ShotPath::IsShiftedRow(y, startsWithLeft());
+}
 
 Vector3 BubbleBoard::GridToLocal(int x, int y) const {
     return ShotPath::GridToLocal(x, y, Bubble::BUBBLE_RADIUS, reduceY, startsWithLeft());

@@ -21,7 +21,9 @@ engine::Routine Bubble::tweenTo(Vector3 destination, float duration, Vector3 man
     isMoving = false;
 }
 
-void Bubble::ScaleTo(Vector3 destination, float duration) { StartRoutine(ScaleTweenTo(destination, duration)); }
+void Bubble::ScaleTo(Vector3 destination, float duration) {
+    StartRoutine(ScaleTweenTo(destination, duration));
+}
 
 engine::Routine Bubble::ScaleTweenTo(Vector3 destination, float duration) {
     if (movingQueue)

@@ -53,7 +53,8 @@ engine::PrefabRef BubbleTemplateManager::GetBubbleWithID(int id, int) const {
             return At(SpecialTemplates, 1);
         case BubbleKind::THUNDER_OVERLAY:
             return At(SpecialTemplates, 2);
-        default: break;
+        default:
+            break;
     }
     if (BubbleKind::IsDragon(id)) return At(DragonBubbleTemplates, id - BubbleKind::DRAGON_FIRST);
     return nullptr;

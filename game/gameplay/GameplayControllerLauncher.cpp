@@ -28,9 +28,8 @@ void GameplayController::CreateBubbleBullet(int id) {
 
     _waitingBubble = b;
     engine::Ref<GameplayController> self(this);
-    b->MotionDelegate([self](Vector3 position, Bubble* bubble) {
-        return self ? self->onBubbleMove(position, bubble) : 0;
-    });
+    b->MotionDelegate(
+        [self](Vector3 position, Bubble* bubble) { return self ? self->onBubbleMove(position, bubble) : 0; });
     b->SetBubbleColor(code, 0, 0);
     b->gameObject()->SetTag("flyingbubble");
     b->isMoving = true;

@@ -81,10 +81,18 @@ void GameplayController::UpdateTouchInput() {
         if (claimedByUI(t.fingerId, t.phase == engine::TouchPhase::Began, ended)) return;
         Vector3 p = ToWorld(t.position);
         switch (t.phase) {
-            case engine::TouchPhase::Began: TouchBegan(p); break;
-            case engine::TouchPhase::Moved: TouchMoved(p); break;
-            case engine::TouchPhase::Ended: TouchEnded(p); break;
-            default: TouchCanceled(p); break;
+            case engine::TouchPhase::Began:
+                TouchBegan(p);
+                break;
+            case engine::TouchPhase::Moved:
+                TouchMoved(p);
+                break;
+            case engine::TouchPhase::Ended:
+                TouchEnded(p);
+                break;
+            default:
+                TouchCanceled(p);
+                break;
         }
         return;
     }

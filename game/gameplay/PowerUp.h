@@ -3,10 +3,10 @@
 #pragma once
 
 enum PowerUpId {
-    POWERUP_RAINBOW = 0,      // the launcher's bubble becomes a rainbow bubble
-    POWERUP_BOMB = 1,         // ... or a bomb bubble
-    POWERUP_LONG_ARROW = 2,   // the aiming line reaches further for the rest of the game
-    POWERUP_MORE_SHOTS = 3,   // five more shots
+    POWERUP_RAINBOW = 0,     // the launcher's bubble becomes a rainbow bubble
+    POWERUP_BOMB = 1,        // ... or a bomb bubble
+    POWERUP_LONG_ARROW = 2,  // the aiming line reaches further for the rest of the game
+    POWERUP_MORE_SHOTS = 3,  // five more shots
 };
 
 struct PowerUp {

@@ -2,8 +2,8 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
-#include "engine/Render.h"
 #include "engine/Ref.h"
+#include "engine/Render.h"
 
 class MeshAnimationAdapter : public engine::Behaviour {
 public:

@@ -54,7 +54,9 @@ AdsController* Ads() {
     return Registered<AdsController>::Get();
 }
 
-bool VideoAvailable() { return Ads() && Ads()->isVideoAvailable(); }
+bool VideoAvailable() {
+    return Ads() && Ads()->isVideoAvailable();
+}
 
 void RefreshShop() {
     if (Registered<ShopController>::Get()) Registered<ShopController>::Get()->UpdateShop(true);

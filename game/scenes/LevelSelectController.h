@@ -36,8 +36,8 @@ public:
     engine::Ref<engine::GameObject> ConfirmPlayPopup;
     engine::Ref<engine::Text> LevelText, HighScoreText, ObjectiveText;
     std::vector<engine::Ref<engine::GameObject>> HighestStars;  // three
-    engine::Ref<engine::GameObject> SquirrelIcon;                // carries a MovingQueue
-    engine::Vector3 ICON_OFFSET{0, 1, 0};                        // canvas units above the button
+    engine::Ref<engine::GameObject> SquirrelIcon;               // carries a MovingQueue
+    engine::Vector3 ICON_OFFSET{0, 1, 0};                       // canvas units above the button
     engine::Ref<BranchPairSetup> mapLoader;
     engine::Ref<engine::RectTransform> MapCanvas;
     engine::Ref<engine::Button> PlayButton;  // with "ButtonEffect"

@@ -12,7 +12,8 @@ void SelectLevel::Awake() {
 void SelectLevel::SetLevel(int id) {
     ID = id;
     if (MapName) MapName->text = std::to_string(id);
-    if (id == LevelSelectController::LastVisit) LevelSelectController::LastVisitLoc = LevelSelectController::MapPoint(*transform());
+    if (id == LevelSelectController::LastVisit)
+        LevelSelectController::LastVisitLoc = LevelSelectController::MapPoint(*transform());
     if (LevelSelectController::NewUnlockedLevel != -1) {
         if (LevelSelectController::NewUnlockedLevel == id + 1) LevelSelectController::LastButton = gameObject();
         if (LevelSelectController::NewUnlockedLevel == id) LevelSelectController::NewButton = gameObject();

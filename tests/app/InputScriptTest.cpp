@@ -17,9 +17,10 @@ using Kind = InputScript::Entry::Kind;
 TEST(InputScript, ReadsEventsAndSkipsCommentsAndBlankLines) {
     InputScript s;
     std::string error;
-    ASSERT_TRUE(s.Parse("# aim and shoot\n\n10 down 240 700\r\n11 move 200.5 650 # aim left\n  # indented comment\n"
-                        "12 up 200 650#shoot\n40 back\t# pause\n",
-                        "shots.txt", error))
+    ASSERT_TRUE(
+        s.Parse("# aim and shoot\n\n10 down 240 700\r\n11 move 200.5 650 # aim left\n  # indented comment\n"
+                "12 up 200 650#shoot\n40 back\t# pause\n",
+                "shots.txt", error))
         << error;
     ASSERT_EQ(s.entries().size(), 4u);
     EXPECT_FLOAT_EQ(s.entries()[2].y, 650);
@@ -172,8 +173,8 @@ TEST(CommandLineOptions, LevelMustBeOneThatExists) {
         const char* value;
         bool accepted;
     };
-    const Case cases[] = {{"1", true},       {"120", true},         {"0", false},   {"121", false},
-                          {"-1", false},     {"2147483647", false}, {"1e3", false}, {"99999999999", false}};
+    const Case cases[] = {{"1", true},   {"120", true},         {"0", false},   {"121", false},
+                          {"-1", false}, {"2147483647", false}, {"1e3", false}, {"99999999999", false}};
     for (const Case& c : cases) {
         CommandLine cl;
         std::string error;

@@ -13,8 +13,8 @@
 #include "engine/AudioMeter.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
-#include "engine/Math.h"
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/Mixer.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 

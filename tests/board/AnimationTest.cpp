@@ -70,7 +70,9 @@ protected:
     BubbleBoard* board = nullptr;
 };
 
-bool InPool(Bubble* b) { return !b->gameObject()->activeSelf(); }
+bool InPool(Bubble* b) {
+    return !b->gameObject()->activeSelf();
+}
 
 }  // namespace
 
@@ -80,10 +82,10 @@ TEST_F(AnimationTest, APopWaveHidesItsBubblesAStepApartAndRetiresEachASecondLate
         int hideFrame;    // frames after the routines start
         int retireAfter;  // frames from hiding to going back to the pool
     } cases[] = {
-        {1, 0, 1, 60}, {2, 1, 3, 60}, {3, 2, 6, 60},
-        {19, 5, 0, 60},  // a transparent bubble pops at once whatever its count
-        {20, 4, 0, 60},  // so does a coin bubble
-        {22, 0, 1, 210}, // a dragon bubble waits for its bird
+        {1, 0, 1, 60},   {2, 1, 3, 60},
+        {3, 2, 6, 60},   {19, 5, 0, 60},  // a transparent bubble pops at once whatever its count
+        {20, 4, 0, 60},                   // so does a coin bubble
+        {22, 0, 1, 210},                  // a dragon bubble waits for its bird
     };
     std::vector<Bubble*> bubbles;
     std::vector<Ref<GameObject>> looks;
@@ -121,11 +123,9 @@ TEST_F(AnimationTest, MonstersCostAShotAndThunderShowsLightning) {
         int shotsTaken;
         bool lightning, birdFreed;
     } cases[] = {
-        {15, 0, 1, false, false},
-        {16, 3, 1, false, false},  // a thunder monster: the shot, no lightning
-        {22, 3, 0, true, true},    // a thunder dragon: lightning, and its bird is freed all the same
-        {23, 0, 0, false, true},
-        {4, 3, 0, true, false},
+        {15, 0, 1, false, false}, {16, 3, 1, false, false},  // a thunder monster: the shot, no lightning
+        {22, 3, 0, true, true},  // a thunder dragon: lightning, and its bird is freed all the same
+        {23, 0, 0, false, true},  {4, 3, 0, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.id) + " digit " + std::to_string(c.special));
@@ -152,7 +152,7 @@ TEST_F(AnimationTest, ThePopEffectFollowsTheKindAndTheFrozenDigit) {
         bool thawed;  // frost layers taken off before the pop, the digit left as placed
         const char* effect;
     } cases[] = {
-        {1, 0, false, "BubbleExplosion"}, {26, 0, false, "BubbleBoom"}, {2, 1, false, "IceBreak"},
+        {1, 0, false, "BubbleExplosion"}, {26, 0, false, "BubbleBoom"},      {2, 1, false, "IceBreak"},
         {3, 2, true, "IceBreak"},         {13, 0, false, "BubbleExplosion"},
     };
     for (const Case& c : cases) {

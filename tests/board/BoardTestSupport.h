@@ -52,7 +52,9 @@ inline MapData FixtureIn(const std::string& folder, const std::string& file) {
     return data;
 }
 
-inline MapData Fixture(const std::string& file) { return FixtureIn("board", file); }
+inline MapData Fixture(const std::string& file) {
+    return FixtureIn("board", file);
+}
 
 // A level number no real level uses, so a fixture never shadows one.
 constexpr int kFixtureLevel = 900;
@@ -184,8 +186,10 @@ protected:
     // Into play with the launcher full and at rest.
     void PlayReady() {
         ASSERT_TRUE(StepUntil([&] { return gc->gameStarted; }));
-        ASSERT_TRUE(StepUntil([&] { return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->_waitingBubble &&
-                                           !gc->_waitingBubble->isMoving; }));
+        ASSERT_TRUE(StepUntil([&] {
+            return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->_waitingBubble &&
+                   !gc->_waitingBubble->isMoving;
+        }));
     }
 
     ScratchData data;

@@ -38,12 +38,9 @@ TEST_F(BoardTest, CellsOfShiftedAndUnshiftedRows) {
         int x, y;
         Vector3 local;
     } cases[] = {
-        {true, 3, 0, {3 * R, 0, -0.5f}},
-        {true, 3, -1, {3.5f * R, -pitch, -0.5f}},
-        {true, 3, -2, {3 * R, -2 * pitch, -0.5f}},
-        {true, 9, -3, {9.5f * R, -3 * pitch, -0.5f}},
-        {false, 3, 0, {3.5f * R, 0, -0.5f}},
-        {false, 3, -1, {3 * R, -pitch, -0.5f}},
+        {true, 3, 0, {3 * R, 0, -0.5f}},           {true, 3, -1, {3.5f * R, -pitch, -0.5f}},
+        {true, 3, -2, {3 * R, -2 * pitch, -0.5f}}, {true, 9, -3, {9.5f * R, -3 * pitch, -0.5f}},
+        {false, 3, 0, {3.5f * R, 0, -0.5f}},       {false, 3, -1, {3 * R, -pitch, -0.5f}},
     };
     for (const Case& c : cases) {
         BubbleBoard* board = MakeBoard(Rows(4, c.startWithLeft));
@@ -107,7 +104,7 @@ TEST_F(BoardTest, TwelveEntriesLoadInThreeFrames) {
         int x, y, id, special, frost;
         bool thunder;
     } cells[] = {
-        {1, 0, 1, 0, 0, false}, {3, 0, 2, 2, 2, false}, {4, 0, 3, 4, 1, true},
+        {1, 0, 1, 0, 0, false}, {3, 0, 2, 2, 2, false},  {4, 0, 3, 4, 1, true},
         {5, 0, 21, 3, 0, true}, {6, -1, 6, 0, 0, false},
     };
     for (const Cell& c : cells) {

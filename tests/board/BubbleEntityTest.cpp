@@ -18,7 +18,9 @@ bool Links(const Bubble* from, const Bubble* to) {
     return false;
 }
 
-std::string AccessoryName(Bubble* b) { return b->AccessoryPart ? b->AccessoryPart->name() : "none"; }
+std::string AccessoryName(Bubble* b) {
+    return b->AccessoryPart ? b->AccessoryPart->name() : "none";
+}
 
 }  // namespace
 

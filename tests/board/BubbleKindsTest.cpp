@@ -2,8 +2,8 @@
 // and recolouring.
 #include <gtest/gtest.h>
 
-#include "board/BoardTestSupport.h"
 #include <set>
+#include "board/BoardTestSupport.h"
 
 #include "engine/Render.h"
 #include "game/board/SpriteManager.h"
@@ -29,11 +29,12 @@ TEST_F(BoardTest, KindTableGivesEachCodeItsTemplate) {
         int id;
         const char* name;
     } cases[] = {
-        {13, "Locker1"},      {14, "Locker2"},      {15, "Monster1"},     {16, "Monster2"},
-        {18, "BlackHole"},    {19, "TransparentBubble"}, {20, "CoinBubble"}, {21, "DragonBubble1"},
-        {25, "DragonBubble5"}, {26, "Bomb"},        {27, "Rainbow"},      {28, "Frost1"},
-        {29, "Frost2"},       {30, "ThunderMark"},  {0, "none"},          {17, "none"},
-        {31, "none"},         {-1, "none"},
+        {13, "Locker1"},    {14, "Locker2"},       {15, "Monster1"},
+        {16, "Monster2"},   {18, "BlackHole"},     {19, "TransparentBubble"},
+        {20, "CoinBubble"}, {21, "DragonBubble1"}, {25, "DragonBubble5"},
+        {26, "Bomb"},       {27, "Rainbow"},       {28, "Frost1"},
+        {29, "Frost2"},     {30, "ThunderMark"},   {0, "none"},
+        {17, "none"},       {31, "none"},          {-1, "none"},
     };
     for (const Case& c : cases) EXPECT_EQ(TemplateName(c.id), c.name) << "code " << c.id;
 }
@@ -113,8 +114,8 @@ TEST_F(BoardTest, SpecialDigitsSetStateAndOverlays) {
         int overlays;
         const char* accessory;
     } cases[] = {
-        {0, 0, false, 0, "none"}, {1, 1, false, 1, "Frost1"}, {2, 2, false, 1, "Frost2"},
-        {3, 0, true, 1, "ThunderMark"}, {4, 1, true, 2, "Frost1"}, {7, 0, false, 0, "none"},
+        {0, 0, false, 0, "none"},       {1, 1, false, 1, "Frost1"}, {2, 2, false, 1, "Frost2"},
+        {3, 0, true, 1, "ThunderMark"}, {4, 1, true, 2, "Frost1"},  {7, 0, false, 0, "none"},
     };
     for (const Case& c : cases) {
         Bubble* b = MakeBubble(3, c.digit);

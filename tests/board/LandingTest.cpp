@@ -256,7 +256,8 @@ TEST_F(BoardPlay, AMonsterThatSwallowsAShotChomps) {
     Bubble* monster = At(4, 0);
     ASSERT_NE(monster, nullptr);
     // The face is the first child of the monster's look, which is the bubble's first child.
-    auto* face = monster->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::SkeletonAnimation>();
+    auto* face =
+        monster->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::SkeletonAnimation>();
     ASSERT_NE(face, nullptr) << "the monster's animation sits where the landing looks for it";
     EXPECT_EQ(face->currentAnimation(), "status1");
     Land(1, 4, -1);

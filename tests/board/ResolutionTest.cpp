@@ -29,24 +29,52 @@ struct ShotCase {
 
 // The shot lands at (4, -1), whose neighbours are (3,-1) (4,0) (5,0) (5,-1) (4,-2) (5,-2).
 const std::vector<ShotCase> kCases = {
-    {"a pair pops nothing and breaks the combo",
-     {{4, 0, 10}, {6, 0, 20}},
-     1, 3, {}, {}, 0, 0, false},
+    {"a pair pops nothing and breaks the combo", {{4, 0, 10}, {6, 0, 20}}, 1, 3, {}, {}, 0, 0, false},
     {"a group of three pops and what hung from it falls; row 0 stays",
      {{2, 0, 30}, {3, 0, 10}, {4, 0, 10}, {6, 0, 20}, {4, -2, 30}},
-     1, 0, {{4, -1, 1}, {4, 0, 1}, {3, 0, 1}}, {{4, -2, 3}}, 1, 0, true},
+     1,
+     0,
+     {{4, -1, 1}, {4, 0, 1}, {3, 0, 1}},
+     {{4, -2, 3}},
+     1,
+     0,
+     true},
     {"a frozen bubble neither joins nor links the group",
      {{2, 0, 10}, {3, 0, 11}, {4, 0, 10}},
-     1, 2, {}, {}, 0, 0, false},
+     1,
+     2,
+     {},
+     {},
+     0,
+     0,
+     false},
     {"a rainbow pops a lone bubble and a pair beside it and keeps the combo",
      {{1, 0, 20}, {2, 0, 20}, {3, 0, 20}, {4, 0, 30}, {5, 0, 50}, {6, 0, 50}, {7, 0, 20}},
-     27, 2, {{4, 0, 3}, {5, 0, 5}, {6, 0, 5}, {4, -1, 27}}, {}, 2, 0, true},
+     27,
+     2,
+     {{4, 0, 3}, {5, 0, 5}, {6, 0, 5}, {4, -1, 27}},
+     {},
+     2,
+     0,
+     true},
     {"a bomb spares the second locker, pops the first and sets the dragon off once",
      {{2, 0, 20}, {3, 0, 140}, {4, 0, 130}, {5, 0, 220}, {7, 0, 30}, {4, -2, 140}},
-     26, 1, {{4, 0, 13}, {5, 0, 22}, {4, -1, 26}}, {{4, -2, 14}}, 2, 1, true},
+     26,
+     1,
+     {{4, 0, 13}, {5, 0, 22}, {4, -1, 26}},
+     {{4, -2, 14}},
+     2,
+     1,
+     true},
     {"a popped frozen bubble in row 0 leaves the board instead of holding on as an anchor",
      {{4, 0, 12}, {6, 0, 20}},
-     26, 0, {{4, 0, 1}, {4, -1, 26}}, {}, 1, 0, true},
+     26,
+     0,
+     {{4, 0, 1}, {4, -1, 26}},
+     {},
+     1,
+     0,
+     true},
 };
 
 class ShotResolution : public BoardPlay, public ::testing::WithParamInterface<ShotCase> {};
@@ -85,7 +113,7 @@ TEST_F(BoardPlay, AThunderMemberClearsItsRowLeftToRightFrozenBubblesIncluded) {
     Begin();
     Bubble* frozen = At(8, -1);
     ASSERT_EQ(frozen->FrostedState, 2);  // a popping neighbour thaws one layer before its turn
-    Land(1, 4, -2);  // beside (3,-1) and (4,-1); (4,-1) leads on to the thunder bubble (5,-1)
+    Land(1, 4, -2);                      // beside (3,-1) and (4,-1); (4,-1) leads on to the thunder bubble (5,-1)
 
     board->needUpdateBoard = false;
     board->UpdateProcessList();

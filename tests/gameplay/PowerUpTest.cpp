@@ -136,9 +136,9 @@ TEST_F(EndGameTest, PoppingShotsChargeTheBarMoreForALongerCombo) {
         float after;
         bool bounces;  // the power button's cue on reaching a new phase
     };
-    for (Case c : {Case{0, 0, 0, false}, Case{0, 1, 1, false}, Case{0, 2, 2, false}, Case{0, 3, 3, false},
-                   Case{0, 7, 3, false}, Case{9, 1, 10, true}, Case{12, 2, 14, false}, Case{19, 3, 20, true},
-                   Case{20, 3, 20, false}}) {
+    for (Case c :
+         {Case{0, 0, 0, false}, Case{0, 1, 1, false}, Case{0, 2, 2, false}, Case{0, 3, 3, false}, Case{0, 7, 3, false},
+          Case{9, 1, 10, true}, Case{12, 2, 14, false}, Case{19, 3, 20, true}, Case{20, 3, 20, false}}) {
         SCOPED_TRACE("charge " + std::to_string(c.before) + " combo " + std::to_string(c.combo));
         panel->progress = c.before;
         panel->UpdatePower();

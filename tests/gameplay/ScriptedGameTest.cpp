@@ -20,13 +20,11 @@ protected:
     // Fires the loaded bubble towards direction once it may, then lets the shot land, resolve and
     // every animation end.
     void Fire(Vector3 direction) {
-        ASSERT_TRUE(StepUntil([&] {
-            return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->shootDelay <= 0;
-        })) << "no loaded bubble to fire";
+        ASSERT_TRUE(StepUntil([&] { return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->shootDelay <= 0; }))
+            << "no loaded bubble to fire";
         gc->ShootBubble(gc->LoadedPosition->position() + direction);
-        ASSERT_TRUE(StepUntil([&] {
-            return gc->_flyingBubbles.empty() && gc->KillList.empty() && gc->DropList.empty();
-        }));
+        ASSERT_TRUE(
+            StepUntil([&] { return gc->_flyingBubbles.empty() && gc->KillList.empty() && gc->DropList.empty(); }));
         for (int i = 0; i < 6 * 60; ++i) engine.Step();
     }
 

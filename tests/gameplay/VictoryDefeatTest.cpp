@@ -20,7 +20,8 @@ protected:
         for (int shot = 0; shot < 10 && (gc->_loadedBubble || gc->_waitingBubble); ++shot) {
             ASSERT_TRUE(StepUntil([&] {
                 return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->shootDelay <= 0;
-            })) << "shot " << shot;
+            })) << "shot "
+                << shot;
             gc->ShootBubble(gc->LoadedPosition->position() + Vector3(shot % 2 ? 0.4f : -0.4f, 1, 0));
         }
         ASSERT_TRUE(StepUntil([&] { return gc->gameEnded || gc->gamePaused; }, 600));

@@ -14,7 +14,9 @@
 
 namespace endgame {
 
-inline MapData Level(const std::string& file) { return boardtest::FixtureIn("gameplay", file); }
+inline MapData Level(const std::string& file) {
+    return boardtest::FixtureIn("gameplay", file);
+}
 
 class EndGameTest : public boardtest::GameSceneTest {
 protected:

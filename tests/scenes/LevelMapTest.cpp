@@ -9,7 +9,9 @@ using flowtest::SceneFlowTest;
 
 namespace {
 
-bool Shows(const engine::Ref<engine::GameObject>& obj) { return obj && obj->activeInHierarchy(); }
+bool Shows(const engine::Ref<engine::GameObject>& obj) {
+    return obj && obj->activeInHierarchy();
+}
 
 int StarsShown(SelectLevel* b) {
     int n = 0;
@@ -159,7 +161,8 @@ TEST_F(LevelMapTest, ALockedButtonDoesNothing) {
 // A press on a level button that moves on scrolls the map and never opens the dialog.
 TEST_F(LevelMapTest, ADragThatStartsOnAButtonScrollsWithoutPressingIt) {
     LevelSelectController* map = OpenMap();
-    engine::Vector2 at = engine::Canvas::CanvasToScreen(Button(1)->GetComponent<engine::RectTransform>()->worldRect().center());
+    engine::Vector2 at =
+        engine::Canvas::CanvasToScreen(Button(1)->GetComponent<engine::RectTransform>()->worldRect().center());
     float before = map->rt->anchoredPosition().y;
     platform().MouseDown(at);
     engine.Step();

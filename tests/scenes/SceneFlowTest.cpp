@@ -9,7 +9,9 @@ using flowtest::SceneFlowTest;
 
 namespace {
 
-engine::GameObject* Find(const char* name) { return engine::GameObject::Find(name); }
+engine::GameObject* Find(const char* name) {
+    return engine::GameObject::Find(name);
+}
 
 bool MenuMusicPlaying() {
     return Registered<AudioClipManager>::Get() && Registered<AudioClipManager>::Get()->CheckMenuGamePlay() &&

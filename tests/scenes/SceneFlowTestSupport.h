@@ -48,7 +48,8 @@ protected:
     std::string Scene() { return engine.scenes().activeSceneName(); }
     void Click(engine::GameObject* obj) {
         ASSERT_NE(obj, nullptr);
-        engine::Vector2 at = engine::Canvas::CanvasToScreen(obj->GetComponent<engine::RectTransform>()->worldRect().center());
+        engine::Vector2 at =
+            engine::Canvas::CanvasToScreen(obj->GetComponent<engine::RectTransform>()->worldRect().center());
         platform().MouseDown(at);
         engine.Step();
         platform().MouseUp(at);
@@ -64,8 +65,10 @@ protected:
     }
     // Open levels 2..n (level 1 always is) with the given stars per level.
     static void Progress(int open, const std::vector<int>& stars = {}) {
-        for (int level = 2; level <= open; ++level) ProgressStore::WriteBool(ProgressStore::LevelUnlockedKey(level), true);
-        for (size_t i = 0; i < stars.size(); ++i) ProgressStore::WriteInt(ProgressStore::LevelStarKey(int(i) + 1), stars[i]);
+        for (int level = 2; level <= open; ++level)
+            ProgressStore::WriteBool(ProgressStore::LevelUnlockedKey(level), true);
+        for (size_t i = 0; i < stars.size(); ++i)
+            ProgressStore::WriteInt(ProgressStore::LevelStarKey(int(i) + 1), stars[i]);
         ProgressStore::Commit();
     }
     // Opens the map, reset as every way into it resets it, and steps until it is built and positioned.

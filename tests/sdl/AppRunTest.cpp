@@ -88,8 +88,9 @@ TEST(AppRun, HeadlessScreenshotShowsTheDemo) {
 
 TEST(AppRun, WindowSizeSetsTheOffscreenPictureWithBars) {
     std::string dir = TempDir("size");
-    ProgramRun r = RunProgram(kQuietEnv + kProgram +
-                              " --scene Demo --headless --frames 5 --window-size 600x800 --screenshot " + dir + "/shot.png");
+    ProgramRun r =
+        RunProgram(kQuietEnv + kProgram + " --scene Demo --headless --frames 5 --window-size 600x800 --screenshot " +
+                   dir + "/shot.png");
     ASSERT_EQ(r.status, 0) << r.output;
     Picture p = Load(dir + "/shot.png");
     ASSERT_TRUE(p.ok);
@@ -116,8 +117,7 @@ TEST(AppRun, SameSeedSamePictureOtherSeedOtherPicture) {
 TEST(AppRun, RealWindowUnderXvfb) {
     if (RunProgram("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
     std::string dir = TempDir("xvfb");
-    ProgramRun r = RunProgram("xvfb-run -a " + kQuietEnv + kProgram + " --frames 30 --screenshot " + dir +
-                              "/out.png");
+    ProgramRun r = RunProgram("xvfb-run -a " + kQuietEnv + kProgram + " --frames 30 --screenshot " + dir + "/out.png");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("no display"), std::string::npos) << "ran in a window: " << r.output;
     Picture p = Load(dir + "/out.png");
@@ -128,8 +128,10 @@ TEST(AppRun, RealWindowUnderXvfb) {
 }
 
 TEST(AppRun, WithoutADisplayItSaysSoAndRunsHeadless) {
-    ProgramRun r = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
-                              "BUBBLE_RESCUE_DATA_DIR=" + TempDir("nodisplay-data") + " " + kProgram + " --frames 120");
+    ProgramRun r = RunProgram(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+        "BUBBLE_RESCUE_DATA_DIR=" +
+        TempDir("nodisplay-data") + " " + kProgram + " --frames 120");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
     auto at = r.output.find("screenshot written to ");
@@ -144,9 +146,9 @@ TEST(AppRun, WithoutADisplayItSaysSoAndRunsHeadless) {
 
 TEST(AppRun, BadCommandLinesExitWithUsage) {
     const char* cases[] = {
-        "--bogus",         "--frames",           "--frames -3",       "--frames 12abc",
-        "--seed x",        "--seed 99999999999", "--window-size 100", "--window-size 10x10",
-        "--scene Nowhere", "--headless=1",       "--data-dir",        "--screenshot",
+        "--bogus",         "--frames",           "--frames -3",        "--frames 12abc",
+        "--seed x",        "--seed 99999999999", "--window-size 100",  "--window-size 10x10",
+        "--scene Nowhere", "--headless=1",       "--data-dir",         "--screenshot",
         "--level 0",       "--level 121",        "--level 2147483647",
     };
     for (const char* args : cases) {

@@ -132,7 +132,6 @@ TEST(SdlInput, BackKeysAndWindowKeys) {
     EXPECT_TRUE(out.events.empty());
 }
 
-
 // Events pushed onto SDL's queue reach the game's input through the window's event loop.
 TEST(SdlWindowInput, PushedEventsReachTheGame) {
     ScopedEnv video("SDL_VIDEODRIVER", "dummy");

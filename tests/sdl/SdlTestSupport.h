@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"

@@ -23,8 +23,7 @@ struct Rect {
 TEST(AtlasPacker, PacksWithoutOverlapThenOpensPagesUpToItsLimit) {
     AtlasPacker packer(64, 2);
     // Mixed heights: some share shelves, some open new ones, and the last ones spill onto page 1.
-    const int sizes[][2] = {{20, 20}, {30, 16}, {20, 20}, {64, 10}, {10, 14},
-                            {40, 30}, {24, 24}, {16, 16}, {60, 30}};
+    const int sizes[][2] = {{20, 20}, {30, 16}, {20, 20}, {64, 10}, {10, 14}, {40, 30}, {24, 24}, {16, 16}, {60, 30}};
     std::vector<Rect> placed;
     for (auto [w, h] : sizes) {
         AtlasPacker::Spot s = packer.Insert(w, h);
@@ -82,8 +81,8 @@ protected:
             return SDL_Vertex{{x, y}, {255, 255, 255, 255}, {p.u0 + u * p.du, p.v0 + v * p.dv}};
         };
         const float fw = float(w), fh = float(h);
-        SDL_Vertex quad[6] = {vertex(0, 0, 0, 0),   vertex(fw, 0, 1, 0),   vertex(fw, fh, 1, 1),
-                              vertex(0, 0, 0, 0),   vertex(fw, fh, 1, 1),  vertex(0, fh, 0, 1)};
+        SDL_Vertex quad[6] = {vertex(0, 0, 0, 0), vertex(fw, 0, 1, 0),  vertex(fw, fh, 1, 1),
+                              vertex(0, 0, 0, 0), vertex(fw, fh, 1, 1), vertex(0, fh, 0, 1)};
         EXPECT_EQ(SDL_RenderGeometry(renderer_, p.page, quad, 6, nullptr, 0), 0) << SDL_GetError();
         std::vector<uint32_t> out(static_cast<size_t>(w) * h);
         SDL_Rect r{0, 0, w, h};

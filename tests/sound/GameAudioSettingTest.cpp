@@ -37,10 +37,10 @@ protected:
     GameAudioSetting* MakePanel() {
         engine::RectTransform* root = engine::RectTransform::Create("Settings", nullptr);
         auto* panel = root->gameObject()->AddComponent<GameAudioSetting>();
-        panel->imageSound = engine::RectTransform::Create("Sound", root->transform())->gameObject()
-                                ->AddComponent<engine::Image>();
-        panel->imageMusic = engine::RectTransform::Create("Music", root->transform())->gameObject()
-                                ->AddComponent<engine::Image>();
+        panel->imageSound =
+            engine::RectTransform::Create("Sound", root->transform())->gameObject()->AddComponent<engine::Image>();
+        panel->imageMusic =
+            engine::RectTransform::Create("Music", root->transform())->gameObject()->AddComponent<engine::Image>();
         panel->soundOn = SpriteNamed("soundOn");
         panel->soundOff = SpriteNamed("soundOff");
         panel->musicOn = SpriteNamed("musicOn");
@@ -101,10 +101,19 @@ TEST_F(AudioSettingTest, EachSwitchMutesOnlyItsChannelSavesAtOnceAndTheNextPanel
         std::pair<bool, bool> heardWhenOff;
     };
     const Case cases[] = {
-        {GameAudioSetting::SOUND_STATE, GameAudioSetting::MUSIC_STATE, [](GameAudioSetting& s) { s.SetSFXState(); },
-         &GameAudioSetting::imageSound, "soundOn", "soundOff", {false, true}},
-        {GameAudioSetting::MUSIC_STATE, GameAudioSetting::SOUND_STATE,
-         [](GameAudioSetting& s) { s.SetMusicEnable(true); }, &GameAudioSetting::imageMusic, "musicOn", "musicOff",
+        {GameAudioSetting::SOUND_STATE,
+         GameAudioSetting::MUSIC_STATE,
+         [](GameAudioSetting& s) { s.SetSFXState(); },
+         &GameAudioSetting::imageSound,
+         "soundOn",
+         "soundOff",
+         {false, true}},
+        {GameAudioSetting::MUSIC_STATE,
+         GameAudioSetting::SOUND_STATE,
+         [](GameAudioSetting& s) { s.SetMusicEnable(true); },
+         &GameAudioSetting::imageMusic,
+         "musicOn",
+         "musicOff",
          {true, false}},
     };
     AudioClipManager* m = MakePlayer();
@@ -201,8 +210,8 @@ TEST(CustomToggleTest, FlipsAndSetsItsGroupsAndTellsTheNewState) {
         bool value;
         bool expect;
     };
-    const Step steps[] = {{false, false, true}, {false, false, false}, {true, true, true}, {true, true, true},
-                          {true, false, false}};
+    const Step steps[] = {
+        {false, false, true}, {false, false, false}, {true, true, true}, {true, true, true}, {true, false, false}};
     for (const Step& s : steps) {
         if (s.set)
             t->SetToggle(s.value);

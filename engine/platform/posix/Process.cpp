@@ -11,7 +11,9 @@
 
 namespace engine::platform {
 namespace {
-double Seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
+double Seconds(const timeval& t) {
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
 }  // namespace
 
 ProcessUsage ReadProcessUsage() {

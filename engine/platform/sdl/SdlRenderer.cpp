@@ -124,8 +124,8 @@ struct SdlRenderer::Plan {
     bool useSrc = false;                        // Copy: a part of the texture (else all of it)
     SDL_Color color{255, 255, 255, 255};        // Fill colour, Copy and Text tint
     SDL_FRect textDst{0, 0, 0, 0};
-    SDL_FPoint centre{0, 0};  // Text: the rotation's centre, relative to textDst
-    double angle = 0;         // Text: degrees clockwise on screen
+    SDL_FPoint centre{0, 0};               // Text: the rotation's centre, relative to textDst
+    double angle = 0;                      // Text: degrees clockwise on screen
     float u0 = 0, v0 = 0, du = 1, dv = 1;  // Geometry: where its texture lies on an atlas page
     // Drawing it clipped gives the same pixels inside the clip as drawing it whole. A scaled or
     // rotated copy resamples from the clipped rectangle, so its pixels shift.

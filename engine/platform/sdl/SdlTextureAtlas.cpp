@@ -41,14 +41,17 @@ bool AtlasPacker::InsertOn(Page& page, int w, int h, Spot& spot) {
 }
 
 SdlTextureAtlas::SdlTextureAtlas(SDL_Renderer* renderer, int pageSize)
-    : renderer_(renderer), packer_([&] {
-          SDL_RendererInfo info;
-          if (SDL_GetRendererInfo(renderer, &info) == 0) {
-              if (info.max_texture_width > 0) pageSize = std::min(pageSize, info.max_texture_width);
-              if (info.max_texture_height > 0) pageSize = std::min(pageSize, info.max_texture_height);
-          }
-          return pageSize;
-      }(), kMaxPages) {}
+    : renderer_(renderer),
+      packer_(
+          [&] {
+              SDL_RendererInfo info;
+              if (SDL_GetRendererInfo(renderer, &info) == 0) {
+                  if (info.max_texture_width > 0) pageSize = std::min(pageSize, info.max_texture_width);
+                  if (info.max_texture_height > 0) pageSize = std::min(pageSize, info.max_texture_height);
+              }
+              return pageSize;
+          }(),
+          kMaxPages) {}
 
 SdlTextureAtlas::~SdlTextureAtlas() {
     for (SDL_Texture* t : pages_)
@@ -89,8 +92,7 @@ SdlTextureAtlas::Place SdlTextureAtlas::Find(int id, const TextureData& data) {
     e.version = data.version;
     e.place = {};
     const int w = data.width, h = data.height;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide ||
-        data.pixels.size() < static_cast<size_t>(w) * h)
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || data.pixels.size() < static_cast<size_t>(w) * h)
         return e.place;
     // A changed texture of the same size keeps its spot; another size takes a new one.
     if (e.spot.page < 0 || e.width != w || e.height != h) {
