@@ -110,6 +110,9 @@ try {
 
   // 3. A level won in the page is still open after a reload.
   await open('fixture-level1', 'bubbleRescue.report().gameStarted', 'the fixture level');
+  // As in step 2: the camera's pan first, and the shot count falls once by itself as the first
+  // bubble is loaded; a count read before that would take the loading for the shot.
+  await sleep(1500);
   const before = await report(browser);
   await shoot(browser, 240, 300);
   const won = await browser.waitFor(`(() => { const r = bubbleRescue.report(); return r.result === 'won' && r.coins > ${before.coins} && r; })()`,
