@@ -48,7 +48,7 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, const WindowLoo
             options.stats->Add((logicEnd - now) * 1000, shownFrame.drawMs, shownFrame.presentMs, shownFrame.drawn);
         if (shownFrame.drawn && !shown) {
             shown = true;
-            if (options.firstFrameMs) *options.firstFrameMs = MillisecondsSinceProcessStart();
+            if (options.firstFrameMs) *options.firstFrameMs = engine::platform::MillisecondsSinceProcessStart();
         }
         // Without vsync, an unchanged frame or a hidden window nothing else holds the loop back;
         // sleep until the next step is due.
@@ -62,10 +62,6 @@ engine::FrameStats::Process MeasureProcess() {
     engine::platform::ProcessUsage use = engine::platform::ReadProcessUsage();
     p.cpuSeconds = use.cpuSeconds;
     p.peakRssMb = use.peakRssMb;
-    p.wallSeconds = MillisecondsSinceProcessStart() / 1000.0;
+    p.wallSeconds = engine::platform::MillisecondsSinceProcessStart() / 1000.0;
     return p;
-}
-
-double MillisecondsSinceProcessStart() {
-    return engine::platform::MillisecondsSinceProcessStart();
 }

@@ -23,5 +23,3 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, const WindowLoo
 // What the process has used so far: CPU seconds (user + system), its age in seconds and its peak
 // resident memory.
 engine::FrameStats::Process MeasureProcess();
-// Milliseconds since the process started (to 10 ms: the kernel counts its start in ticks).
-double MillisecondsSinceProcessStart();

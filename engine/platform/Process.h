@@ -4,15 +4,15 @@
 
 namespace engine::platform {
 
+// Zero when the system would not say.
 struct ProcessUsage {
-    bool known = false;     // false when the system would not say
     double cpuSeconds = 0;  // user and system time
     double peakRssMb = 0;   // the largest resident set so far
 };
 ProcessUsage ReadProcessUsage();
 
 // Milliseconds since this process started (read from the system, so it counts the time before
-// main too); -1 when unknown.
+// main too; to 10 ms, as the kernel counts the start in ticks); -1 when unknown.
 double MillisecondsSinceProcessStart();
 
 }  // namespace engine::platform

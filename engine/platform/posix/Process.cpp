@@ -20,7 +20,6 @@ ProcessUsage ReadProcessUsage() {
     ProcessUsage u;
     rusage use{};
     if (getrusage(RUSAGE_SELF, &use) == 0) {
-        u.known = true;
         u.cpuSeconds = Seconds(use.ru_utime) + Seconds(use.ru_stime);
         u.peakRssMb = double(use.ru_maxrss) / 1024.0;  // kilobytes on Linux
     }
