@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/Render.h"
+#include "engine/platform/sdl/SdlSoftwareTriangles.h"
 
 namespace engine {
 namespace {
@@ -127,6 +129,9 @@ struct SdlRenderer::Plan {
     SDL_FPoint centre{0, 0};               // Text: the rotation's centre, relative to textDst
     double angle = 0;                      // Text: degrees clockwise on screen
     float u0 = 0, v0 = 0, du = 1, dv = 1;  // Geometry: where its texture lies on an atlas page
+    // Geometry drawn straight into the software target: its texture and its vertices in direct_.
+    const TextureData* direct = nullptr;
+    int firstDirect = 0;
     // Drawing it clipped gives the same pixels inside the clip as drawing it whole. A scaled or
     // rotated copy resamples from the clipped rectangle, so its pixels shift.
     bool clipsExactly = true;
@@ -162,12 +167,19 @@ SDL_Rect Around(float x0, float y0, float x1, float y1, int margin = 1) {
     return {l, t, std::max(0, r - l), std::max(0, b - t)};
 }
 
-// FNV-1a: only a quick filter before the exact comparison, so any collision is harmless.
+// FNV-1a over words: only a quick filter before the exact comparison, so any collision is harmless.
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
     void Bytes(const void* data, size_t n) {
         auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        // Eight bytes at a time; a vertex is a few dozen of them.
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            h = (h ^ word) * 1099511628211ull;
+            h ^= h >> 32;
+        }
+        for (; n > 0; ++p, --n) h = (h ^ *p) * 1099511628211ull;
     }
     template <class T>
     void Add(const T& v) {
@@ -274,6 +286,9 @@ void SdlRenderer::PlanFrame(const RenderFrame& frame, const Letterbox& vp) {
     const Projection world = Projection::For(false, frame, vp), canvas = Projection::For(true, frame, vp);
     plans_.clear();
     current_.clear();
+    direct_.clear();
+    target_ = software_ && softwareTarget_ ? softwareTarget_() : nullptr;
+    if (!softtri::Supports(target_)) target_ = nullptr;
     plans_.reserve(frame.items.size());
     current_.reserve(frame.items.size());
     // The viewport clips every item, so what lies beyond it never counts.
@@ -314,9 +329,36 @@ SdlRenderer::Plan SdlRenderer::PlanItem(const DrawItem& item, const RenderFrame&
         x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
     }
     plan.bounds = Around(x0, y0, x1, y1);
-    // The software rasterizer turns some triangle pairs into scaled copies, which shift when clipped.
-    plan.clipsExactly = !software_;
+    // SDL's software renderer turns some triangle pairs into scaled copies, which shift when
+    // clipped; triangles rasterized here come out the same however they are clipped.
+    plan.clipsExactly = !software_ || PlanDirect(plan, item, frame, p);
     return plan;
+}
+
+SDL_Vertex SdlRenderer::Project(const Plan& plan, const Vertex& v, const Projection& p) {
+    SDL_Vertex out;
+    out.position = p.Apply(v.position);
+    out.color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
+    out.tex_coord = {plan.u0 + v.uv.x * plan.du, plan.v0 + v.uv.y * plan.dv};
+    return out;
+}
+
+bool SdlRenderer::PlanDirect(Plan& plan, const DrawItem& item, const RenderFrame& frame, const Projection& p) {
+    if (!target_ || item.texture <= 0 || !plan.texture) return false;
+    const TextureData* data = Textures::Get(item.texture);
+    if (!data || data->pixels.size() < static_cast<size_t>(data->width) * data->height) return false;
+    SDL_BlendMode blend;
+    if (SDL_GetTextureBlendMode(plan.texture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND) return false;
+    const size_t first = direct_.size();
+    for (int i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i)
+        direct_.push_back(Project(plan, frame.vertices[i], p));
+    if (!softtri::DrawnAsTriangles(direct_.data() + first, item.vertexCount, data->width, data->height)) {
+        direct_.resize(first);
+        return false;
+    }
+    plan.direct = data;
+    plan.firstDirect = static_cast<int>(first);
+    return true;
 }
 
 bool SdlRenderer::InsideTexture(const RenderFrame& frame, const DrawItem& item, const TextureData& data) {
@@ -480,6 +522,16 @@ void SdlRenderer::Render(const RenderFrame& frame, const Letterbox& vp, const SD
             SDL_RenderGeometry(renderer_, batchTexture, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
         batch_.clear();
     };
+    softtri::Target target;
+    if (target_) {
+        target.surface = target_;
+        target.viewport = {vp.x, vp.y, vp.w, vp.h};
+        target.clip = target.viewport;
+        if (clip) {
+            SDL_Rect c{clip->x + vp.x, clip->y + vp.y, clip->w, clip->h};
+            if (!SDL_IntersectRect(&target.viewport, &c, &target.clip)) target.clip = {0, 0, 0, 0};
+        }
+    }
     for (size_t k = 0; k < frame.items.size(); ++k) {
         const Plan& plan = plans_[k];
         if (plan.how == Plan::How::Nothing) continue;
@@ -510,19 +562,21 @@ void SdlRenderer::Render(const RenderFrame& frame, const Letterbox& vp, const SD
                     SDL_RenderCopyF(renderer_, plan.texture, nullptr, &plan.textDst);
                 break;
             case Plan::How::Geometry: {
+                if (plan.direct) {
+                    // What SDL has queued goes into the surface first.
+                    flush();
+                    SDL_RenderFlush(renderer_);
+                    softtri::Draw({plan.direct->pixels.data(), plan.direct->width, plan.direct->height}, target,
+                                  direct_.data() + plan.firstDirect, item.vertexCount);
+                    break;
+                }
                 if (plan.texture != batchTexture) {
                     flush();
                     batchTexture = plan.texture;
                 }
                 const Projection& p = item.screenSpace ? canvas : world;
-                for (int i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
-                    const Vertex& v = frame.vertices[i];
-                    SDL_Vertex out;
-                    out.position = p.Apply(v.position);
-                    out.color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
-                    out.tex_coord = {plan.u0 + v.uv.x * plan.du, plan.v0 + v.uv.y * plan.dv};
-                    batch_.push_back(out);
-                }
+                for (int i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i)
+                    batch_.push_back(Project(plan, frame.vertices[i], p));
                 break;
             }
         }

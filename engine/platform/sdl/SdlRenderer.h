@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,10 @@ public:
     // The output as 0xAARRGGBB pixels, row 0 at the top.
     bool ReadPixels(std::vector<uint32_t>& pixels, int& w, int& h) const;
 
+    // The surface the software renderer draws into, so that rotated sprites can be drawn into it
+    // directly (the window's surface changes when the window is resized); none: SDL draws them.
+    void SetSoftwareTarget(std::function<SDL_Surface*()> target) { softwareTarget_ = std::move(target); }
+
     SDL_Renderer* sdl() const { return renderer_; }
     bool software() const { return software_; }
     // Small textures drawn from shared pages (renderers other than the software one).
@@ -87,6 +92,10 @@ private:
     // Draws the planned items; with clip, only inside it (viewport pixels) and only those touching it.
     void Render(const RenderFrame& frame, const Letterbox& vp, const SDL_Rect* clip);
     void Remember(const RenderFrame& frame, const View& view);
+    static SDL_Vertex Project(const Plan& plan, const Vertex& v, const Projection& p);
+    // Makes a Geometry item one drawn straight into the software target, where it is drawn the
+    // same as SDL would draw it; false when SDL must draw it.
+    bool PlanDirect(Plan& plan, const DrawItem& item, const RenderFrame& frame, const Projection& p);
     bool SameItem(size_t last, const RenderFrame& frame, size_t current) const;
     // Viewport rectangles covering every pixel that may differ from the last frame; false when
     // redrawing everything is cheaper.
@@ -116,6 +125,9 @@ private:
     bool haveLast_ = false;
     FrameUpdate update_;
     int shownW_ = 0, shownH_ = 0;
+    std::function<SDL_Surface*()> softwareTarget_;
+    SDL_Surface* target_ = nullptr;   // of the frame being drawn, when it can be drawn into
+    std::vector<SDL_Vertex> direct_;  // the vertices of the items drawn straight into it
 };
 
 }  // namespace engine
