@@ -214,6 +214,20 @@ void DrawTriangle(const Source& src, const Target& target, const Channels& ch, c
     SDL_Surface* dst = target.surface;
     if (!Intersect(rect, {0, 0, dst->w, dst->h}) || !Intersect(rect, target.clip)) return;
 
+    // By the next frame the sprite's texels have left the cache, and a turned sprite walks them
+    // across rows, where the processor cannot guess the next line: ask for them all at once.
+    {
+        const int sx0 = std::clamp(std::min({s[0].x, s[1].x, s[2].x}), 0, src.width - 1);
+        const int sx1 = std::clamp(std::max({s[0].x, s[1].x, s[2].x}), 0, src.width - 1);
+        const int sy0 = std::clamp(std::min({s[0].y, s[1].y, s[2].y}), 0, src.height - 1);
+        const int sy1 = std::clamp(std::max({s[0].y, s[1].y, s[2].y}), 0, src.height - 1);
+        constexpr int kLine = 64 / sizeof(uint32_t);
+        for (int y = sy0; y <= sy1; ++y) {
+            const uint32_t* row = src.pixels + static_cast<size_t>(y) * src.width;
+            for (int x = sx0 & ~(kLine - 1); x <= sx1; x += kLine) __builtin_prefetch(row + x);
+        }
+    }
+
     const bool clockwise = area > 0;
     area = std::abs(area);
     const int sign = clockwise ? 1 : -1;
