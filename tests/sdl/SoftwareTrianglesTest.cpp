@@ -166,6 +166,9 @@ TEST(SoftwareTriangles, LeaveToSdlWhatItDrawsOtherwise) {
     tiled[2].tex_coord.x = 1.5f;
     EXPECT_FALSE(softtri::DrawnAsTriangles(tiled.data(), 6, kTexW, kTexH));
     EXPECT_FALSE(softtri::DrawnAsTriangles(turned.data(), 5, kTexW, kTexH));
+    // Parked far off screen, where SDL's arithmetic no longer fits in an int.
+    std::vector<SDL_Vertex> far = TurnedQuad(1e6f, 40, 20, 10, 0.5f, white);
+    EXPECT_FALSE(softtri::DrawnAsTriangles(far.data(), 6, kTexW, kTexH));
 
     SDL_Surface* s16 = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 16, SDL_PIXELFORMAT_RGB565);
     EXPECT_FALSE(softtri::Supports(s16));

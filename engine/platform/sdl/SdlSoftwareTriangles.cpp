@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SdlSoftwareTriangles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +10,8 @@ namespace {
 
 // Positions carry one bit of fraction, as in SDL's rasterizer.
 constexpr int kFractionBits = 1;
+// The farthest a corner may lie from the viewport's corner, in pixels.
+constexpr float kFarthest = 8192;
 
 struct Point {
     int x = 0, y = 0;
@@ -286,6 +289,9 @@ bool DrawnAsTriangles(const SDL_Vertex* v, int count, int textureWidth, int text
     for (int i = 0; i < count; ++i) {
         const SDL_FPoint& uv = v[i].tex_coord;
         if (uv.x < 0 || uv.y < 0 || uv.x > 1 || uv.y > 1) return false;
+        // Far beyond any window the edge products would no longer fit in an int.
+        const SDL_FPoint& p = v[i].position;
+        if (!(std::fabs(p.x) <= kFarthest && std::fabs(p.y) <= kFarthest)) return false;
     }
     int prev[3] = {-1, -1, -1};
     for (int i = 0; i < count; i += 3) {

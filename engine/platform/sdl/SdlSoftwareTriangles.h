@@ -31,7 +31,8 @@ bool Supports(const SDL_Surface* surface);
 
 // Whether SDL's software renderer would draw these vertices (a triangle list, blended) as
 // triangles, each with one colour at its three corners: no pair of them forms an upright
-// rectangle that SDL would copy instead, and every texture coordinate lies in 0..1.
+// rectangle that SDL would copy instead, every texture coordinate lies in 0..1, and no corner lies
+// thousands of pixels away.
 bool DrawnAsTriangles(const SDL_Vertex* vertices, int count, int textureWidth, int textureHeight);
 
 // Draws the triangle list blended over the target. The caller checks DrawnAsTriangles first.
