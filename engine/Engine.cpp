@@ -157,6 +157,7 @@ void Engine::UnloadScene() {
 
 void Engine::RemoveRenderer(Renderer* r) {
     std::erase(renderers_, r);
+    std::erase(shownRenderers_, r);
 }
 void Engine::RemoveCamera(Camera* c) {
     std::erase(cameras_, c);
@@ -339,7 +340,13 @@ void Engine::RenderPhase() {
         frame_.orthographicSize = cam->orthographicSize;
         frame_.clearColor = cam->backgroundColor;
     }
-    for (Renderer* r : renderers_) {
+    if (shownDirty_) {
+        shownRenderers_.clear();
+        for (Renderer* r : renderers_)
+            if (r->gameObject()->activeInHierarchy()) shownRenderers_.push_back(r);
+        shownDirty_ = false;
+    }
+    for (Renderer* r : shownRenderers_) {
         if (!r->enabled || !r->alive() || !r->gameObject()->activeInHierarchy()) continue;
         r->Emit(frame_);
     }

@@ -102,8 +102,14 @@ public:
     void DestroyObject(GameObject* obj, float delay);
     void DestroyBehaviour(Behaviour* b);
     void UnloadScene();
-    void AddRenderer(Renderer* r) { renderers_.push_back(r); }
+    void AddRenderer(Renderer* r) {
+        renderers_.push_back(r);
+        shownDirty_ = true;
+    }
     void RemoveRenderer(Renderer* r);
+    // An object became active or inactive in the hierarchy: the render phase looks again at which
+    // renderers can be seen.
+    void ActivityChanged() { shownDirty_ = true; }
     void AddCamera(Camera* c) { cameras_.push_back(c); }
     void RemoveCamera(Camera* c);
     const std::vector<Camera*>& cameras() const { return cameras_; }
@@ -149,6 +155,10 @@ private:
     std::vector<Behaviour*> updaters_, lateUpdaters_, unstarted_;
     bool listsDirty_ = false;
     std::vector<Renderer*> renderers_;
+    // Those on objects active in the hierarchy, in the same order: most of the pool's bubbles wait
+    // inactive, and every frame would visit them all.
+    std::vector<Renderer*> shownRenderers_;
+    bool shownDirty_ = true;
     std::vector<Camera*> cameras_;
     struct DelayedDestroy {
         Ref<GameObject> obj;

@@ -97,6 +97,7 @@ void GameObject::propagateActive(bool wasActive) {
         for (Transform* t : g->transform_.children()) stack.push_back(t->gameObject());
     }
     Engine& e = Engine::Current();
+    e.ActivityChanged();
     for (GameObject* g : changed) {
         if (g->activeInHierarchy_ != now || g->destroyed_) continue;  // changed again by a callback
         // Index loop: a callback may add components.
