@@ -22,9 +22,11 @@ constexpr long long kCanvasSpan = 1'000'000;
 
 Canvas::Canvas() : serial_(++nextSerial) {
     registry().push_back(this);
+    if (Engine::HasCurrent()) Engine::Current().TreeChanged();
 }
 Canvas::~Canvas() {
     std::erase(registry(), this);
+    if (Engine::HasCurrent()) Engine::Current().TreeChanged();
 }
 
 const std::vector<Canvas*>& Canvas::All() {
@@ -110,15 +112,17 @@ void Canvas::Walk() {
 
 const std::vector<Graphic*>& Canvas::CollectGraphics() {
     Walk();
-    builtFrame_ = -1;  // the game may still change the tree before this frame is drawn
+    builtVersion_ = -1;  // the game may still change the tree before this frame is drawn
     return ordered_;
 }
 
 Canvas::DrawKey Canvas::KeyOf(const Graphic* g) {
-    long long frame = Engine::Current().time().frameCount;
-    if (builtFrame_ != frame || g->drawStamp_ != stamp_) {
+    // The order holds until the tree changes; a graphic the last walk did not reach (made or
+    // shown since) changes the tree too.
+    const long long version = Engine::Current().treeVersion();
+    if (builtVersion_ != version || g->drawStamp_ != stamp_) {
         Walk();
-        builtFrame_ = frame;
+        builtVersion_ = version;
     }
     return CollectedKey(g);
 }

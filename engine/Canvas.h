@@ -58,7 +58,7 @@ public:
 private:
     void Walk();
     long long serial_ = 0;
-    long long builtFrame_ = -1;
+    long long builtVersion_ = -1;  // the engine's tree version the last walk saw
     long long stamp_ = 0;
     std::vector<Graphic*> ordered_;
 };

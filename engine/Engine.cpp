@@ -158,6 +158,7 @@ void Engine::UnloadScene() {
 void Engine::RemoveRenderer(Renderer* r) {
     std::erase(renderers_, r);
     std::erase(shownRenderers_, r);
+    TreeChanged();
 }
 void Engine::RemoveCamera(Camera* c) {
     std::erase(cameras_, c);

@@ -104,12 +104,17 @@ public:
     void UnloadScene();
     void AddRenderer(Renderer* r) {
         renderers_.push_back(r);
-        shownDirty_ = true;
+        TreeChanged();
     }
     void RemoveRenderer(Renderer* r);
-    // An object became active or inactive in the hierarchy: the render phase looks again at which
-    // renderers can be seen.
-    void ActivityChanged() { shownDirty_ = true; }
+    // The hierarchy changed: an object moved to another parent, became active or inactive, or
+    // gained a component. The render phase looks again at which renderers can be seen, and the
+    // canvases walk their trees again for the drawing order.
+    void TreeChanged() {
+        ++treeVersion_;
+        shownDirty_ = true;
+    }
+    long long treeVersion() const { return treeVersion_; }
     void AddCamera(Camera* c) { cameras_.push_back(c); }
     void RemoveCamera(Camera* c);
     const std::vector<Camera*>& cameras() const { return cameras_; }
@@ -159,6 +164,7 @@ private:
     // inactive, and every frame would visit them all.
     std::vector<Renderer*> shownRenderers_;
     bool shownDirty_ = true;
+    long long treeVersion_ = 0;
     std::vector<Camera*> cameras_;
     struct DelayedDestroy {
         Ref<GameObject> obj;

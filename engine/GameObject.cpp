@@ -67,6 +67,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    Engine::Current().TreeChanged();
     if (auto* b = dynamic_cast<Behaviour*>(raw)) Engine::Current().OnBehaviourAdded(b);
 }
 
@@ -97,7 +98,7 @@ void GameObject::propagateActive(bool wasActive) {
         for (Transform* t : g->transform_.children()) stack.push_back(t->gameObject());
     }
     Engine& e = Engine::Current();
-    e.ActivityChanged();
+    e.TreeChanged();
     for (GameObject* g : changed) {
         if (g->activeInHierarchy_ != now || g->destroyed_) continue;  // changed again by a callback
         // Index loop: a callback may add components.

@@ -1,5 +1,7 @@
 #include "engine/Transform.h"
 
+#include "engine/Engine.h"
+
 #include <algorithm>
 #include <string>
 
@@ -152,6 +154,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    if (Engine::HasCurrent()) Engine::Current().TreeChanged();
     worldDirty_ = false;  // force the walk: the whole subtree now hangs from another parent
     markDirty();
     if (worldPositionStays) {

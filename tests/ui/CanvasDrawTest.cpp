@@ -170,6 +170,25 @@ TEST_F(CanvasDrawTest, HierarchyOrderWithinACanvasAndSortingOrderBetweenCanvases
     parent->gameObject()->SetActive(false);
     engine().Step();
     EXPECT_EQ(CanvasItems(engine().lastFrame()).size(), 2u);
+
+    // The order follows the tree as it changes between frames: the drawing order is worked out
+    // again only when the tree changes, so each kind of change must be seen.
+    auto order = [&] {
+        engine().Step();
+        std::vector<Color> got;
+        for (const Drawn& d : CanvasItems(engine().lastFrame())) got.push_back(d.item->color);
+        return got;
+    };
+    parent->gameObject()->SetActive(true);
+    EXPECT_EQ(order(), (std::vector<Color>{colours[0], colours[1], colours[2], colours[3]})) << "shown again";
+    parent->transform()->SetParent(nullptr, false);
+    parent->transform()->SetParent(canvas->transform(), false);  // now after its sibling
+    EXPECT_EQ(order(), (std::vector<Color>{colours[2], colours[0], colours[1], colours[3]})) << "moved";
+    Image* late = Add<Image>(Box("late", sibling->transform(), 0, 0, 10, 10));
+    late->color = {1, 0, 1};
+    EXPECT_EQ(order(), (std::vector<Color>{colours[2], {1, 0, 1}, colours[0], colours[1], colours[3]})) << "added";
+    front->sortingOrder = -5;  // the other canvas now below
+    EXPECT_EQ(order(), (std::vector<Color>{colours[3], colours[2], {1, 0, 1}, colours[0], colours[1]})) << "resorted";
 }
 
 TEST_F(CanvasDrawTest, TextIsBoxedInItsRectangle) {
