@@ -437,4 +437,45 @@ TEST(SpriteResample, GivesThePlainDefinitionsBits) {
     }
 }
 
+TEST(SdlTexts, FontFilesLoadAndAMissingOrBrokenOneIsOneLogLine) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(renderer);
+    const std::string notAFont = std::string(BR_BINARY_DIR) + "/CMakeCache.txt";
+    struct Case {
+        const char* what;
+        std::string path;
+        bool draws;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"the DejaVu font", engine::FontFiles{}.regular, true, nullptr},
+        {"no such file", "/nonexistent/Font.ttf", false, "missing or unreadable"},
+        {"a folder", "/tmp", false, "missing or unreadable"},
+        {"not a font", notAFont, false, "not a usable font"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        {
+            engine::SdlTextCache texts(renderer, {c.path, c.path});
+            for (int size : {12, 30}) {
+                engine::SdlTextCache::Rendered r =
+                    texts.Get("Score: 0", float(size), false, 0, engine::SdlTextCache::Align::Center);
+                EXPECT_EQ(r.texture != nullptr, c.draws) << c.what;
+                if (c.draws) {
+                    EXPECT_GT(r.width, size) << c.what;
+                }
+            }
+        }
+        if (c.logged) {
+            EXPECT_EQ(log.lines().size(), 1u) << c.what;
+            EXPECT_TRUE(log.contains(c.logged)) << c.what;
+        } else {
+            EXPECT_TRUE(log.lines().empty()) << c.what;
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
