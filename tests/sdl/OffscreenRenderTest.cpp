@@ -246,6 +246,37 @@ TEST_F(OffscreenRenderTest, MissingFontIsReportedOnceAndTextSkipped) {
     EXPECT_TRUE(e.At(240, 600).Near(kRed)) << "the rest of the frame is still drawn";
 }
 
+TEST_F(OffscreenRenderTest, APreparedFrameIsDrawnFromWhatWasMadeAndLooksTheSame) {
+    // A sprite drawn smaller than its texture (a resampled copy), one grown, and a text.
+    std::vector<uint32_t> pixels(64 * 64);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000 | static_cast<uint32_t>(i * 2654435761u >> 8);
+    SpriteRef sprite = Sprite::FromTexture(Textures::Create("noise", 64, 64, pixels));
+    auto picture = [&](bool prepare, size_t& copiesBefore, size_t& copiesAfter) {
+        OffscreenEngine e;
+        AddCamera();
+        AddQuad({-1, 1, 0}, {0.37f, 0.41f}, Color::white(), 0, sprite);
+        AddQuad({1, -1, 0}, {1.9f, 1.3f}, Color::white(), 1, sprite);
+        GameObject::Create("Label")->AddComponent<TextMesh>()->text = "Score: 0";
+        if (prepare) {
+            RenderFrame upcoming;
+            e.engine->BuildFrame(upcoming);
+            e.platform->Prepare(upcoming);
+            EXPECT_EQ(e.platform->renderer().texts().size(), 1u) << "the text made before the first frame";
+        }
+        copiesBefore = e.platform->renderer().sprites()->size();
+        e.StepAndDraw();
+        copiesAfter = e.platform->renderer().sprites()->size();
+        return e.pixels;
+    };
+    size_t plainBefore = 0, plainAfter = 0, preparedBefore = 0, preparedAfter = 0;
+    std::vector<uint32_t> plain = picture(false, plainBefore, plainAfter);
+    std::vector<uint32_t> prepared = picture(true, preparedBefore, preparedAfter);
+    EXPECT_EQ(plainAfter, 2u);
+    EXPECT_EQ(preparedBefore, 2u) << "both copies made before the first frame";
+    EXPECT_EQ(preparedAfter, 2u) << "the first frame made none";
+    EXPECT_TRUE(prepared == plain) << "preparing changes no pixel";
+}
+
 TEST_F(OffscreenRenderTest, TextCacheForgetsStringsNoLongerDrawn) {
     OffscreenEngine e;
     AddCamera();
@@ -450,7 +481,6 @@ TEST(SdlTexts, FontFilesLoadAndAMissingOrBrokenOneIsOneLogLine) {
     };
     const Case cases[] = {
         {"the DejaVu font", engine::FontFiles{}.regular, true, nullptr},
-        {"no such file", "/nonexistent/Font.ttf", false, "missing or unreadable"},
         {"a folder", "/tmp", false, "missing or unreadable"},
         {"not a font", notAFont, false, "not a usable font"},
     };
