@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SdlSoftwareTriangles.h"
 #include "engine/platform/sdl/SdlSpriteCache.h"
 
 using namespace engine;
@@ -61,29 +64,35 @@ void ReportPeakMemory(benchmark::State& state) {
     state.counters["peak_rss_MB"] = usage.ru_maxrss / 1024.0;
 }
 
-// The frame as the window draws it: the engine's frame, then the picture.
+// The frame as the window draws it: the engine's frame, then the whole picture (a picture the
+// same as the last one would not be drawn again, so each round forgets the last one).
 void BM_OffscreenFrame(benchmark::State& state) {
     BenchScene scene;
     for (auto _ : state) {
         scene.engine->Step();
+        scene.platform->renderer().ForgetLastFrame();
         scene.platform->Present(scene.engine->lastFrame());
     }
     ReportPeakMemory(state);
 }
 BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond);
 
-// Only the drawing of an already built frame.
+// Only the drawing of an already built frame, whole.
 void BM_DrawOnly(benchmark::State& state) {
     BenchScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) scene.platform->Present(scene.engine->lastFrame());
+    for (auto _ : state) {
+        scene.platform->renderer().ForgetLastFrame();
+        scene.platform->Present(scene.engine->lastFrame());
+    }
 }
 BENCHMARK(BM_DrawOnly)->Args({200, 30})->Args({200, 0})->Args({0, 30})->Args({0, 0})->Unit(benchmark::kMillisecond);
 
-// Every sprite turned: no rectangle copies, SDL's triangle filler does all the work.
+// Every sprite turned: no rectangle copies, every sprite is rasterized as two triangles.
 void BM_OffscreenFrameRotated(benchmark::State& state) {
     BenchScene scene(200, 30, true);
     for (auto _ : state) {
         scene.engine->Step();
+        scene.platform->renderer().ForgetLastFrame();
         scene.platform->Present(scene.engine->lastFrame());
     }
 }
@@ -96,6 +105,7 @@ void BM_OffscreenFrameNewTexts(benchmark::State& state) {
     for (auto _ : state) {
         for (TextMesh* t : scene.texts) t->text = std::to_string(++n);
         scene.engine->Step();
+        scene.platform->renderer().ForgetLastFrame();
         scene.platform->Present(scene.engine->lastFrame());
     }
 }
@@ -121,6 +131,47 @@ void BM_SpriteResample(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SdlSpriteCache::Resample(t, r));
 }
 BENCHMARK(BM_SpriteResample)->Args({240, 400, 490, 810})->Args({128, 128, 47, 47})->Unit(benchmark::kMicrosecond);
+// One turned sprite, 64 x 64 pixels on screen from a 128 x 128 picture, blended over a window-like
+// surface: by SDL's software renderer (0) or drawn directly (1). The figure per pixel is what a
+// turned sprite costs the frame.
+void BM_TurnedSprite(benchmark::State& state) {
+    const bool direct = state.range(0) == 1;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_FillRect(surface, nullptr, 0x336699);
+    std::vector<uint32_t> texels(128 * 128);
+    // A ball as sprites are: opaque inside, a soft rim, clear corners.
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const float d = std::hypot(x - 63.5f, y - 63.5f);
+            const uint32_t a = d < 54 ? 255 : d < 62 ? uint32_t((62 - d) * 31) : 0;
+            texels[y * 128 + x] = a << 24 | uint32_t(x * 2) << 16 | uint32_t(y * 2) << 8 | 0x40;
+        }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 128, 128);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_UpdateTexture(texture, nullptr, texels.data(), 128 * 4);
+    const float c = std::cos(0.5f) * 32, s = std::sin(0.5f) * 32;
+    auto at = [&](float dx, float dy, float u, float v) {
+        return SDL_Vertex{{240 + dx * c - dy * s, 400 + dx * s + dy * c}, {255, 255, 255, 255}, {u, v}};
+    };
+    const SDL_Vertex bl = at(-1, 1, 0, 1), br = at(1, 1, 1, 1), tr = at(1, -1, 1, 0), tl = at(-1, -1, 0, 0);
+    const SDL_Vertex quad[6] = {bl, br, tr, bl, tr, tl};
+    softtri::Target target{surface, {0, 0, 480, 800}, {0, 0, 480, 800}};
+    for (auto _ : state) {
+        if (direct) {
+            softtri::Draw({texels.data(), 128, 128}, target, quad, 6);
+        } else {
+            SDL_RenderGeometry(renderer, texture, quad, 6, nullptr, 0);
+            SDL_RenderFlush(renderer);
+        }
+    }
+    state.counters["ns_per_pixel"] = benchmark::Counter(double(state.iterations()) * 64 * 64,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_TurnedSprite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

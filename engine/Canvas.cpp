@@ -96,7 +96,7 @@ void Canvas::Walk() {
         Canvas* nearest = it.nearest;
         if (auto* c = obj->GetComponent<Canvas>()) nearest = c;
         for (auto& comp : obj->components()) {
-            auto* g = dynamic_cast<Graphic*>(comp.get());
+            Graphic* g = comp->asGraphic();
             if (!g || !g->alive()) continue;
             g->drawStamp_ = stamp_;
             g->drawIndex_ = static_cast<long long>(ordered_.size());

@@ -17,6 +17,7 @@ class Canvas : public Component {
 public:
     Canvas();
     ~Canvas() override;
+    Canvas* asCanvas() override { return this; }
 
     int sortingLayer = 0;
     int sortingOrder = 0;

@@ -7,6 +7,10 @@ namespace engine {
 class GameObject;
 class Transform;
 
+class Canvas;
+class Graphic;
+class RectTransform;
+
 class Component : public Object {
 public:
     GameObject* gameObject() const { return gameObject_; }
@@ -15,6 +19,12 @@ public:
     // Typed look-ups on the same object.
     template <class T>
     T* GetComponent() const;
+
+    // What the user interface's per-frame walks look for, answered without a dynamic_cast (they
+    // ask it of every component of every object on a canvas, every frame). GetComponent uses them.
+    virtual Graphic* asGraphic() { return nullptr; }
+    virtual Canvas* asCanvas() { return nullptr; }
+    virtual RectTransform* asRectTransform() { return nullptr; }
 
 protected:
     friend class GameObject;

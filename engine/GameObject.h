@@ -56,15 +56,27 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) return t;
+            if (T* t = As<T>(c.get()); t && t->alive()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) out.push_back(t);
+            if (T* t = As<T>(c.get()); t && t->alive()) out.push_back(t);
         return out;
+    }
+    // The component as a T, or null; the kinds the user interface looks for most skip the dynamic_cast.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_same_v<T, Canvas>)
+            return c->asCanvas();
+        else if constexpr (std::is_same_v<T, Graphic>)
+            return c->asGraphic();
+        else if constexpr (std::is_same_v<T, RectTransform>)
+            return c->asRectTransform();
+        else
+            return dynamic_cast<T*>(c);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

@@ -11,6 +11,7 @@ class RectTransform;
 
 class Graphic : public Renderer {
 public:
+    Graphic* asGraphic() override { return this; }
     Color color = Color::white();
     bool raycastTarget = true;
 

@@ -25,6 +25,7 @@ struct Rect {
 
 class RectTransform : public Component {
 public:
+    RectTransform* asRectTransform() override { return this; }
     // Makes a UI object under parent (a canvas or another UI object), at anchored position 0.
     static RectTransform* Create(const std::string& name, Transform* parent);
 

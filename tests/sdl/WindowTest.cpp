@@ -249,6 +249,13 @@ TEST(GameWindow, AnUnchangedFrameIsNotPresentedAndAChangedOneIs) {
         engine.Step();
         EXPECT_TRUE(p->Present(engine.lastFrame()).drawn) << p->rendererKind();
         EXPECT_EQ(p->presents(), settled + 2) << p->rendererKind();
+        // A tenth of a pixel further, the software renderer would fill the same whole pixels; a
+        // graphics card draws between pixels, so there it is a new picture.
+        const bool gpu = choice == RendererChoice::Gpu;
+        quad->transform()->SetLocalPosition({1.001f, 0, 0});
+        engine.Step();
+        EXPECT_EQ(p->Present(engine.lastFrame()).drawn, gpu) << p->rendererKind();
+        EXPECT_EQ(p->presents(), settled + (gpu ? 3 : 2)) << p->rendererKind();
     }
 }
 

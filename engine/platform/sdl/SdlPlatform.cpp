@@ -196,6 +196,7 @@ bool SdlPlatform::CreateRenderer(RendererChoice choice, std::string* error) {
     rendererReason_ = reason;
     Debug::Log("renderer: " + rendererKind_ + (reason.empty() ? "" : " (" + reason + ")"));
     renderer_ = std::make_unique<SdlRenderer>(r, options_.fonts);
+    if (software) renderer_->SetSoftwareTarget([window = window_] { return SDL_GetWindowSurface(window); });
     return true;
 }
 
@@ -213,6 +214,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Offscreen(const SdlOptions& options) {
         r = SDL_CreateSoftwareRenderer(p->surface_);
     }
     p->renderer_ = std::make_unique<SdlRenderer>(r, options.fonts);
+    p->renderer_->SetSoftwareTarget([surface = p->surface_] { return surface; });
     p->UpdateMapping();
     UsePreferencePath();
     return p;

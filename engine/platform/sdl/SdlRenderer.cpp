@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/Render.h"
+#include "engine/platform/sdl/SdlSoftwareTriangles.h"
 
 namespace engine {
 namespace {
@@ -127,6 +129,9 @@ struct SdlRenderer::Plan {
     SDL_FPoint centre{0, 0};               // Text: the rotation's centre, relative to textDst
     double angle = 0;                      // Text: degrees clockwise on screen
     float u0 = 0, v0 = 0, du = 1, dv = 1;  // Geometry: where its texture lies on an atlas page
+    // Geometry drawn straight into the software target: its texture and its vertices in direct_.
+    const TextureData* direct = nullptr;
+    int firstDirect = 0;
     // Drawing it clipped gives the same pixels inside the clip as drawing it whole. A scaled or
     // rotated copy resamples from the clipped rectangle, so its pixels shift.
     bool clipsExactly = true;
@@ -162,12 +167,19 @@ SDL_Rect Around(float x0, float y0, float x1, float y1, int margin = 1) {
     return {l, t, std::max(0, r - l), std::max(0, b - t)};
 }
 
-// FNV-1a: only a quick filter before the exact comparison, so any collision is harmless.
+// FNV-1a over words: only a quick filter before the exact comparison, so any collision is harmless.
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
     void Bytes(const void* data, size_t n) {
         auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        // Eight bytes at a time; a vertex is a few dozen of them.
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            h = (h ^ word) * 1099511628211ull;
+            h ^= h >> 32;
+        }
+        for (; n > 0; ++p, --n) h = (h ^ *p) * 1099511628211ull;
     }
     template <class T>
     void Add(const T& v) {
@@ -175,31 +187,34 @@ struct Hasher {
     }
 };
 
-uint64_t HashItem(const DrawItem& item, const RenderFrame& frame) {
-    Hasher h;
-    h.Add(item.kind);
-    h.Add(item.screenSpace);
-    h.Add(item.texture);
-    if (item.kind == DrawItem::Kind::Text) {
-        h.Bytes(item.text.data(), item.text.size());
-        h.Add(item.fontSize);
-        h.Add(item.position);
-        h.Add(item.box);
-        h.Add(item.alignment);
-        h.Add(item.color);
-        h.Add(item.bold);
-        h.Add(item.rotation);
-    } else if (item.vertexCount > 0 && item.firstVertex >= 0 &&
-               item.firstVertex + item.vertexCount <= static_cast<int>(frame.vertices.size())) {
-        for (int i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
-            const Vertex& v = frame.vertices[i];
-            h.Add(v.position);
-            h.Add(v.uv);
-            h.Add(v.color);
+// An item's signature, as 32-bit words.
+struct Words {
+    std::vector<uint32_t>& out;
+    void Add(uint32_t v) { out.push_back(v); }
+    void Int(int v) { out.push_back(static_cast<uint32_t>(v)); }
+    void Float(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        out.push_back(bits);
+    }
+    void Pointer(const void* p) {
+        const auto v = reinterpret_cast<uintptr_t>(p);
+        out.push_back(static_cast<uint32_t>(v));
+        out.push_back(static_cast<uint32_t>(static_cast<uint64_t>(v) >> 32));
+    }
+    void Rect(const SDL_Rect& r) { Int(r.x), Int(r.y), Int(r.w), Int(r.h); }
+    void Colour(SDL_Color c) { Add(uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24); }
+    void Colour(const Color& c) { Float(c.r), Float(c.g), Float(c.b), Float(c.a); }
+    void Vector(const Vector2& v) { Float(v.x), Float(v.y); }
+    void Bytes(const std::string& text) {
+        Int(static_cast<int>(text.size()));
+        for (size_t i = 0; i < text.size(); i += 4) {
+            uint32_t w = 0;
+            std::memcpy(&w, text.data() + i, std::min<size_t>(4, text.size() - i));
+            out.push_back(w);
         }
     }
-    return h.h;
-}
+};
 
 }  // namespace
 
@@ -231,7 +246,7 @@ void SdlRenderer::Draw(const RenderFrame& frame) {
     SDL_RenderFillRect(renderer_, nullptr);
     Render(frame, vp, nullptr);
     SDL_RenderSetViewport(renderer_, nullptr);
-    Remember(frame, view);
+    Remember(view);
 }
 
 void SdlRenderer::Prepare(const RenderFrame& frame) {
@@ -255,7 +270,7 @@ const FrameUpdate& SdlRenderer::DrawChanges(const RenderFrame& frame, bool parti
     if (!haveLast_ || !(view == lastView_) || vp.w <= 0) return drawAll();
     PlanFrame(frame, vp);
     std::vector<SDL_Rect> rects;
-    if (!ChangedRects(frame, vp, rects)) return drawAll();
+    if (!ChangedRects(vp, rects)) return drawAll();
     if (rects.empty()) return update_;  // the same picture: nothing to draw or show
     if (!partial) return drawAll();
 
@@ -273,7 +288,7 @@ const FrameUpdate& SdlRenderer::DrawChanges(const RenderFrame& frame, bool parti
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderSetViewport(renderer_, nullptr);
     update_.changed = true;
-    Remember(frame, view);
+    Remember(view);
     return update_;
 }
 
@@ -281,6 +296,10 @@ void SdlRenderer::PlanFrame(const RenderFrame& frame, const Letterbox& vp) {
     const Projection world = Projection::For(false, frame, vp), canvas = Projection::For(true, frame, vp);
     plans_.clear();
     current_.clear();
+    currentWords_.clear();
+    direct_.clear();
+    target_ = software_ && softwareTarget_ ? softwareTarget_() : nullptr;
+    if (!softtri::Supports(target_)) target_ = nullptr;
     plans_.reserve(frame.items.size());
     current_.reserve(frame.items.size());
     // The viewport clips every item, so what lies beyond it never counts.
@@ -289,8 +308,80 @@ void SdlRenderer::PlanFrame(const RenderFrame& frame, const Letterbox& vp) {
         plans_.push_back(PlanItem(item, frame, vp, world, canvas));
         SDL_Rect& b = plans_.back().bounds;
         if (!SDL_IntersectRect(&b, &screen, &b)) b = {0, 0, 0, 0};
-        const TextureData* data = item.texture > 0 ? Textures::Get(item.texture) : nullptr;
-        current_.push_back({HashItem(item, frame), data ? data->version : 0, plans_.back().bounds});
+        const size_t first = currentWords_.size();
+        Sign(plans_.back(), item, frame);
+        Hasher h;
+        h.Bytes(currentWords_.data() + first, (currentWords_.size() - first) * 4);
+        current_.push_back({h.h, first, currentWords_.size() - first, plans_.back().bounds});
+    }
+}
+
+void SdlRenderer::Sign(const Plan& plan, const DrawItem& item, const RenderFrame& frame) {
+    Words w{currentWords_};
+    const TextureData* data = item.texture > 0 ? Textures::Get(item.texture) : nullptr;
+    const int version = data ? data->version : 0;
+    const int vertexTotal = static_cast<int>(frame.vertices.size());
+    const bool vertices =
+        item.vertexCount > 0 && item.firstVertex >= 0 && item.firstVertex + item.vertexCount <= vertexTotal;
+    if (!software_) {
+        // A graphics card draws from the exact coordinates, between pixels too.
+        w.Int(static_cast<int>(item.kind)), w.Int(item.screenSpace), w.Int(item.texture), w.Int(version);
+        if (item.kind == DrawItem::Kind::Text) {
+            w.Float(item.fontSize), w.Vector(item.position), w.Vector(item.box),
+                w.Int(static_cast<int>(item.alignment));
+            w.Colour(item.color), w.Int(item.bold), w.Float(item.rotation), w.Bytes(item.text);
+        } else {
+            for (int i = item.firstVertex; vertices && i < item.firstVertex + item.vertexCount; ++i) {
+                const Vertex& v = frame.vertices[i];
+                w.Vector(v.position), w.Vector(v.uv), w.Colour(v.color);
+            }
+        }
+        return;
+    }
+    // The software renderer draws whole pixels: what it is given after its own rounding decides them.
+    w.Int(static_cast<int>(plan.how));
+    switch (plan.how) {
+        case Plan::How::Nothing:
+            break;
+        case Plan::How::Fill:
+            w.Rect(plan.dst), w.Colour(plan.color);
+            break;
+        case Plan::How::Copy:
+            // A copy's texture lives while a frame that drew it is the last one, so the same
+            // texture is the same picture; a texture of the game's own is re-uploaded in place.
+            w.Pointer(plan.texture), w.Int(version), w.Int(plan.useSrc);
+            if (plan.useSrc) w.Rect(plan.src);
+            w.Rect(plan.dst), w.Colour(plan.color);
+            break;
+        case Plan::How::Text:
+            w.Pointer(plan.texture), w.Colour(plan.color);
+            if (plan.angle == 0) {
+                w.Rect({static_cast<int>(plan.textDst.x), static_cast<int>(plan.textDst.y),
+                        static_cast<int>(plan.textDst.w), static_cast<int>(plan.textDst.h)});
+            } else {
+                w.Float(plan.textDst.x), w.Float(plan.textDst.y), w.Float(plan.textDst.w), w.Float(plan.textDst.h);
+                w.Float(static_cast<float>(plan.angle)), w.Float(plan.centre.x), w.Float(plan.centre.y);
+            }
+            break;
+        case Plan::How::Geometry:
+            if (plan.direct) {
+                w.Int(item.texture), w.Int(version);
+                for (int i = 0; i < item.vertexCount; ++i) {
+                    const SDL_Vertex& v = direct_[plan.firstDirect + i];
+                    w.Int(static_cast<int>(v.position.x * 1.0f)), w.Int(static_cast<int>(v.position.y * 1.0f));
+                    w.Int(static_cast<int>(v.tex_coord.x * plan.direct->width));
+                    w.Int(static_cast<int>(v.tex_coord.y * plan.direct->height));
+                    w.Colour(v.color);
+                }
+            } else {
+                // SDL looks for rectangles among the exact coordinates.
+                w.Pointer(plan.texture), w.Int(version);
+                for (int i = item.firstVertex; vertices && i < item.firstVertex + item.vertexCount; ++i) {
+                    const Vertex& v = frame.vertices[i];
+                    w.Vector(v.position), w.Vector(v.uv), w.Colour(v.color);
+                }
+            }
+            break;
     }
 }
 
@@ -321,9 +412,36 @@ SdlRenderer::Plan SdlRenderer::PlanItem(const DrawItem& item, const RenderFrame&
         x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
     }
     plan.bounds = Around(x0, y0, x1, y1);
-    // The software rasterizer turns some triangle pairs into scaled copies, which shift when clipped.
-    plan.clipsExactly = !software_;
+    // SDL's software renderer turns some triangle pairs into scaled copies, which shift when
+    // clipped; triangles rasterized here come out the same however they are clipped.
+    plan.clipsExactly = !software_ || PlanDirect(plan, item, frame, p);
     return plan;
+}
+
+SDL_Vertex SdlRenderer::Project(const Plan& plan, const Vertex& v, const Projection& p) {
+    SDL_Vertex out;
+    out.position = p.Apply(v.position);
+    out.color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
+    out.tex_coord = {plan.u0 + v.uv.x * plan.du, plan.v0 + v.uv.y * plan.dv};
+    return out;
+}
+
+bool SdlRenderer::PlanDirect(Plan& plan, const DrawItem& item, const RenderFrame& frame, const Projection& p) {
+    if (!target_ || item.texture <= 0 || !plan.texture) return false;
+    const TextureData* data = Textures::Get(item.texture);
+    if (!data || data->pixels.size() < static_cast<size_t>(data->width) * data->height) return false;
+    SDL_BlendMode blend;
+    if (SDL_GetTextureBlendMode(plan.texture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND) return false;
+    const size_t first = direct_.size();
+    for (int i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i)
+        direct_.push_back(Project(plan, frame.vertices[i], p));
+    if (!softtri::DrawnAsTriangles(direct_.data() + first, item.vertexCount, data->width, data->height)) {
+        direct_.resize(first);
+        return false;
+    }
+    plan.direct = data;
+    plan.firstDirect = static_cast<int>(first);
+    return true;
 }
 
 bool SdlRenderer::InsideTexture(const RenderFrame& frame, const DrawItem& item, const TextureData& data) {
@@ -487,6 +605,16 @@ void SdlRenderer::Render(const RenderFrame& frame, const Letterbox& vp, const SD
             SDL_RenderGeometry(renderer_, batchTexture, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
         batch_.clear();
     };
+    softtri::Target target;
+    if (target_) {
+        target.surface = target_;
+        target.viewport = {vp.x, vp.y, vp.w, vp.h};
+        target.clip = target.viewport;
+        if (clip) {
+            SDL_Rect c{clip->x + vp.x, clip->y + vp.y, clip->w, clip->h};
+            if (!SDL_IntersectRect(&target.viewport, &c, &target.clip)) target.clip = {0, 0, 0, 0};
+        }
+    }
     for (size_t k = 0; k < frame.items.size(); ++k) {
         const Plan& plan = plans_[k];
         if (plan.how == Plan::How::Nothing) continue;
@@ -517,19 +645,21 @@ void SdlRenderer::Render(const RenderFrame& frame, const Letterbox& vp, const SD
                     SDL_RenderCopyF(renderer_, plan.texture, nullptr, &plan.textDst);
                 break;
             case Plan::How::Geometry: {
+                if (plan.direct) {
+                    // What SDL has queued goes into the surface first.
+                    flush();
+                    SDL_RenderFlush(renderer_);
+                    softtri::Draw({plan.direct->pixels.data(), plan.direct->width, plan.direct->height}, target,
+                                  direct_.data() + plan.firstDirect, item.vertexCount);
+                    break;
+                }
                 if (plan.texture != batchTexture) {
                     flush();
                     batchTexture = plan.texture;
                 }
                 const Projection& p = item.screenSpace ? canvas : world;
-                for (int i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
-                    const Vertex& v = frame.vertices[i];
-                    SDL_Vertex out;
-                    out.position = p.Apply(v.position);
-                    out.color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
-                    out.tex_coord = {plan.u0 + v.uv.x * plan.du, plan.v0 + v.uv.y * plan.dv};
-                    batch_.push_back(out);
-                }
+                for (int i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i)
+                    batch_.push_back(Project(plan, frame.vertices[i], p));
                 break;
             }
         }
@@ -537,27 +667,14 @@ void SdlRenderer::Render(const RenderFrame& frame, const Letterbox& vp, const SD
     flush();
 }
 
-bool SdlRenderer::SameItem(size_t last, const RenderFrame& frame, size_t current) const {
+bool SdlRenderer::SameItem(size_t last, size_t current) const {
     const Drawn &a = last_[last], &b = current_[current];
-    if (a.hash != b.hash || a.textureVersion != b.textureVersion) return false;
-    const DrawItem &x = lastFrame_.items[last], &y = frame.items[current];
-    if (x.kind != y.kind || x.screenSpace != y.screenSpace || x.texture != y.texture) return false;
-    if (x.kind == DrawItem::Kind::Text)
-        return x.text == y.text && x.fontSize == y.fontSize && x.position == y.position && x.box == y.box &&
-               x.alignment == y.alignment && x.color == y.color && x.bold == y.bold && x.rotation == y.rotation;
-    if (x.vertexCount != y.vertexCount) return false;
-    const int lastTotal = static_cast<int>(lastFrame_.vertices.size()), total = static_cast<int>(frame.vertices.size());
-    const bool xValid = x.vertexCount > 0 && x.firstVertex >= 0 && x.firstVertex + x.vertexCount <= lastTotal;
-    const bool yValid = y.vertexCount > 0 && y.firstVertex >= 0 && y.firstVertex + y.vertexCount <= total;
-    if (xValid != yValid) return false;
-    for (int i = 0; xValid && i < x.vertexCount; ++i) {
-        const Vertex &u = lastFrame_.vertices[x.firstVertex + i], &v = frame.vertices[y.firstVertex + i];
-        if (!(u.position == v.position && u.uv == v.uv && u.color == v.color)) return false;
-    }
-    return true;
+    return a.hash == b.hash && a.count == b.count &&
+           std::equal(lastWords_.begin() + a.first, lastWords_.begin() + a.first + a.count,
+                      currentWords_.begin() + b.first);
 }
 
-bool SdlRenderer::ChangedRects(const RenderFrame& frame, const Letterbox& vp, std::vector<SDL_Rect>& rects) const {
+bool SdlRenderer::ChangedRects(const Letterbox& vp, std::vector<SDL_Rect>& rects) const {
     // Walk both lists in order, pairing equal items. Pairs keep their order, so a pixel outside
     // every unpaired item's bounds is covered by the same items in the same order in both frames,
     // and is left as it is.
@@ -569,15 +686,15 @@ bool SdlRenderer::ChangedRects(const RenderFrame& frame, const Letterbox& vp, st
     size_t i = 0, j = 0;
     const size_t n = last_.size(), m = current_.size();
     while (i < n && j < m) {
-        if (SameItem(i, frame, j)) {
+        if (SameItem(i, j)) {
             ++i, ++j;
             continue;
         }
         size_t skipNew = 0, skipOld = 0;
         for (size_t d = 1; d <= kLookAhead && !skipNew && j + d < m; ++d)
-            if (SameItem(i, frame, j + d)) skipNew = d;
+            if (SameItem(i, j + d)) skipNew = d;
         for (size_t d = 1; d <= kLookAhead && !skipOld && i + d < n; ++d)
-            if (SameItem(i + d, frame, j)) skipOld = d;
+            if (SameItem(i + d, j)) skipOld = d;
         if (skipNew && (!skipOld || skipNew <= skipOld)) {
             for (size_t k = 0; k < skipNew; ++k) add(current_[j + k].bounds);
             j += skipNew;
@@ -628,14 +745,13 @@ bool SdlRenderer::ChangedRects(const RenderFrame& frame, const Letterbox& vp, st
     return true;
 }
 
-void SdlRenderer::Remember(const RenderFrame& frame, const View& view) {
+void SdlRenderer::Remember(const View& view) {
     // Once per drawn frame, however many rectangles it took: the caches count frames, and what
     // this frame's plans point at must live until the frame is drawn.
     text_->EndFrame();
     if (sprites_) sprites_->EndFrame();
-    lastFrame_.items = frame.items;
-    lastFrame_.vertices = frame.vertices;
     last_.swap(current_);
+    lastWords_.swap(currentWords_);
     lastView_ = view;
     haveLast_ = true;
 }

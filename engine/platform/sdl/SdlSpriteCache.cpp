@@ -114,6 +114,14 @@ void BlendFour(const TextureData& data, const AxisTaps& ys, int y, const AxisTap
 
 }  // namespace
 
+size_t SdlSpriteCache::RequestHash::operator()(const Request& r) const {
+    size_t h = 0;
+    for (int v :
+         {r.texture, r.version, r.srcX, r.srcY, r.srcW, r.srcH, r.dstW, r.dstH, r.flipX ? 1 : 0, r.flipY ? 1 : 0})
+        h = h * 1000003u ^ static_cast<size_t>(v);
+    return h;
+}
+
 SdlSpriteCache::~SdlSpriteCache() {
     for (auto& [k, e] : entries_) SDL_DestroyTexture(e.texture);
 }
@@ -167,7 +175,7 @@ SDL_Texture* SdlSpriteCache::Get(const Request& request, const TextureData& data
 void SdlSpriteCache::EndFrame(int keepFrames, size_t byteBudget) {
     const long long drawn = frame_++;
     const size_t before = bytes_;
-    auto drop = [this](std::map<Request, Entry>::iterator it) {
+    auto drop = [this](decltype(entries_)::iterator it) {
         SDL_DestroyTexture(it->second.texture);
         bytes_ -= it->second.bytes;
         return entries_.erase(it);
@@ -177,7 +185,7 @@ void SdlSpriteCache::EndFrame(int keepFrames, size_t byteBudget) {
     if (bytes_ > byteBudget) {
         // A dialog scaling in makes a new copy of every picture on it each frame: keep the newest
         // ones within the budget, and always those the frame just drawn uses.
-        std::vector<std::map<Request, Entry>::iterator> old;
+        std::vector<decltype(entries_)::iterator> old;
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
             if (it->second.lastUsed < drawn) old.push_back(it);
         std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });

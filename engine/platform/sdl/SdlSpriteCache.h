@@ -4,9 +4,10 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -21,7 +22,12 @@ public:
         int dstW = 0, dstH = 0;
         bool flipX = false, flipY = false;
         auto key() const { return std::tie(texture, version, srcX, srcY, srcW, srcH, dstW, dstH, flipX, flipY); }
-        bool operator<(const Request& o) const { return key() < o.key(); }
+        bool operator==(const Request& o) const { return key() == o.key(); }
+    };
+    // Hashed rather than ordered: a frame looks up every sprite it draws, and a tree's nodes are
+    // all cold in the cache by the next frame.
+    struct RequestHash {
+        size_t operator()(const Request& r) const;
     };
 
     explicit SdlSpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -51,7 +57,7 @@ private:
         size_t bytes = 0;
     };
     SDL_Renderer* renderer_;
-    std::map<Request, Entry> entries_;
+    std::unordered_map<Request, Entry, RequestHash> entries_;
     long long frame_ = 0;
     size_t bytes_ = 0;
     size_t freedSinceTrim_ = 0;

@@ -65,6 +65,13 @@ TTF_Font* SdlTextCache::Font(bool bold, int size) {
     return font;
 }
 
+size_t SdlTextCache::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<std::string>()(std::get<0>(k));
+    for (int v : {std::get<1>(k), std::get<2>(k) ? 1 : 0, std::get<3>(k), std::get<4>(k)})
+        h = h * 1000003u ^ static_cast<size_t>(v);
+    return h;
+}
+
 SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, float pixelSize, bool bold, int wrapWidth,
                                          Align align) {
     if (text.empty() || !(pixelSize >= 1)) return {};

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
@@ -53,6 +54,10 @@ private:
     _TTF_Font* Font(bool bold, int size);
 
     using Key = std::tuple<std::string, int, bool, int, int>;
+    // Hashed rather than ordered: a frame looks up every text it draws.
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
     struct Entry {
         Rendered rendered;
         long long lastUsed = 0;
@@ -60,7 +65,7 @@ private:
     SDL_Renderer* renderer_;
     FontFiles files_;
     Face faces_[2];
-    std::map<Key, Entry> entries_;
+    std::unordered_map<Key, Entry, KeyHash> entries_;
     long long frame_ = 0;
     bool ttfReady_ = false;
 };
