@@ -23,6 +23,13 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, const WindowLoo
     double last = sdl.Now();
     long long done = 0;
     bool shown = false;
+    {
+        // What the scene shows first (the backdrop's copy at the window's size, the texts) is made
+        // now, before anything is on screen, instead of in the first frame.
+        engine::RenderFrame upcoming;
+        engine.BuildFrame(upcoming);
+        sdl.Prepare(upcoming);
+    }
     auto more = [&] { return !engine.quitRequested() && (options.frames < 0 || done < options.frames); };
     auto step = [&] {
         if (options.feed) options.feed(engine);

@@ -1,5 +1,6 @@
 // Benchmarks of the SDL renderer: one offscreen 480 x 800 frame with 200 sprites and 30 texts in
-// the software renderer: upright and turned sprites, texts cached and texts new each frame.
+// the software renderer: upright and turned sprites, texts cached and texts new each frame; and
+// the resampling of one sprite copy.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -16,6 +17,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlSoftwareTriangles.h"
+#include "engine/platform/sdl/SdlSpriteCache.h"
 
 using namespace engine;
 
@@ -109,6 +111,26 @@ void BM_OffscreenFrameNewTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_OffscreenFrameNewTexts)->Unit(benchmark::kMillisecond);
 
+// One sprite copy made at the size it is drawn: a backdrop grown to fill the window (two taps a
+// side) and a bubble shrunk to its place on the board (area average, transparent corners).
+void BM_SpriteResample(benchmark::State& state) {
+    const int srcW = static_cast<int>(state.range(0)), srcH = static_cast<int>(state.range(1));
+    TextureData t;
+    t.width = srcW;
+    t.height = srcH;
+    Random::InitState(1);
+    for (int i = 0; i < srcW * srcH; ++i) {
+        uint32_t alpha = i % 7 == 0 ? 0 : i % 5 == 0 ? 128 : 255;
+        t.pixels.push_back(alpha << 24 | static_cast<uint32_t>(Random::Range(0, 1 << 24)));
+    }
+    SdlSpriteCache::Request r;
+    r.srcW = srcW;
+    r.srcH = srcH;
+    r.dstW = static_cast<int>(state.range(2));
+    r.dstH = static_cast<int>(state.range(3));
+    for (auto _ : state) benchmark::DoNotOptimize(SdlSpriteCache::Resample(t, r));
+}
+BENCHMARK(BM_SpriteResample)->Args({240, 400, 490, 810})->Args({128, 128, 47, 47})->Unit(benchmark::kMicrosecond);
 // One turned sprite, 64 x 64 pixels on screen from a 128 x 128 picture, blended over a window-like
 // surface: by SDL's software renderer (0) or drawn directly (1). The figure per pixel is what a
 // turned sprite costs the frame.

@@ -464,9 +464,13 @@ PrefabRef EffectsArt::FallingLeaves(int kind) {
     return t;
 }
 
+SpriteRef EffectsArt::BirdGlow() {
+    return SoftGlow("fx-bird-glow", Color(1.0f, 0.85f, 0.35f), 0.9f);
+}
+
 void EffectsArt::DressBird(GameObject& bird, SpriteRef picture) {
     Part(bird, "Body", std::move(picture), 0);
-    Part(bird, "Glow", SoftGlow("fx-bird-glow", Color(1.0f, 0.85f, 0.35f), 0.9f), -1, Color(1, 1, 1, 0));
+    Part(bird, "Glow", BirdGlow(), -1, Color(1, 1, 1, 0));
     auto clip = [](const std::string& name, float length, bool flying) {
         engine::AnimationClip c;
         c.name = name;

@@ -27,6 +27,8 @@ public:
     // Gives the bird inside a dragon bubble its picture and its two animations: "state1" bobbing in
     // the bubble, "state2" flapping in flight. Both move a child, so a flight path moves the bird.
     static void DressBird(engine::GameObject& bird, engine::SpriteRef picture);
+    // The glow DressBird puts behind every bird.
+    static engine::SpriteRef BirdGlow();
     // Leaves drifting down where a bird takes off; kind 0..4 follows the dragon bubble's kind.
     static engine::PrefabRef FallingLeaves(int kind);
 };

@@ -147,6 +147,11 @@ GameSceneTemplates Make() {
         t.lockers.push_back(engine::MakePrefab("Locker" + std::to_string(kind + 1),
                                                [kind](GameObject& obj) { Draw(obj, BubbleArt::Locker(kind)); }));
     for (int kind = 0; kind < 5; ++kind) t.dragons.push_back(DragonLook(kind));
+    // Their pictures are painted with the scene, as every other kind's are (the sprite manager
+    // holds those), not in the frame where the board first shows a dragon bubble.
+    for (int kind = 0; kind < 5; ++kind) BubbleArt::DragonGlass(kind), BubbleArt::Bird(kind);
+    BubbleArt::DragonShine();
+    EffectsArt::BirdGlow();
     t.overlays = {
         engine::MakePrefab("Frost1", [](GameObject& obj) { Draw(obj, BubbleArt::Frost(1)); }),
         engine::MakePrefab("Frost2", [](GameObject& obj) { Draw(obj, BubbleArt::Frost(2)); }),

@@ -27,7 +27,12 @@ void Painter::Over(Color& dst, Color src, float cover) {
 }
 
 uint32_t Painter::Argb(Color c) {
-    auto b = [](float v) { return uint32_t(std::lround(Clamp01(v) * 255.0f)); };
+    // lround without the library call (every pixel of every picture comes through here): a float
+    // of 0..255 plus a half is exact in a double, so cutting it rounds halves up as lround does.
+    auto b = [](float v) {
+        const double x = Clamp01(v) * 255.0f;
+        return x >= 0 ? uint32_t(x + 0.5) : uint32_t(std::lround(x));
+    };
     return (b(c.a) << 24) | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
 }
 

@@ -333,13 +333,20 @@ void Engine::LateUpdatePhase() {
 }
 
 void Engine::RenderPhase() {
-    frame_.clear();
+    BuildFrame(frame_);
+    if (platform_->drawsFrames()) platform_->Render(frame_);
+}
+
+void Engine::BuildFrame(RenderFrame& frame) {
+    frame.clear();
     if (!platform_->drawsFrames()) return;
-    frame_.canvasSize = CanvasSize();
+    Engine* saved = current;
+    current = this;
+    frame.canvasSize = CanvasSize();
     if (Camera* cam = Camera::main()) {
-        frame_.cameraPosition = cam->transform()->position();
-        frame_.orthographicSize = cam->orthographicSize;
-        frame_.clearColor = cam->backgroundColor;
+        frame.cameraPosition = cam->transform()->position();
+        frame.orthographicSize = cam->orthographicSize;
+        frame.clearColor = cam->backgroundColor;
     }
     if (shownDirty_) {
         shownRenderers_.clear();
@@ -349,10 +356,10 @@ void Engine::RenderPhase() {
     }
     for (Renderer* r : shownRenderers_) {
         if (!r->enabled || !r->alive() || !r->gameObject()->activeInHierarchy()) continue;
-        r->Emit(frame_);
+        r->Emit(frame);
     }
-    frame_.Sort();
-    platform_->Render(frame_);
+    frame.Sort();
+    current = saved;
 }
 
 void Engine::Cleanup() {

@@ -71,6 +71,9 @@ public:
     AudioSystem& audio() { return *audio_; }
     TimeState& time() { return time_; }
     const RenderFrame& lastFrame() const { return frame_; }
+    // The draw list the scene would give now, as the render phase makes it, into `frame`; changes
+    // nothing else (the window loop prepares the first frame's pictures from it).
+    void BuildFrame(RenderFrame& frame);
 
     // Input delivered with the next frame, after what the platform reports (input scripts, tests).
     void Inject(const InputEvents::Event& e) { injected_.push_back(e); }

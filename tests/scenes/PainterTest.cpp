@@ -2,6 +2,9 @@
 // texture pixels it gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/Painter.h"
 #include "engine/Render.h"
 
@@ -26,6 +29,15 @@ TEST_F(PainterTest, PixelsAreClampedAndRoundedPerChannel) {
     for (const Case& k : {Case{{1, 0, 0, 1}, 0xFFFF0000u}, Case{{0.5f, 0.25f, 2.0f, 0.5f}, 0x808040FFu},
                           Case{{-1, 0.002f, 0.998f, 0}, 0x000001FEu}})
         EXPECT_EQ(Painter::Argb(k.c), k.argb) << std::hex << k.argb;
+    // Rounded as lround rounds, also at the floats just either side of every half step.
+    for (int k = 0; k < 256; ++k) {
+        float v = (k + 0.5f) / 255.0f;
+        for (int step = 0; step < 3; ++step) v = std::nextafter(v, 0.0f);
+        for (int step = 0; step < 7; ++step, v = std::nextafter(v, 2.0f)) {
+            const uint32_t want = static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            EXPECT_EQ(Painter::Argb({0, 0, v, 0}), want) << "at " << v;
+        }
+    }
 }
 
 TEST_F(PainterTest, ALayerThatCoversNothingLeavesThePixelsBelowExactlyAsTheyWere) {

@@ -2,6 +2,9 @@
 // sorting order, textures the right way up, the canvas, texts and the letterbox.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "SdlTestSupport.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -243,6 +246,37 @@ TEST_F(OffscreenRenderTest, MissingFontIsReportedOnceAndTextSkipped) {
     EXPECT_TRUE(e.At(240, 600).Near(kRed)) << "the rest of the frame is still drawn";
 }
 
+TEST_F(OffscreenRenderTest, APreparedFrameIsDrawnFromWhatWasMadeAndLooksTheSame) {
+    // A sprite drawn smaller than its texture (a resampled copy), one grown, and a text.
+    std::vector<uint32_t> pixels(64 * 64);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000 | static_cast<uint32_t>(i * 2654435761u >> 8);
+    SpriteRef sprite = Sprite::FromTexture(Textures::Create("noise", 64, 64, pixels));
+    auto picture = [&](bool prepare, size_t& copiesBefore, size_t& copiesAfter) {
+        OffscreenEngine e;
+        AddCamera();
+        AddQuad({-1, 1, 0}, {0.37f, 0.41f}, Color::white(), 0, sprite);
+        AddQuad({1, -1, 0}, {1.9f, 1.3f}, Color::white(), 1, sprite);
+        GameObject::Create("Label")->AddComponent<TextMesh>()->text = "Score: 0";
+        if (prepare) {
+            RenderFrame upcoming;
+            e.engine->BuildFrame(upcoming);
+            e.platform->Prepare(upcoming);
+            EXPECT_EQ(e.platform->renderer().texts().size(), 1u) << "the text made before the first frame";
+        }
+        copiesBefore = e.platform->renderer().sprites()->size();
+        e.StepAndDraw();
+        copiesAfter = e.platform->renderer().sprites()->size();
+        return e.pixels;
+    };
+    size_t plainBefore = 0, plainAfter = 0, preparedBefore = 0, preparedAfter = 0;
+    std::vector<uint32_t> plain = picture(false, plainBefore, plainAfter);
+    std::vector<uint32_t> prepared = picture(true, preparedBefore, preparedAfter);
+    EXPECT_EQ(plainAfter, 2u);
+    EXPECT_EQ(preparedBefore, 2u) << "both copies made before the first frame";
+    EXPECT_EQ(preparedAfter, 2u) << "the first frame made none";
+    EXPECT_TRUE(prepared == plain) << "preparing changes no pixel";
+}
+
 TEST_F(OffscreenRenderTest, TextCacheForgetsStringsNoLongerDrawn) {
     OffscreenEngine e;
     AddCamera();
@@ -346,6 +380,132 @@ TEST(SpriteResample, ShrinksByAreaWithoutDarkFringesAndFlips) {
     uint32_t mid = out[4] & 255;
     EXPECT_GT(mid, 64u);
     EXPECT_LT(mid, 255u);
+}
+
+// The plain definition of a sprite copy's pixel, one tap after the other: the resampler's fast
+// forms must give the same bits, or a picture would change with the machine's instruction set.
+std::vector<uint32_t> PlainResample(const engine::TextureData& data, const engine::SdlSpriteCache::Request& r) {
+    struct Tap {
+        int index;
+        float weight;
+    };
+    auto axis = [](int start, int n, int m, bool flip) {
+        std::vector<std::vector<Tap>> out(m);
+        const float ratio = float(n) / float(m);
+        for (int d = 0; d < m; ++d) {
+            int from = flip ? m - 1 - d : d;
+            if (m <= n) {
+                float lo = from * ratio, hi = (from + 1) * ratio;
+                for (int i = static_cast<int>(lo); i < n && i < hi; ++i) {
+                    float w = std::min(hi, float(i + 1)) - std::max(lo, float(i));
+                    if (w > 0) out[d].push_back({start + i, w / ratio});
+                }
+            } else {
+                float c = (from + 0.5f) * ratio - 0.5f;
+                int i0 = static_cast<int>(std::floor(c));
+                float t = c - i0;
+                out[d].push_back({start + std::clamp(i0, 0, n - 1), 1 - t});
+                out[d].push_back({start + std::clamp(i0 + 1, 0, n - 1), t});
+            }
+        }
+        return out;
+    };
+    auto xs = axis(r.srcX, r.srcW, r.dstW, r.flipX), ys = axis(r.srcY, r.srcH, r.dstH, r.flipY);
+    std::vector<uint32_t> out(static_cast<size_t>(r.dstW) * r.dstH);
+    for (int y = 0; y < r.dstH; ++y)
+        for (int x = 0; x < r.dstW; ++x) {
+            float a = 0, cr = 0, cg = 0, cb = 0;
+            for (const Tap& ty : ys[y])
+                for (const Tap& tx : xs[x]) {
+                    uint32_t p = data.pixels[static_cast<size_t>(ty.index) * data.width + tx.index];
+                    float w = ty.weight * tx.weight, pa = float(p >> 24) * w;
+                    a += pa;
+                    cr += float(p >> 16 & 255) * pa;
+                    cg += float(p >> 8 & 255) * pa;
+                    cb += float(p & 255) * pa;
+                }
+            if (a > 0.5f) {
+                auto ch = [a](float v) { return static_cast<uint32_t>(std::clamp(v / a + 0.5f, 0.0f, 255.0f)); };
+                out[static_cast<size_t>(y) * r.dstW + x] = static_cast<uint32_t>(std::clamp(a + 0.5f, 0.0f, 255.0f))
+                                                               << 24 |
+                                                           ch(cr) << 16 | ch(cg) << 8 | ch(cb);
+            }
+        }
+    return out;
+}
+
+TEST(SpriteResample, GivesThePlainDefinitionsBits) {
+    // A picture with every kind of texel: opaque, half and fully transparent, saturated channels.
+    engine::TextureData t;
+    t.width = 37;
+    t.height = 29;
+    uint32_t seed = 12345;
+    for (int i = 0; i < t.width * t.height; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        uint32_t alpha = i % 6 == 0 ? 0 : i % 4 == 0 ? seed >> 24 : 255;
+        t.pixels.push_back(alpha << 24 | (seed >> 8 & 0xFFFFFF));
+    }
+    struct Case {
+        const char* what;
+        int srcX, srcY, srcW, srcH, dstW, dstH;
+        bool flipX, flipY;
+    };
+    const Case cases[] = {
+        {"grown both ways", 0, 0, 37, 29, 83, 61, false, false},
+        {"shrunk both ways", 0, 0, 37, 29, 9, 7, false, false},
+        {"shrunk across, grown down", 0, 0, 37, 29, 13, 64, false, false},
+        {"part of the picture, flipped", 5, 3, 20, 17, 31, 11, true, true},
+        {"a width with no group of four", 2, 2, 30, 20, 3, 5, true, false},
+        {"the same size, flipped", 0, 0, 37, 29, 37, 29, false, true},
+        {"one pixel", 10, 10, 8, 8, 1, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        engine::SdlSpriteCache::Request r;
+        r.srcX = c.srcX, r.srcY = c.srcY, r.srcW = c.srcW, r.srcH = c.srcH;
+        r.dstW = c.dstW, r.dstH = c.dstH;
+        r.flipX = c.flipX, r.flipY = c.flipY;
+        EXPECT_EQ(engine::SdlSpriteCache::Resample(t, r), PlainResample(t, r)) << c.what;
+    }
+}
+
+TEST(SdlTexts, FontFilesLoadAndAMissingOrBrokenOneIsOneLogLine) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(renderer);
+    const std::string notAFont = std::string(BR_BINARY_DIR) + "/CMakeCache.txt";
+    struct Case {
+        const char* what;
+        std::string path;
+        bool draws;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"the DejaVu font", engine::FontFiles{}.regular, true, nullptr},
+        {"a folder", "/tmp", false, "missing or unreadable"},
+        {"not a font", notAFont, false, "not a usable font"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        {
+            engine::SdlTextCache texts(renderer, {c.path, c.path});
+            for (int size : {12, 30}) {
+                engine::SdlTextCache::Rendered r =
+                    texts.Get("Score: 0", float(size), false, 0, engine::SdlTextCache::Align::Center);
+                EXPECT_EQ(r.texture != nullptr, c.draws) << c.what;
+                if (c.draws) {
+                    EXPECT_GT(r.width, size) << c.what;
+                }
+            }
+        }
+        if (c.logged) {
+            EXPECT_EQ(log.lines().size(), 1u) << c.what;
+            EXPECT_TRUE(log.contains(c.logged)) << c.what;
+        } else {
+            EXPECT_TRUE(log.lines().empty()) << c.what;
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace

@@ -343,6 +343,10 @@ SdlPlatform::PresentResult SdlPlatform::Present(const RenderFrame& frame) {
     return result;
 }
 
+void SdlPlatform::Prepare(const RenderFrame& frame) {
+    if (visible()) renderer_->Prepare(frame);
+}
+
 bool SdlPlatform::SaveScreenshot(const RenderFrame& frame, const std::string& path) {
 #ifdef __EMSCRIPTEN__
     (void)frame;

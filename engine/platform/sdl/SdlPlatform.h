@@ -76,6 +76,8 @@ public:
     // Draws what changed since the last frame and, in the window, shows it (waiting for the
     // display's refresh with vsync). An unchanged frame is neither drawn nor shown.
     PresentResult Present(const RenderFrame& frame);
+    // Makes what the frame will be drawn from, drawing and showing nothing (SdlRenderer::Prepare).
+    void Prepare(const RenderFrame& frame);
     // Sleeps until an event arrives or timeoutMs pass; true when there is an event.
     bool WaitForEvents(int timeoutMs);
     // Draws the frame and writes the picture as a PNG; false (after a log line) on failure.

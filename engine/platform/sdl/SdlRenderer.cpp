@@ -249,6 +249,13 @@ void SdlRenderer::Draw(const RenderFrame& frame) {
     Remember(view);
 }
 
+void SdlRenderer::Prepare(const RenderFrame& frame) {
+    Letterbox vp = viewport();
+    if (vp.w <= 0) return;
+    const Projection world = Projection::For(false, frame, vp), canvas = Projection::For(true, frame, vp);
+    for (const DrawItem& item : frame.items) PlanItem(item, frame, vp, world, canvas);
+}
+
 const FrameUpdate& SdlRenderer::DrawChanges(const RenderFrame& frame, bool partial) {
     update_ = {};
     Letterbox vp = viewport();

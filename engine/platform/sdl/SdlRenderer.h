@@ -47,6 +47,9 @@ public:
     // Draws what differs from the last drawn frame (does not present). With partial false any
     // difference redraws everything (a GPU's back buffer holds no earlier picture).
     const FrameUpdate& DrawChanges(const RenderFrame& frame, bool partial);
+    // Makes what the frame's items are drawn from (uploads, sprite copies at their drawn size,
+    // texts) and draws nothing: a later frame with the same items finds them made.
+    void Prepare(const RenderFrame& frame);
     // The next DrawChanges draws everything (the window was resized, uncovered or re-created).
     void ForgetLastFrame() { haveLast_ = false; }
     Letterbox viewport() const;
@@ -66,6 +69,8 @@ public:
     // Small textures drawn from shared pages (renderers other than the software one).
     bool atlas() const { return atlas_ != nullptr; }
     const SdlTextCache& texts() const { return *text_; }
+    // Null with a graphics card (the atlas serves instead).
+    const SdlSpriteCache* sprites() const { return sprites_.get(); }
 
 private:
     struct Projection;

@@ -1,6 +1,9 @@
 #include "engine/platform/sdl/SdlSpriteCache.h"
 
 #include <malloc.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -10,35 +13,104 @@
 namespace engine {
 namespace {
 
-struct Tap {
-    int index;
-    float weight;
+// For each of m destination pixels, the source pixels of [start, start + n) it takes and how
+// much, in flat arrays: tap k of pixel d at k * m + d. Every pixel has the same number of taps,
+// padded with taps of weight 0: they add exactly nothing (every sum here starts at +0 and only
+// grows), and with a fixed count four neighbouring pixels can be summed side by side.
+struct AxisTaps {
+    int count = 0, m = 0;
+    std::vector<int> index;
+    std::vector<float> weight;
+    int Index(int d, int k) const { return index[static_cast<size_t>(k) * m + d]; }
+    float Weight(int d, int k) const { return weight[static_cast<size_t>(k) * m + d]; }
 };
 
-// For each of m destination pixels, the source pixels of [start, start + n) it takes and how much.
-std::vector<std::vector<Tap>> AxisWeights(int start, int n, int m, bool flip) {
-    std::vector<std::vector<Tap>> out(m);
+AxisTaps AxisWeights(int start, int n, int m, bool flip) {
+    std::vector<std::vector<std::pair<int, float>>> taps(m);
     const float ratio = float(n) / float(m);
     for (int d = 0; d < m; ++d) {
         int from = flip ? m - 1 - d : d;
-        auto& taps = out[d];
+        auto& t = taps[d];
         if (m <= n) {
             float lo = from * ratio, hi = (from + 1) * ratio;
             for (int i = static_cast<int>(lo); i < n && i < hi; ++i) {
                 float w = std::min(hi, float(i + 1)) - std::max(lo, float(i));
-                if (w > 0) taps.push_back({start + i, w / ratio});
+                if (w > 0) t.push_back({start + i, w / ratio});
             }
         } else {
             float c = (from + 0.5f) * ratio - 0.5f;
             int i0 = static_cast<int>(std::floor(c));
-            float t = c - i0;
-            int a = std::clamp(i0, 0, n - 1), b = std::clamp(i0 + 1, 0, n - 1);
-            taps.push_back({start + a, 1 - t});
-            taps.push_back({start + b, t});
+            float w = c - i0;
+            t.push_back({start + std::clamp(i0, 0, n - 1), 1 - w});
+            t.push_back({start + std::clamp(i0 + 1, 0, n - 1), w});
         }
     }
+    AxisTaps out;
+    out.m = m;
+    for (const auto& t : taps) out.count = std::max(out.count, static_cast<int>(t.size()));
+    out.index.assign(static_cast<size_t>(m) * out.count, start);
+    out.weight.assign(static_cast<size_t>(m) * out.count, 0.0f);
+    for (int d = 0; d < m; ++d)
+        for (size_t k = 0; k < taps[d].size(); ++k) {
+            out.index[k * m + d] = taps[d][k].first;
+            out.weight[k * m + d] = taps[d][k].second;
+        }
     return out;
 }
+
+// One destination pixel: the alpha-weighted sum of its taps, y taps outside, x taps inside, so
+// that the edges of a shape keep their colour instead of darkening towards transparent black.
+uint32_t BlendOne(const TextureData& data, const AxisTaps& ys, int y, const AxisTaps& xs, int x) {
+    float a = 0, cr = 0, cg = 0, cb = 0;
+    for (int j = 0; j < ys.count; ++j) {
+        const uint32_t* row = data.pixels.data() + static_cast<size_t>(ys.Index(y, j)) * data.width;
+        for (int i = 0; i < xs.count; ++i) {
+            uint32_t p = row[xs.Index(x, i)];
+            float w = ys.Weight(y, j) * xs.Weight(x, i), pa = float(p >> 24) * w;
+            a += pa;
+            cr += float(p >> 16 & 255) * pa;
+            cg += float(p >> 8 & 255) * pa;
+            cb += float(p & 255) * pa;
+        }
+    }
+    if (!(a > 0.5f)) return 0;
+    auto ch = [a](float v) { return static_cast<uint32_t>(std::clamp(v / a + 0.5f, 0.0f, 255.0f)); };
+    return static_cast<uint32_t>(std::clamp(a + 0.5f, 0.0f, 255.0f)) << 24 | ch(cr) << 16 | ch(cg) << 8 | ch(cb);
+}
+
+#ifdef __SSE2__
+// BlendOne for the four pixels x to x + 3, one per lane: each lane does BlendOne's operations in
+// BlendOne's order, so the bits are the same.
+void BlendFour(const TextureData& data, const AxisTaps& ys, int y, const AxisTaps& xs, int x, uint32_t* out) {
+    const __m128i bytes = _mm_set1_epi32(255);
+    __m128 a = _mm_setzero_ps(), cr = a, cg = a, cb = a;
+    for (int j = 0; j < ys.count; ++j) {
+        const uint32_t* row = data.pixels.data() + static_cast<size_t>(ys.Index(y, j)) * data.width;
+        const __m128 wy = _mm_set1_ps(ys.Weight(y, j));
+        for (int k = 0; k < xs.count; ++k) {
+            const int* at = &xs.index[static_cast<size_t>(k) * xs.m + x];
+            __m128i p = _mm_set_epi32(static_cast<int>(row[at[3]]), static_cast<int>(row[at[2]]),
+                                      static_cast<int>(row[at[1]]), static_cast<int>(row[at[0]]));
+            __m128 wx = _mm_loadu_ps(&xs.weight[static_cast<size_t>(k) * xs.m + x]);
+            __m128 pa = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(p, 24)), _mm_mul_ps(wy, wx));
+            a = _mm_add_ps(a, pa);
+            cr = _mm_add_ps(cr, _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 16), bytes)), pa));
+            cg = _mm_add_ps(cg, _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 8), bytes)), pa));
+            cb = _mm_add_ps(cb, _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(p, bytes)), pa));
+        }
+    }
+    // clamp(v, 0, 255) as max then min, cut to a whole number; lanes with no alpha come out 0.
+    const __m128 half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f);
+    auto channel = [&](__m128 v) {
+        return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_div_ps(v, a), half), zero), top));
+    };
+    __m128i alpha = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(a, half), zero), top));
+    __m128i pixel = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(alpha, 24), _mm_slli_epi32(channel(cr), 16)),
+                                 _mm_or_si128(_mm_slli_epi32(channel(cg), 8), channel(cb)));
+    pixel = _mm_and_si128(pixel, _mm_castps_si128(_mm_cmpgt_ps(a, half)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixel);
+}
+#endif
 
 }  // namespace
 
@@ -54,33 +126,21 @@ SdlSpriteCache::~SdlSpriteCache() {
     for (auto& [k, e] : entries_) SDL_DestroyTexture(e.texture);
 }
 
+void SdlSpriteCache::Resample(const TextureData& data, const Request& r, uint32_t* out, int pitch) {
+    const AxisTaps xs = AxisWeights(r.srcX, r.srcW, r.dstW, r.flipX);
+    const AxisTaps ys = AxisWeights(r.srcY, r.srcH, r.dstH, r.flipY);
+    for (int y = 0; y < r.dstH; ++y, out += pitch) {
+        int x = 0;
+#ifdef __SSE2__
+        for (; x + 4 <= r.dstW; x += 4) BlendFour(data, ys, y, xs, x, out + x);
+#endif
+        for (; x < r.dstW; ++x) out[x] = BlendOne(data, ys, y, xs, x);
+    }
+}
+
 std::vector<uint32_t> SdlSpriteCache::Resample(const TextureData& data, const Request& r) {
     std::vector<uint32_t> out(static_cast<size_t>(r.dstW) * r.dstH);
-    auto xs = AxisWeights(r.srcX, r.srcW, r.dstW, r.flipX);
-    auto ys = AxisWeights(r.srcY, r.srcH, r.dstH, r.flipY);
-    for (int y = 0; y < r.dstH; ++y) {
-        for (int x = 0; x < r.dstW; ++x) {
-            float a = 0, cr = 0, cg = 0, cb = 0;
-            for (const Tap& ty : ys[y]) {
-                const uint32_t* row = data.pixels.data() + static_cast<size_t>(ty.index) * data.width;
-                for (const Tap& tx : xs[x]) {
-                    uint32_t p = row[tx.index];
-                    float w = ty.weight * tx.weight, pa = float(p >> 24) * w;
-                    a += pa;
-                    cr += float(p >> 16 & 255) * pa;
-                    cg += float(p >> 8 & 255) * pa;
-                    cb += float(p & 255) * pa;
-                }
-            }
-            uint32_t pixel = 0;
-            if (a > 0.5f) {
-                auto ch = [a](float v) { return static_cast<uint32_t>(std::clamp(v / a + 0.5f, 0.0f, 255.0f)); };
-                pixel = static_cast<uint32_t>(std::clamp(a + 0.5f, 0.0f, 255.0f)) << 24 | ch(cr) << 16 | ch(cg) << 8 |
-                        ch(cb);
-            }
-            out[static_cast<size_t>(y) * r.dstW + x] = pixel;
-        }
-    }
+    Resample(data, r, out.data(), r.dstW);
     return out;
 }
 
@@ -92,11 +152,19 @@ SDL_Texture* SdlSpriteCache::Get(const Request& request, const TextureData& data
     if (request.srcX < 0 || request.srcY < 0 || request.srcW <= 0 || request.srcH <= 0 ||
         request.srcX + request.srcW > data.width || request.srcY + request.srcH > data.height)
         return nullptr;
-    std::vector<uint32_t> pixels = Resample(data, request);
+    // Resampled straight into the texture's own pixels: a window-sized copy is megabytes, and a
+    // second buffer would cost as much again in fresh pages and copying.
     SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, request.dstW, request.dstH);
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, request.dstW, request.dstH);
     if (!tex) return nullptr;
-    SDL_UpdateTexture(tex, nullptr, pixels.data(), request.dstW * 4);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    Resample(data, request, static_cast<uint32_t*>(pixels), pitch / 4);
+    SDL_UnlockTexture(tex);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     size_t bytes = static_cast<size_t>(request.dstW) * request.dstH * 4;
     entries_[request] = {tex, frame_, bytes};

@@ -47,6 +47,8 @@ public:
     // The source rectangle resampled to dstW x dstH, in 0xAARRGGBB: an area average when
     // shrinking, linear when growing, with alpha weighting so edges keep their colour.
     static std::vector<uint32_t> Resample(const TextureData& data, const Request& r);
+    // The same into out, whose rows start pitch pixels apart.
+    static void Resample(const TextureData& data, const Request& r, uint32_t* out, int pitch);
 
 private:
     struct Entry {

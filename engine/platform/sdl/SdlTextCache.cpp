@@ -4,8 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/Log.h"
 
@@ -39,8 +39,15 @@ TTF_Font* SdlTextCache::Font(bool bold, int size) {
     if (auto it = face.sizes.find(size); it != face.sizes.end()) return it->second;
     const std::string& path = bold ? files_.bold : files_.regular;
     if (face.data.empty()) {
+        // In one read: character by character, a font of 700 kB takes milliseconds of the frame
+        // that first shows a text.
+        std::error_code ec;
+        const bool file = std::filesystem::is_regular_file(path, ec);
+        const std::uintmax_t size = file ? std::filesystem::file_size(path, ec) : 0;
         std::ifstream in(path, std::ios::binary);
-        face.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        face.data.resize(ec ? 0 : static_cast<size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(face.data.data()), static_cast<std::streamsize>(face.data.size())))
+            face.data.clear();
         if (face.data.empty()) {
             face.missing = true;
             Debug::LogError(path + ": font file missing or unreadable; texts in this font are not drawn");
