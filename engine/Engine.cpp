@@ -157,7 +157,6 @@ void Engine::UnloadScene() {
 
 void Engine::RemoveRenderer(Renderer* r) {
     std::erase(renderers_, r);
-    std::erase(shownRenderers_, r);
     TreeChanged();
 }
 void Engine::RemoveCamera(Camera* c) {
@@ -348,11 +347,11 @@ void Engine::BuildFrame(RenderFrame& frame) {
         frame.orthographicSize = cam->orthographicSize;
         frame.clearColor = cam->backgroundColor;
     }
-    if (shownDirty_) {
+    if (shownVersion_ != treeVersion_) {
         shownRenderers_.clear();
         for (Renderer* r : renderers_)
             if (r->gameObject()->activeInHierarchy()) shownRenderers_.push_back(r);
-        shownDirty_ = false;
+        shownVersion_ = treeVersion_;
     }
     for (Renderer* r : shownRenderers_) {
         if (!r->enabled || !r->alive() || !r->gameObject()->activeInHierarchy()) continue;

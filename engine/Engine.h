@@ -113,10 +113,7 @@ public:
     // The hierarchy changed: an object moved to another parent, became active or inactive, or
     // gained a component. The render phase looks again at which renderers can be seen, and the
     // canvases walk their trees again for the drawing order.
-    void TreeChanged() {
-        ++treeVersion_;
-        shownDirty_ = true;
-    }
+    void TreeChanged() { ++treeVersion_; }
     long long treeVersion() const { return treeVersion_; }
     void AddCamera(Camera* c) { cameras_.push_back(c); }
     void RemoveCamera(Camera* c);
@@ -166,8 +163,7 @@ private:
     // Those on objects active in the hierarchy, in the same order: most of the pool's bubbles wait
     // inactive, and every frame would visit them all.
     std::vector<Renderer*> shownRenderers_;
-    bool shownDirty_ = true;
-    long long treeVersion_ = 0;
+    long long treeVersion_ = 0, shownVersion_ = -1;  // shownRenderers_ is of shownVersion_
     std::vector<Camera*> cameras_;
     struct DelayedDestroy {
         Ref<GameObject> obj;

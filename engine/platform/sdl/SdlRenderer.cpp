@@ -167,25 +167,13 @@ SDL_Rect Around(float x0, float y0, float x1, float y1, int margin = 1) {
     return {l, t, std::max(0, r - l), std::max(0, b - t)};
 }
 
-// FNV-1a over words: only a quick filter before the exact comparison, so any collision is harmless.
-struct Hasher {
+// FNV-1a over a signature's words: only a quick filter before the exact comparison, so any
+// collision is harmless.
+uint64_t HashWords(const uint32_t* words, size_t n) {
     uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* data, size_t n) {
-        auto* p = static_cast<const unsigned char*>(data);
-        // Eight bytes at a time; a vertex is a few dozen of them.
-        for (; n >= 8; p += 8, n -= 8) {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            h = (h ^ word) * 1099511628211ull;
-            h ^= h >> 32;
-        }
-        for (; n > 0; ++p, --n) h = (h ^ *p) * 1099511628211ull;
-    }
-    template <class T>
-    void Add(const T& v) {
-        Bytes(&v, sizeof v);
-    }
-};
+    for (size_t i = 0; i < n; ++i) h = (h ^ words[i]) * 1099511628211ull;
+    return h;
+}
 
 // An item's signature, as 32-bit words.
 struct Words {
@@ -252,8 +240,7 @@ void SdlRenderer::Draw(const RenderFrame& frame) {
 void SdlRenderer::Prepare(const RenderFrame& frame) {
     Letterbox vp = viewport();
     if (vp.w <= 0) return;
-    const Projection world = Projection::For(false, frame, vp), canvas = Projection::For(true, frame, vp);
-    for (const DrawItem& item : frame.items) PlanItem(item, frame, vp, world, canvas);
+    PlanFrame(frame, vp);
 }
 
 const FrameUpdate& SdlRenderer::DrawChanges(const RenderFrame& frame, bool partial) {
@@ -310,9 +297,8 @@ void SdlRenderer::PlanFrame(const RenderFrame& frame, const Letterbox& vp) {
         if (!SDL_IntersectRect(&b, &screen, &b)) b = {0, 0, 0, 0};
         const size_t first = currentWords_.size();
         Sign(plans_.back(), item, frame);
-        Hasher h;
-        h.Bytes(currentWords_.data() + first, (currentWords_.size() - first) * 4);
-        current_.push_back({h.h, first, currentWords_.size() - first, plans_.back().bounds});
+        const size_t count = currentWords_.size() - first;
+        current_.push_back({HashWords(currentWords_.data() + first, count), first, count, plans_.back().bounds});
     }
 }
 

@@ -72,14 +72,6 @@ bool IsUprightQuad(const int prev[3], int k0, int k1, int k2, const SDL_Vertex* 
            SameColour(v[a].color, v[c2].color);
 }
 
-bool Intersect(SDL_Rect& r, const SDL_Rect& with) {
-    if (r.w <= 0 || r.h <= 0 || with.w <= 0 || with.h <= 0) return false;
-    int x0 = std::max(r.x, with.x), y0 = std::max(r.y, with.y);
-    int x1 = std::min(r.x + r.w, with.x + with.w), y1 = std::min(r.y + r.h, with.y + with.h);
-    r = {x0, y0, x1 - x0, y1 - y0};
-    return r.w > 0 && r.h > 0;
-}
-
 // floor(n / d) for d > 0.
 int64_t FloorDiv(int64_t n, int64_t d) {
     int64_t q = n / d;
@@ -215,7 +207,8 @@ void DrawTriangle(const Source& src, const Target& target, const Channels& ch, c
     }
 
     SDL_Surface* dst = target.surface;
-    if (!Intersect(rect, {0, 0, dst->w, dst->h}) || !Intersect(rect, target.clip)) return;
+    const SDL_Rect surface{0, 0, dst->w, dst->h};
+    if (!SDL_IntersectRect(&rect, &surface, &rect) || !SDL_IntersectRect(&rect, &target.clip, &rect)) return;
 
     // By the next frame the sprite's texels have left the cache, and a turned sprite walks them
     // across rows, where the processor cannot guess the next line: ask for them all at once.
