@@ -40,7 +40,10 @@ void Physics2D::Remove(Collider2D* collider) {
 
 void Physics2D::SyncTransforms() {
     for (Rigidbody2D* b : bodies_) b->PushTransform();
-    for (Collider2D* c : colliders_) c->Refresh();
+    // A collider whose shape changed is put on its body again, which moves it to the end of the
+    // list: the walk goes over a copy, so that no other collider is skipped.
+    syncing_.assign(colliders_.begin(), colliders_.end());
+    for (Collider2D* c : syncing_) c->Refresh();
 }
 
 void Physics2D::Step(float dt) {

@@ -51,6 +51,7 @@ private:
     std::unique_ptr<b2World> world_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
+    std::vector<Collider2D*> syncing_;  // the colliders being brought up to date
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // 2D physics: falling, one-off forces against mass, kinematic switching, transforms flowing both
 // ways, point overlap, and bodies following their object's active state and lifetime.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include "engine/BoxCollider2D.h"
@@ -219,6 +220,27 @@ TEST_F(PhysicsTest, OverlapFollowsMovesAndShapeChangesWithoutAStep) {
     parent->transform().SetPosition({-5, -5});
     Collider2D* hit = physics.OverlapPoint({-4, -5});
     EXPECT_EQ(hit ? hit->gameObject() : nullptr, child);
+
+    // And keeps following it once it has been looked at: moved, grown, turned, with a kinematic
+    // body under the same parent going along.
+    GameObject* rider = ball({0, 0}, true);
+    rider->transform().SetParent(&parent->transform(), false);
+    rider->transform().SetLocalPosition({0, 2, 0});
+    engine.Step();
+    parent->transform().SetPosition({5, -5});
+    EXPECT_EQ(physics.OverlapPoint({-4, -5}), nullptr);
+    hit = physics.OverlapPoint({6, -5});
+    EXPECT_EQ(hit ? hit->gameObject() : nullptr, child);
+    parent->transform().SetLocalScale({3, 3, 1});
+    hit = physics.OverlapPoint({9.4f, -5});  // the unit box now 3 wide, its centre 3 to the right
+    EXPECT_EQ(hit ? hit->gameObject() : nullptr, child);
+    parent->transform().SetLocalEulerAngles({0, 0, 90});
+    hit = physics.OverlapPoint({5, -2});
+    EXPECT_EQ(hit ? hit->gameObject() : nullptr, child);
+    engine.Step();
+    const b2Vec2 at = rider->GetComponent<Rigidbody2D>()->body()->GetPosition();
+    EXPECT_NEAR(at.x, -1, 1e-4f);  // 2 up, scaled by 3 and turned a quarter to the left
+    EXPECT_NEAR(at.y, -5, 1e-4f);
 }
 
 TEST_F(PhysicsTest, OverlapPrefersTheNearestAndCanListAll) {
