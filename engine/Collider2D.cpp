@@ -34,6 +34,12 @@ Collider2D::ShapeKey Collider2D::currentKey() const {
     return {offset, extent(), {s.x, s.y}, isTrigger};
 }
 
+Collider2D::ShapeKey Collider2D::currentKey(long long stamp) const {
+    // The scale only moves with the placement; the shape's own fields may change at any time.
+    if (stamp != seenStamp_) return currentKey();
+    return {offset, extent(), key_.scale, isTrigger};
+}
+
 void Collider2D::Attach() {
     Release();
     Rigidbody2D* rb = GetComponent<Rigidbody2D>();
@@ -84,19 +90,22 @@ void Collider2D::Forget() {
 
 void Collider2D::Refresh() {
     if (!fixture_) return;
-    if (!(currentKey() == key_)) {
+    Transform* t = transform();
+    const long long stamp = t->worldStamp();
+    if (!(currentKey(stamp) == key_)) {
         Attach();
         return;
     }
-    if (!ownBody_) return;
-    Transform* t = transform();
-    Vector3 p = t->position();
-    float angle = t->eulerZ();
-    if (p.x != seenPosition_.x || p.y != seenPosition_.y || angle != seenAngle_) {
-        ownBody_->SetTransform({p.x, p.y}, angle * kDeg2Rad);
-        seenPosition_ = p.xy();
-        seenAngle_ = angle;
+    if (ownBody_ && stamp != seenStamp_) {
+        Vector3 p = t->position();
+        float angle = t->eulerZ();
+        if (p.x != seenPosition_.x || p.y != seenPosition_.y || angle != seenAngle_) {
+            ownBody_->SetTransform({p.x, p.y}, angle * kDeg2Rad);
+            seenPosition_ = p.xy();
+            seenAngle_ = angle;
+        }
     }
+    seenStamp_ = stamp;
 }
 
 bool Collider2D::OverlapPoint(Vector2 point) {

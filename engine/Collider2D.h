@@ -47,6 +47,8 @@ private:
         bool operator==(const ShapeKey&) const = default;
     };
     ShapeKey currentKey() const;
+    // The same, reusing the scale last seen when the placement's stamp has not moved.
+    ShapeKey currentKey(long long stamp) const;
     // Puts the shape on the object's body, or on a static body of its own.
     void Attach();
     void Release();
@@ -61,6 +63,7 @@ private:
     ShapeKey key_;
     Vector2 seenPosition_{};
     float seenAngle_ = 0;
+    long long seenStamp_ = -1;  // the transform's world stamp key_.scale and seenPosition_ belong to
     long long serial_ = 0;
 };
 

@@ -365,6 +365,8 @@ void Engine::Cleanup() {
     scheduler_.Compact();
     if (!needsCleanup_) return;
     needsCleanup_ = false;
+    // What is freed below leaves the tree: nothing may keep a pointer found before.
+    TreeChanged();
     for (auto* list : {&behaviours_, &updaters_, &lateUpdaters_, &unstarted_})
         for (auto& b : *list)
             if (b && !b->alive()) {

@@ -1,6 +1,7 @@
 #include "engine/Graphic.h"
 
 #include "engine/Canvas.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 
@@ -11,9 +12,16 @@ RectTransform* Graphic::rectTransform() const {
 }
 
 void Graphic::Emit(RenderFrame& frame) {
-    // Outside a canvas, or without a rectangle, there is nothing to draw against.
-    Canvas* root = Canvas::RootOf(gameObject());
-    RectTransform* rt = rectTransform();
+    // Outside a canvas, or without a rectangle, there is nothing to draw against. Both are looked
+    // up again when the tree changed, or when one was destroyed (it stays in place until cleanup).
+    const long long version = Engine::Current().treeVersion();
+    if (placeVersion_ != version || (placeRoot_ && !placeRoot_->alive()) || (placeRect_ && !placeRect_->alive())) {
+        placeRoot_ = Canvas::RootOf(gameObject());
+        placeRect_ = rectTransform();
+        placeVersion_ = version;
+    }
+    Canvas* root = placeRoot_;
+    RectTransform* rt = placeRect_;
     if (!root || !rt) return;
     size_t first = frame.items.size();
     Populate(frame, *rt);

@@ -34,6 +34,11 @@ protected:
 private:
     friend class Canvas;
     Color tint_ = Color::white();
+    // The topmost canvas above and this object's rectangle, as found at the tree version
+    // placeVersion_ (the tree version moves on a new parent, an added component, a canvas made).
+    Canvas* placeRoot_ = nullptr;
+    RectTransform* placeRect_ = nullptr;
+    long long placeVersion_ = -1;
     long long drawStamp_ = -1;
     long long drawIndex_ = 0;
     Canvas* drawCanvas_ = nullptr;

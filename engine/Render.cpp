@@ -100,14 +100,25 @@ void RenderFrame::Sort() {
     };
     // Renderers mostly emit in drawing order already; then nothing needs to move.
     if (std::is_sorted(items.begin(), items.end(), before)) return;
-    // A DrawItem is large (it carries its text): sort indices and move each item once.
-    std::vector<int> order(items.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return before(items[a], items[b]); });
-    std::vector<DrawItem> sorted;
-    sorted.reserve(items.size());
-    for (int i : order) sorted.push_back(std::move(items[i]));
-    items = std::move(sorted);
+    // A DrawItem is large (it carries its text): sort indices and move each item once. The last
+    // frame's order mostly still holds; it is kept when it puts every item after the one before it,
+    // ties in emission order, which is the one order a stable sort gives.
+    const size_t n = items.size();
+    bool holds = sortOrder_.size() == n;
+    for (size_t k = 1; holds && k < n; ++k) {
+        const int a = sortOrder_[k - 1], b = sortOrder_[k];
+        holds = before(items[a], items[b]) || (a < b && !before(items[b], items[a]));
+    }
+    if (!holds) {
+        sortOrder_.resize(n);
+        for (size_t i = 0; i < n; ++i) sortOrder_[i] = static_cast<int>(i);
+        std::stable_sort(sortOrder_.begin(), sortOrder_.end(),
+                         [&](int a, int b) { return before(items[a], items[b]); });
+    }
+    sortSpare_.clear();
+    sortSpare_.reserve(n);
+    for (int i : sortOrder_) sortSpare_.push_back(std::move(items[i]));
+    items.swap(sortSpare_);
 }
 
 Renderer::Renderer() {

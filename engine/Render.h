@@ -102,6 +102,11 @@ struct RenderFrame {
     DrawItem& AddQuad(const Vector2 corners[4], TextureId tex, Vector2 uv0, Vector2 uv1, Color color);
     DrawItem& AddText(const std::string& text);
     void Sort();
+
+private:
+    // Kept from frame to frame: the last drawing order and a second list to move items into.
+    std::vector<int> sortOrder_;
+    std::vector<DrawItem> sortSpare_;
 };
 
 // Anything that draws: sprite renderers, text meshes and user-interface graphics.

@@ -164,14 +164,19 @@ void Rigidbody2D::RefreshMass() {
 }
 
 void Rigidbody2D::PushTransform() {
+    // A placement that has not moved since the last look needs no walk up the parents.
     Transform* t = transform();
-    Vector3 p = t->position();
-    float angle = t->eulerZ();
-    if (p.x != seenPosition_.x || p.y != seenPosition_.y || angle != seenAngle_) {
-        body_->SetTransform({p.x, p.y}, angle * kDeg2Rad);
-        body_->SetAwake(true);
-        seenPosition_ = p.xy();
-        seenAngle_ = angle;
+    const long long stamp = t->worldStamp();
+    if (stamp != seenStamp_) {
+        Vector3 p = t->position();
+        float angle = t->eulerZ();
+        if (p.x != seenPosition_.x || p.y != seenPosition_.y || angle != seenAngle_) {
+            body_->SetTransform({p.x, p.y}, angle * kDeg2Rad);
+            body_->SetAwake(true);
+            seenPosition_ = p.xy();
+            seenAngle_ = angle;
+        }
+        seenStamp_ = stamp;
     }
     b2Vec2 bp = body_->GetPosition();
     bodyPosition_ = {bp.x, bp.y};

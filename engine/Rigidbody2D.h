@@ -66,6 +66,7 @@ private:
     // The transform's world placement as last pushed to or pulled from Box2D, to notice code moving it.
     Vector2 seenPosition_{};
     float seenAngle_ = 0;
+    long long seenStamp_ = -1;  // the transform's world stamp when seenPosition_ was compared
     // The body's placement right after the last push, to notice Box2D moving it.
     Vector2 bodyPosition_{};
     float bodyAngle_ = 0;

@@ -103,8 +103,10 @@ Transform::Matrix Transform::localMatrix() const {
 
 const Transform::Matrix& Transform::localToWorld() const {
     if (worldDirty_) {
+        static long long nextStamp = 0;
         world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
         worldDirty_ = false;
+        worldStamp_ = ++nextStamp;
     }
     return world_;
 }

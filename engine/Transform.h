@@ -60,6 +60,12 @@ public:
     };
     // Cached until this transform or one of its parents changes.
     const Matrix& localToWorld() const;
+    // A number that stays the same exactly as long as the world placement (position, rotation,
+    // scale, parents) does: a new one is drawn whenever the cached matrix is made again.
+    long long worldStamp() const {
+        localToWorld();
+        return worldStamp_;
+    }
     Matrix localMatrix() const;
 
 private:
@@ -72,6 +78,7 @@ private:
     }
     mutable Matrix world_{};
     mutable bool worldDirty_ = true;
+    mutable long long worldStamp_ = 0;
     Vector3 localPosition_{};
     Vector3 localEuler_{};
     Vector3 localScale_{1, 1, 1};

@@ -189,6 +189,10 @@ TEST_F(CanvasDrawTest, HierarchyOrderWithinACanvasAndSortingOrderBetweenCanvases
     EXPECT_EQ(order(), (std::vector<Color>{colours[2], {1, 0, 1}, colours[0], colours[1], colours[3]})) << "added";
     front->sortingOrder = -5;  // the other canvas now below
     EXPECT_EQ(order(), (std::vector<Color>{colours[3], colours[2], {1, 0, 1}, colours[0], colours[1]})) << "resorted";
+    front->sortingOrder = 5;
+    sibling->transform()->SetParent(front->transform(), false);  // with its child, over to the other canvas
+    EXPECT_EQ(order(), (std::vector<Color>{colours[0], colours[1], colours[3], colours[2], {1, 0, 1}}))
+        << "to another canvas";
 }
 
 TEST_F(CanvasDrawTest, TextIsBoxedInItsRectangle) {
