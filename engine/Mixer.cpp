@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Log.h"
 
@@ -97,6 +98,23 @@ float Mixer::TakeLowestLimiterGain() {
     return g;
 }
 
+namespace {
+
+// One frame of a clip as a mono sample: its channels summed in order, over 32768 per channel.
+// Channels > 0 fixes the count at compile time (the game's clips are mono or stereo); 0 takes it
+// from `channels`.
+template <int Channels>
+float FrameAt(const int16_t* samples, size_t k, int channels) {
+    const int ch = Channels > 0 ? Channels : channels;
+    const int16_t* frame = samples + k * size_t(ch);
+    // The sum starts at the first channel: 0 + x is x for a float made from an integer.
+    float s = frame[0];
+    for (int c = 1; c < ch; ++c) s += frame[c];
+    return s / (32768.0f * float(ch));
+}
+
+}  // namespace
+
 float Mixer::Next(Voice& v, bool& done) {
     if (v.wait > 0) {
         --v.wait;
@@ -114,12 +132,7 @@ float Mixer::Next(Voice& v, bool& done) {
     size_t i = size_t(v.pos);
     float t = float(v.pos - double(i));
     size_t j = i + 1 < n ? i + 1 : (v.loop ? 0 : n);
-    auto at = [&](size_t k) {
-        if (k >= n) return 0.0f;
-        float s = 0;
-        for (int ch = 0; ch < c.channels; ++ch) s += c.samples[k * size_t(c.channels) + size_t(ch)];
-        return s / (32768.0f * float(c.channels));
-    };
+    auto at = [&](size_t k) { return k < n ? FrameAt<0>(c.samples.data(), k, c.channels) : 0.0f; };
     float x = at(i) + (at(j) - at(i)) * t;
     v.pos += v.step;
     if (v.gain != v.target) {
@@ -130,24 +143,121 @@ float Mixer::Next(Voice& v, bool& done) {
     return x * v.gain;
 }
 
+template <int Channels, int Ramp>
+size_t Mixer::Run(Voice& v, double last, float* out, size_t k, size_t end) {
+    // In locals: `out` may alias the voice's floats, which would have them stored every sample.
+    const int16_t* samples = v.clip->samples.data();
+    const int channels = v.clip->channels;
+    const double step = v.step;
+    const float target = v.target, rampStep = v.rampStep;
+    double pos = v.pos;
+    float gain = v.gain;
+    while (k < end && pos < last) {
+        // 0 <= pos < 2^53: the signed conversions give the same values as size_t's, in fewer steps.
+        int64_t i = int64_t(pos);
+        float t = float(pos - double(i));
+        float a = FrameAt<Channels>(samples, size_t(i), channels);
+        float x = a + (FrameAt<Channels>(samples, size_t(i) + 1, channels) - a) * t;
+        pos += step;
+        if constexpr (Ramp > 0) gain = std::min(target, gain + rampStep);
+        if constexpr (Ramp < 0) gain = std::max(target, gain - rampStep);
+        out[k++] += x * gain;
+        if constexpr (Ramp != 0)
+            if (gain == target) break;
+    }
+    v.pos = pos;
+    v.gain = gain;
+    return k;
+}
+
+template <int Channels>
+size_t Mixer::WholeFrames(Voice& v, double last, float* out, size_t k, size_t end) {
+    // pos stays on whole frames, so every t is 0, and a + (b - a) * 0 is a (b - a is finite and a
+    // is never -0): each sample is a frame times the gain. Adding 1 to a whole number under 2^53
+    // is exact, so pos moves m steps at once as far as one by one.
+    const int16_t* samples = v.clip->samples.data() + size_t(v.pos) * size_t(Channels);
+    const float gain = v.gain;
+    const size_t m = std::min(end - k, size_t(last - v.pos));
+    float* o = out + k;
+    size_t j = 0;
+    // In eights, a count the compiler can lay out in vector registers.
+    for (; j + 8 <= m; j += 8)
+        for (size_t q = j; q < j + 8; ++q) o[q] += FrameAt<Channels>(samples, q, Channels) * gain;
+    for (; j < m; ++j) o[j] += FrameAt<Channels>(samples, j, Channels) * gain;
+    v.pos += double(m);
+    return k + m;
+}
+
+template <int Channels>
+size_t Mixer::Run(Voice& v, double last, float* out, size_t k, size_t end) {
+    if (v.gain == v.target) {
+        if constexpr (Channels > 0)
+            if (v.step == 1.0 && v.pos == double(int64_t(v.pos))) return WholeFrames<Channels>(v, last, out, k, end);
+        return Run<Channels, 0>(v, last, out, k, end);
+    }
+    if (v.gain < v.target) return Run<Channels, 1>(v, last, out, k, end);
+    return Run<Channels, -1>(v, last, out, k, end);
+}
+
+bool Mixer::RenderVoice(Voice& v, float* out, size_t frames) {
+    // A waiting sample adds 0, and a sum that starts at +0 is never -0: skipping it changes nothing.
+    size_t k = 0;
+    if (v.wait > 0) {
+        k = v.wait < long(frames) ? size_t(v.wait) : frames;
+        v.wait -= long(k);
+    }
+    const int channels = v.clip->channels;
+    // Frames i and i + 1 are both in the clip while pos < last.
+    const double last = double(v.clip->samples.size() / size_t(channels)) - 1;
+    bool done = false;
+    while (k < frames) {
+        // The edges go through Next: the last frame (it interpolates towards the loop's start
+        // or silence), the end of a one-shot, a loop's wrap, and a fade's final sample.
+        if (!(v.pos < last) || (v.ending && v.gain == v.target)) {
+            out[k++] += Next(v, done);
+            if (done) return true;
+            continue;
+        }
+        if (channels == 1)
+            k = Run<1>(v, last, out, k, frames);
+        else if (channels == 2)
+            k = Run<2>(v, last, out, k, frames);
+        else
+            k = Run<0>(v, last, out, k, frames);
+    }
+    return false;
+}
+
 void Mixer::Render(float* out, size_t frames) {
     std::lock_guard lock(mutex_);
     std::fill(out, out + frames, 0.0f);
-    for (Voice& v : voices_) {
-        bool done = false;
-        for (size_t k = 0; k < frames && !done; ++k) out[k] += Next(v, done);
-        if (done) v.clip.reset();
-    }
+    for (Voice& v : voices_)
+        if (RenderVoice(v, out, frames)) v.clip.reset();
     std::erase_if(voices_, [](const Voice& v) { return !v.clip; });
     // The master stage: a peak limiter that ducks at once and lets go over kReleaseSeconds. The
     // gain plan keeps ordinary play under the ceiling; this only catches the rare pile-up.
-    for (size_t k = 0; k < frames; ++k) {
-        float a = std::abs(out[k]);
-        if (a * limiterGain_ > kCeiling) limiterGain_ = kCeiling / a;
-        out[k] *= limiterGain_;
-        lowestGain_ = std::min(lowestGain_, limiterGain_);
-        limiterGain_ += (1.0f - limiterGain_) * release_;
+    // Sample by sample it ducks, scales, notes the lowest gain and releases. Once a release step
+    // leaves the gain where it was (at 1, or close enough under it that the step rounds away),
+    // the gain holds, and is already in lowestGain_, until a sample would go over the ceiling: that
+    // stretch only scales.
+    float gain = limiterGain_, lowest = lowestGain_;
+    size_t k = 0;
+    while (k < frames) {
+        bool settled = false;
+        while (k < frames && !settled) {
+            float a = std::abs(out[k]);
+            if (a * gain > kCeiling) gain = kCeiling / a;
+            out[k++] *= gain;
+            lowest = std::min(lowest, gain);
+            float released = gain + (1.0f - gain) * release_;
+            settled = released == gain;
+            gain = released;
+        }
+        if (settled)
+            while (k < frames && !(std::abs(out[k]) * gain > kCeiling)) out[k++] *= gain;
     }
+    limiterGain_ = gain;
+    lowestGain_ = lowest;
 }
 
 std::vector<float> Mixer::Render(size_t frames) {

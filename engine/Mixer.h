@@ -52,7 +52,25 @@ private:
     Voice* Find(int id);
     const Voice* Find(int id) const;
     void RampTo(Voice& v, float target, float seconds);
+    // One output sample of a voice by the full rules: its wait, the end of a one-shot, a loop's
+    // wrap, the interpolation from the clip's last frame, the gain ramp, the end of a fade.
     float Next(Voice& v, bool& done);
+    // Adds a voice's next `frames` samples to out; true when it has ended. Between the edges
+    // that Next handles, a voice plays in runs (Run) that take the same float steps per sample in
+    // the same order, so the output is the same to the bit as Next's sample by sample.
+    bool RenderVoice(Voice& v, float* out, size_t frames);
+    // Adds samples out[k, end) of a voice that is not at an edge while pos < last, and stops on
+    // the sample where its gain ramp arrives; returns where it stopped. Channels: the clip's (1 or
+    // 2), or 0 for any count. Ramp: 0 for a steady gain (of a voice that is not ending), 1 or -1 for
+    // one ramping up or down. The overload without Ramp picks the loop from the voice.
+    template <int Channels, int Ramp>
+    static size_t Run(Voice& v, double last, float* out, size_t k, size_t end);
+    template <int Channels>
+    static size_t Run(Voice& v, double last, float* out, size_t k, size_t end);
+    // Run's steady case for a step of 1 and a pos on a whole frame (a clip at the output's rate,
+    // played at its own pitch, as the music is): the frames themselves, scaled, in vector steps.
+    template <int Channels>
+    static size_t WholeFrames(Voice& v, double last, float* out, size_t k, size_t end);
 
     int rate_;
     mutable std::mutex mutex_;  // the audio thread renders while the game thread plays and stops
