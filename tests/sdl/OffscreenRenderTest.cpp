@@ -289,6 +289,30 @@ TEST_F(OffscreenRenderTest, TextCacheForgetsStringsNoLongerDrawn) {
     EXPECT_LE(e.platform->renderer().texts().size(), 125u);
 }
 
+TEST_F(OffscreenRenderTest, PicturesDrawnUnchangedFrameAfterFrameStayCached) {
+    // A sprite copy and a string that stay the same while something beside them changes every
+    // frame, for longer than either cache keeps a picture nobody draws.
+    OffscreenEngine e;
+    AddCamera();
+    const TextureId tex = Textures::Create("red", 10, 10, std::vector<uint32_t>(100, 0xffff0000));
+    AddQuad({-1.5f, 2, 0}, {1.3f, 1.3f}, Color::white(), 0, Sprite::FromTexture(tex));  // grown: a copy
+    auto* steady = GameObject::Create("Steady")->AddComponent<TextMesh>();
+    steady->text = "Hold";
+    steady->fontSize = 40;
+    steady->characterSize = 0.01f;
+    steady->anchor = TextAnchor::UpperLeft;
+    auto* counter = GameObject::Create("Counter")->AddComponent<TextMesh>();
+    counter->transform()->SetLocalPosition({0, -2, 0});
+    for (int i = 0; i < 200; ++i) {
+        counter->text = std::to_string(i);
+        e.StepAndDraw();
+    }
+    e.platform->renderer().ForgetLastFrame();  // all of it drawn again, not just the counter
+    e.StepAndDraw();
+    EXPECT_TRUE(e.At(100, 200).Near(kRed)) << "the sprite's copy";
+    EXPECT_GT(CountBright(e, 240, 400, 480, 460), 100) << "the string";
+}
+
 TEST_F(OffscreenRenderTest, FilledImageShowsItsFillAmount) {
     struct Case {
         Image::FillMethod method;

@@ -135,6 +135,10 @@ struct SdlRenderer::Plan {
     // Drawing it clipped gives the same pixels inside the clip as drawing it whole. A scaled or
     // rotated copy resamples from the clipped rectangle, so its pixels shift.
     bool clipsExactly = true;
+    // When the texture is a cached picture: when it was last drawn, kept up to date while the plan
+    // is taken over (in the text cache when usedText, else in the sprite cache).
+    long long* used = nullptr;
+    bool usedText = false;
 };
 
 namespace {
@@ -281,49 +285,109 @@ const FrameUpdate& SdlRenderer::DrawChanges(const RenderFrame& frame, bool parti
 
 void SdlRenderer::PlanFrame(const RenderFrame& frame, const Letterbox& vp) {
     const Projection world = Projection::For(false, frame, vp), canvas = Projection::For(true, frame, vp);
+    // The last planning, kept for the items that come again unchanged: its plans and direct
+    // vertices, each item's inputs, and its signatures (in last_ when that frame was drawn).
+    plans_.swap(plannedPlans_);
+    direct_.swap(plannedDirect_);
+    inputs_.swap(plannedInputs_);
+    inputAt_.swap(plannedInputAt_);
+    if (!remembered_) {
+        current_.swap(plannedDrawn_);
+        currentWords_.swap(plannedWords_);
+    }
+    const std::vector<Drawn>& lastDrawn = remembered_ ? last_ : plannedDrawn_;
+    const std::vector<uint32_t>& lastWords = remembered_ ? lastWords_ : plannedWords_;
+    remembered_ = false;
     plans_.clear();
     current_.clear();
     currentWords_.clear();
     direct_.clear();
+    inputs_.clear();
+    inputAt_.clear();
     target_ = software_ && softwareTarget_ ? softwareTarget_() : nullptr;
     if (!softtri::Supports(target_)) target_ = nullptr;
+    // A plan holds on to what it points at while nothing it depends on besides its item moved:
+    // the view, the surface drawn into, and the list of textures (which a new one may move).
+    const View view{0, 0, vp, frame.clearColor, frame.cameraPosition, frame.orthographicSize, frame.canvasSize};
+    const int textureCount = Textures::Count();
+    const TextureData* textureStore = textureCount > 0 ? Textures::Get(1) : nullptr;
+    const bool reuse = software_ && planned_ && view == plannedView_ && target_ == plannedTarget_ &&
+                       textureCount == plannedTextureCount_ && textureStore == plannedTextureStore_;
     plans_.reserve(frame.items.size());
     current_.reserve(frame.items.size());
     // The viewport clips every item, so what lies beyond it never counts.
     const SDL_Rect screen{0, 0, vp.w, vp.h};
-    for (const DrawItem& item : frame.items) {
+    for (size_t k = 0; k < frame.items.size(); ++k) {
+        const DrawItem& item = frame.items[k];
+        const TextureData* data = item.texture > 0 ? Textures::Get(item.texture) : nullptr;
+        const size_t in = inputs_.size();
+        if (software_) {
+            Inputs(item, frame, data ? data->version : 0, inputs_);
+            inputAt_.push_back({in, inputs_.size() - in});
+        }
+        if (reuse && k < plannedInputAt_.size() && plannedInputAt_[k].count == inputs_.size() - in &&
+            std::equal(inputs_.begin() + in, inputs_.end(), plannedInputs_.begin() + plannedInputAt_[k].first)) {
+            // The same item in the same place as last time: the same plan and signature.
+            Plan plan = plannedPlans_[k];
+            if (plan.direct) {
+                const size_t first = direct_.size();
+                direct_.insert(direct_.end(), plannedDirect_.begin() + plan.firstDirect,
+                               plannedDirect_.begin() + plan.firstDirect + item.vertexCount);
+                plan.firstDirect = static_cast<int>(first);
+            }
+            // Its cached picture counts as drawn again, as a lookup would have counted it.
+            if (plan.used) *plan.used = plan.usedText ? text_->frame() : sprites_->frame();
+            plans_.push_back(plan);
+            const Drawn& d = lastDrawn[k];
+            const size_t first = currentWords_.size();
+            currentWords_.insert(currentWords_.end(), lastWords.begin() + d.first,
+                                 lastWords.begin() + d.first + d.count);
+            current_.push_back({d.hash, first, d.count, plan.bounds});
+            continue;
+        }
         plans_.push_back(PlanItem(item, frame, vp, world, canvas));
         SDL_Rect& b = plans_.back().bounds;
         if (!SDL_IntersectRect(&b, &screen, &b)) b = {0, 0, 0, 0};
         const size_t first = currentWords_.size();
-        Sign(plans_.back(), item, frame);
+        Sign(plans_.back(), item, frame, data);
         const size_t count = currentWords_.size() - first;
         current_.push_back({HashWords(currentWords_.data() + first, count), first, count, plans_.back().bounds});
     }
+    planned_ = software_;
+    plannedView_ = view;
+    plannedTarget_ = target_;
+    plannedTextureCount_ = textureCount;
+    plannedTextureStore_ = textureStore;
 }
 
-void SdlRenderer::Sign(const Plan& plan, const DrawItem& item, const RenderFrame& frame) {
-    Words w{currentWords_};
-    const TextureData* data = item.texture > 0 ? Textures::Get(item.texture) : nullptr;
-    const int version = data ? data->version : 0;
+void SdlRenderer::Inputs(const DrawItem& item, const RenderFrame& frame, int version, std::vector<uint32_t>& out) {
+    Words w{out};
     const int vertexTotal = static_cast<int>(frame.vertices.size());
     const bool vertices =
         item.vertexCount > 0 && item.firstVertex >= 0 && item.firstVertex + item.vertexCount <= vertexTotal;
+    w.Int(static_cast<int>(item.kind)), w.Int(item.screenSpace), w.Int(item.texture), w.Int(version);
+    if (item.kind == DrawItem::Kind::Text) {
+        w.Float(item.fontSize), w.Vector(item.position), w.Vector(item.box), w.Int(static_cast<int>(item.alignment));
+        w.Colour(item.color), w.Int(item.bold), w.Float(item.rotation), w.Bytes(item.text);
+    } else {
+        for (int i = item.firstVertex; vertices && i < item.firstVertex + item.vertexCount; ++i) {
+            const Vertex& v = frame.vertices[i];
+            w.Vector(v.position), w.Vector(v.uv), w.Colour(v.color);
+        }
+    }
+}
+
+void SdlRenderer::Sign(const Plan& plan, const DrawItem& item, const RenderFrame& frame, const TextureData* data) {
+    const int version = data ? data->version : 0;
     if (!software_) {
         // A graphics card draws from the exact coordinates, between pixels too.
-        w.Int(static_cast<int>(item.kind)), w.Int(item.screenSpace), w.Int(item.texture), w.Int(version);
-        if (item.kind == DrawItem::Kind::Text) {
-            w.Float(item.fontSize), w.Vector(item.position), w.Vector(item.box),
-                w.Int(static_cast<int>(item.alignment));
-            w.Colour(item.color), w.Int(item.bold), w.Float(item.rotation), w.Bytes(item.text);
-        } else {
-            for (int i = item.firstVertex; vertices && i < item.firstVertex + item.vertexCount; ++i) {
-                const Vertex& v = frame.vertices[i];
-                w.Vector(v.position), w.Vector(v.uv), w.Colour(v.color);
-            }
-        }
+        Inputs(item, frame, version, currentWords_);
         return;
     }
+    Words w{currentWords_};
+    const int vertexTotal = static_cast<int>(frame.vertices.size());
+    const bool vertices =
+        item.vertexCount > 0 && item.firstVertex >= 0 && item.firstVertex + item.vertexCount <= vertexTotal;
     // The software renderer draws whole pixels: what it is given after its own rounding decides them.
     w.Int(static_cast<int>(plan.how));
     switch (plan.how) {
@@ -498,7 +562,7 @@ bool SdlRenderer::PlanUprightQuad(Plan& plan, const DrawItem& item, const Render
         plan.src = {req.srcX, req.srcY, req.srcW, req.srcH};
         plan.useSrc = true;
     } else {
-        tex = sprites_->Get(req, *data);
+        tex = sprites_->Get(req, *data, &plan.used);
     }
     if (!tex) return false;
     plan.how = Plan::How::Copy;
@@ -548,7 +612,9 @@ void SdlRenderer::PlanText(Plan& plan, const DrawItem& item, const RenderFrame& 
     auto align = col == 0   ? SdlTextCache::Align::Left
                  : col == 2 ? SdlTextCache::Align::Right
                             : SdlTextCache::Align::Center;
-    SdlTextCache::Rendered r = text_->Get(item.text, pixelSize, item.bold, boxed ? static_cast<int>(boxW) : 0, align);
+    SdlTextCache::Rendered r =
+        text_->Get(item.text, pixelSize, item.bold, boxed ? static_cast<int>(boxW) : 0, align, &plan.used);
+    plan.usedText = true;
     if (!r.texture) return;
     const float w = r.width * r.scale, h = r.height * r.scale;
 
@@ -740,6 +806,7 @@ void SdlRenderer::Remember(const View& view) {
     lastWords_.swap(currentWords_);
     lastView_ = view;
     haveLast_ = true;
+    remembered_ = true;
 }
 
 bool SdlRenderer::ReadPixels(std::vector<uint32_t>& pixels, int& w, int& h) const {

@@ -103,7 +103,9 @@ private:
     bool PlanDirect(Plan& plan, const DrawItem& item, const RenderFrame& frame, const Projection& p);
     // Appends to currentWords_ what decides the item's pixels: items with the same words draw the
     // same pixels (in the same view).
-    void Sign(const Plan& plan, const DrawItem& item, const RenderFrame& frame);
+    void Sign(const Plan& plan, const DrawItem& item, const RenderFrame& frame, const TextureData* data);
+    // Appends everything of an item a plan is made from (with the version of its texture).
+    static void Inputs(const DrawItem& item, const RenderFrame& frame, int version, std::vector<uint32_t>& out);
     bool SameItem(size_t last, size_t current) const;
     // Viewport rectangles covering every pixel that may differ from the last frame; false when
     // redrawing everything is cheaper.
@@ -136,6 +138,24 @@ private:
     std::function<SDL_Surface*()> softwareTarget_;
     SDL_Surface* target_ = nullptr;   // of the frame being drawn, when it can be drawn into
     std::vector<SDL_Vertex> direct_;  // the vertices of the items drawn straight into it
+
+    // In software, what the last planning made of each item, so that an item that comes again
+    // the same in the same place takes over its plan instead of looking everything up again.
+    struct Span {
+        size_t first = 0, count = 0;
+    };
+    std::vector<uint32_t> inputs_, plannedInputs_;  // every item's inputs (Inputs), one after another
+    std::vector<Span> inputAt_, plannedInputAt_;
+    std::vector<Plan> plannedPlans_;
+    std::vector<SDL_Vertex> plannedDirect_;
+    std::vector<Drawn> plannedDrawn_;  // the signatures, when that frame was not drawn
+    std::vector<uint32_t> plannedWords_;
+    bool remembered_ = false;  // the last planned frame was drawn: its signatures are in last_
+    bool planned_ = false;
+    View plannedView_;
+    SDL_Surface* plannedTarget_ = nullptr;
+    int plannedTextureCount_ = 0;
+    const TextureData* plannedTextureStore_ = nullptr;
 };
 
 }  // namespace engine

@@ -144,9 +144,11 @@ std::vector<uint32_t> SdlSpriteCache::Resample(const TextureData& data, const Re
     return out;
 }
 
-SDL_Texture* SdlSpriteCache::Get(const Request& request, const TextureData& data) {
+SDL_Texture* SdlSpriteCache::Get(const Request& request, const TextureData& data, long long** used) {
+    if (used) *used = nullptr;
     if (auto it = entries_.find(request); it != entries_.end()) {
         it->second.lastUsed = frame_;
+        if (used) *used = &it->second.lastUsed;
         return it->second.texture;
     }
     if (request.srcX < 0 || request.srcY < 0 || request.srcW <= 0 || request.srcH <= 0 ||
@@ -167,7 +169,9 @@ SDL_Texture* SdlSpriteCache::Get(const Request& request, const TextureData& data
     SDL_UnlockTexture(tex);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     size_t bytes = static_cast<size_t>(request.dstW) * request.dstH * 4;
-    entries_[request] = {tex, frame_, bytes};
+    Entry& entry = entries_[request];
+    entry = {tex, frame_, bytes};
+    if (used) *used = &entry.lastUsed;
     bytes_ += bytes;
     return tex;
 }

@@ -35,7 +35,11 @@ public:
     SdlSpriteCache(const SdlSpriteCache&) = delete;
     SdlSpriteCache& operator=(const SdlSpriteCache&) = delete;
 
-    SDL_Texture* Get(const Request& request, const TextureData& data);
+    // used, when given, is set to where the copy notes the frame it was last drawn in (see Keep).
+    SDL_Texture* Get(const Request& request, const TextureData& data, long long** used = nullptr);
+    // The frame a copy drawn now counts as drawn in: *used = frame() keeps it as a lookup would.
+    // A copy drawn in the last frame stays at least until the next EndFrame.
+    long long frame() const { return frame_; }
     // Forgets copies no frame has drawn for keepFrames frames (tweened sizes make many), and the
     // least recently drawn ones beyond byteBudget bytes of pixels.
     static constexpr size_t kByteBudget = 2u << 20;
