@@ -353,7 +353,13 @@ void Engine::BuildFrame(RenderFrame& frame) {
             if (r->gameObject()->activeInHierarchy()) shownRenderers_.push_back(r);
         shownVersion_ = treeVersion_;
     }
-    for (Renderer* r : shownRenderers_) {
+    // Each renderer lies somewhere else in memory, and no longer in the cache since the last
+    // frame: the next few are asked for while this one draws.
+    constexpr size_t kAhead = 4;
+    const size_t count = shownRenderers_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(shownRenderers_[i + kAhead]);
+        Renderer* r = shownRenderers_[i];
         if (!r->enabled || !r->alive() || !r->gameObject()->activeInHierarchy()) continue;
         r->Emit(frame);
     }

@@ -95,7 +95,9 @@ void Image::Populate(RenderFrame& frame, const RectTransform& rt) {
         map.uvMax = {(sprite->x + sprite->width) / tw, (sprite->y + sprite->height) / th};
     }
     const Rect& r = map.r;
-    std::vector<Vertex> tris;
+    // Kept between calls: every image of every frame passes through here.
+    static thread_local std::vector<Vertex> tris;
+    tris.clear();
     if (type == Type::Simple || fillAmount_ >= 1.0f) {
         AddBox(tris, map, r.min(), r.max());
     } else if (fillAmount_ > 0) {

@@ -313,6 +313,29 @@ TEST_F(OffscreenRenderTest, PicturesDrawnUnchangedFrameAfterFrameStayCached) {
     EXPECT_GT(CountBright(e, 240, 400, 480, 460), 100) << "the string";
 }
 
+TEST_F(OffscreenRenderTest, AnOpaqueSpriteCopyStillBlendsWhenItFades) {
+    // A copy with no see-through pixel is copied as it is at full strength; faded, it must blend
+    // with what lies below again.
+    OffscreenEngine e;
+    AddCamera();
+    AddQuad({0, 0, 1}, {4, 4}, Color::green(), -1);
+    const TextureId tex = Textures::Create("red", 10, 10, std::vector<uint32_t>(100, 0xffff0000));
+    SpriteRenderer* red = AddQuad({0, 0, 0}, {1.3f, 1.3f}, Color::white(), 0, Sprite::FromTexture(tex));
+    const Color fades[] = {Color::white(), {1, 1, 1, 0.5f}, Color::white()};
+    for (const Color& c : fades) {
+        red->color = c;
+        e.StepAndDraw();
+        const Rgb at = e.At(240, 400);
+        SCOPED_TRACE(c.a);
+        if (c.a < 1) {
+            EXPECT_NEAR(at.r, 128, 3);
+            EXPECT_NEAR(at.g, 128, 3);
+        } else {
+            EXPECT_TRUE(at.Near(kRed));
+        }
+    }
+}
+
 TEST_F(OffscreenRenderTest, FilledImageShowsItsFillAmount) {
     struct Case {
         Image::FillMethod method;

@@ -139,6 +139,9 @@ struct SdlRenderer::Plan {
     // is taken over (in the text cache when usedText, else in the sprite cache).
     long long* used = nullptr;
     bool usedText = false;
+    // Copy: a copy from the sprite cache, and whether it has no see-through pixel and is drawn at
+    // full strength, when it is copied without blending.
+    bool resampled = false, opaque = false;
 };
 
 namespace {
@@ -562,11 +565,13 @@ bool SdlRenderer::PlanUprightQuad(Plan& plan, const DrawItem& item, const Render
         plan.src = {req.srcX, req.srcY, req.srcW, req.srcH};
         plan.useSrc = true;
     } else {
-        tex = sprites_->Get(req, *data, &plan.used);
+        tex = sprites_->Get(req, *data, &plan.used, &plan.opaque);
+        plan.resampled = true;
     }
     if (!tex) return false;
     plan.how = Plan::How::Copy;
     plan.texture = tex;
+    plan.opaque = plan.opaque && plan.color.a == 255;
     return true;
 }
 
@@ -684,6 +689,9 @@ void SdlRenderer::Render(const RenderFrame& frame, const Letterbox& vp, const SD
                 flush();
                 SDL_SetTextureColorMod(plan.texture, plan.color.r, plan.color.g, plan.color.b);
                 SDL_SetTextureAlphaMod(plan.texture, plan.color.a);
+                // Blending an opaque picture at full strength gives the picture itself.
+                if (plan.resampled)
+                    SDL_SetTextureBlendMode(plan.texture, plan.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_RenderCopy(renderer_, plan.texture, plan.useSrc ? &plan.src : nullptr, &plan.dst);
                 break;
             case Plan::How::Text:

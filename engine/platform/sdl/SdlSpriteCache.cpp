@@ -144,11 +144,13 @@ std::vector<uint32_t> SdlSpriteCache::Resample(const TextureData& data, const Re
     return out;
 }
 
-SDL_Texture* SdlSpriteCache::Get(const Request& request, const TextureData& data, long long** used) {
+SDL_Texture* SdlSpriteCache::Get(const Request& request, const TextureData& data, long long** used, bool* opaque) {
     if (used) *used = nullptr;
+    if (opaque) *opaque = false;
     if (auto it = entries_.find(request); it != entries_.end()) {
         it->second.lastUsed = frame_;
         if (used) *used = &it->second.lastUsed;
+        if (opaque) *opaque = it->second.opaque;
         return it->second.texture;
     }
     if (request.srcX < 0 || request.srcY < 0 || request.srcW <= 0 || request.srcH <= 0 ||
@@ -166,12 +168,21 @@ SDL_Texture* SdlSpriteCache::Get(const Request& request, const TextureData& data
         return nullptr;
     }
     Resample(data, request, static_cast<uint32_t*>(pixels), pitch / 4);
+    // A picture with no see-through pixel (a backdrop) can be copied without blending.
+    bool solid = true;
+    for (int y = 0; y < request.dstH && solid; ++y) {
+        const uint32_t* row = static_cast<const uint32_t*>(pixels) + static_cast<size_t>(y) * (pitch / 4);
+        uint32_t all = 0xff000000;
+        for (int x = 0; x < request.dstW; ++x) all &= row[x];
+        solid = (all >> 24) == 0xff;
+    }
     SDL_UnlockTexture(tex);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     size_t bytes = static_cast<size_t>(request.dstW) * request.dstH * 4;
     Entry& entry = entries_[request];
-    entry = {tex, frame_, bytes};
+    entry = {tex, frame_, bytes, solid};
     if (used) *used = &entry.lastUsed;
+    if (opaque) *opaque = solid;
     bytes_ += bytes;
     return tex;
 }

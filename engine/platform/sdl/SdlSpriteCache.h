@@ -35,8 +35,10 @@ public:
     SdlSpriteCache(const SdlSpriteCache&) = delete;
     SdlSpriteCache& operator=(const SdlSpriteCache&) = delete;
 
-    // used, when given, is set to where the copy notes the frame it was last drawn in (see Keep).
-    SDL_Texture* Get(const Request& request, const TextureData& data, long long** used = nullptr);
+    // used, when given, is set to where the copy notes the frame it was last drawn in (see
+    // frame()); opaque, when given, to whether every pixel of the copy is opaque.
+    SDL_Texture* Get(const Request& request, const TextureData& data, long long** used = nullptr,
+                     bool* opaque = nullptr);
     // The frame a copy drawn now counts as drawn in: *used = frame() keeps it as a lookup would.
     // A copy drawn in the last frame stays at least until the next EndFrame.
     long long frame() const { return frame_; }
@@ -59,6 +61,7 @@ private:
         SDL_Texture* texture = nullptr;
         long long lastUsed = 0;
         size_t bytes = 0;
+        bool opaque = false;
     };
     SDL_Renderer* renderer_;
     std::unordered_map<Request, Entry, RequestHash> entries_;
