@@ -18,6 +18,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlX11.h"
 #include "scenes/OffscreenGameScene.h"
 
 #include <X11/Xlib.h>
@@ -257,6 +258,55 @@ TEST(GameWindow, AnUnchangedFrameIsNotPresentedAndAChangedOneIs) {
         EXPECT_EQ(p->Present(engine.lastFrame()).drawn, gpu) << p->rendererKind();
         EXPECT_EQ(p->presents(), settled + (gpu ? 3 : 2)) << p->rendererKind();
     }
+}
+
+TEST(GameWindow, TheSoftwareWindowShowsEachChangeWithoutWaitingForTheServer) {
+    // Updates go out without a round trip to the X server; the picture on screen must still be
+    // each frame's, however soon the next frame draws into the window's surface again.
+    RUN_IN_OWN_DISPLAY();
+    auto owned = OpenTestWindow(RendererChoice::Software);
+    ASSERT_TRUE(owned);
+    SdlPlatform* p = owned.get();
+    Engine engine(std::move(owned));
+    AddCameraAndQuad();
+    Pump();
+    for (int i = 0; i < 70; ++i) {
+        engine.Step();
+        p->Present(engine.lastFrame());
+    }
+    SpriteRenderer* quad = GameObject::Find("Quad")->GetComponent<SpriteRenderer>();
+    const long long shown = x11::UpdatesShownWithoutWaiting(), waits = x11::WaitsForTheServer();
+    // As the game runs: the next frame's events bring the server's word that the update is in,
+    // so drawing needs no wait.
+    for (int i = 1; i <= 10; ++i) {
+        quad->transform()->SetLocalPosition({0.1f * i, 0, 0});
+        engine.Step();
+        ASSERT_TRUE(p->Present(engine.lastFrame()).drawn);
+        SDL_Delay(50);
+    }
+    EXPECT_EQ(x11::UpdatesShownWithoutWaiting(), shown + 10);
+    EXPECT_LE(x11::WaitsForTheServer(), waits + 5) << "a busy machine may keep a few answers late, not all";
+    // Frames drawn straight after each other, without reading events between, wait for the
+    // server's word where it has not come (how many do depends on when Xlib reads it).
+    RenderFrame frame;
+    for (int i = 11; i <= 20; ++i) {
+        quad->transform()->SetLocalPosition({0.1f * i, 0, 0});
+        engine.BuildFrame(frame);
+        ASSERT_TRUE(p->Present(frame).drawn);
+    }
+    EXPECT_EQ(x11::UpdatesShownWithoutWaiting(), shown + 20);
+    x11::WaitUntilShown();
+    ScreenShot shot = TakeScreenShot();
+    ASSERT_GT(shot.width, 0);
+    // The quad is 100 pixels square and now 200 right of the middle of the 480-wide window: its
+    // red runs from 390 to the window's edge, 90 wide (a frame earlier it was whole).
+    int x0 = shot.width, x1 = -1, y0 = shot.height, y1 = -1;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (shot.At(x, y) == 0xFF0000u)
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    EXPECT_EQ(x1 - x0 + 1, 90);
+    EXPECT_EQ(y1 - y0 + 1, 100);
 }
 
 TEST(GameWindow, HiddenTheGamePausesAndNothingIsDrawn) {
