@@ -46,7 +46,7 @@ public:
     // least recently drawn ones beyond byteBudget bytes of pixels.
     static constexpr size_t kByteBudget = 2u << 20;
     static constexpr size_t kTrimBytes = 1u << 20;  // freed since the heap was last trimmed
-    void EndFrame(int keepFrames = 30, size_t byteBudget = kByteBudget);
+    void EndFrame(int keepFrames = 150, size_t byteBudget = kByteBudget);
     size_t size() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }
 
