@@ -2,10 +2,19 @@
 
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 
 namespace engine {
+namespace {
+// Moves on every change of any rectangle's anchors, pivot or size, and of the canvas.
+long long layoutVersion = 0;
+}  // namespace
+
+void RectTransform::LayoutChanged() {
+    ++layoutVersion;
+}
 
 RectTransform* RectTransform::Create(const std::string& name, Transform* parent) {
     GameObject* obj = GameObject::Create(name, parent);
@@ -31,9 +40,16 @@ Rect RectTransform::parentLocalRect() const {
 }
 
 Vector2 RectTransform::size() const {
+    // Worked out from the parent's size, and so on up to the canvas: kept while nothing it
+    // depends on changed (a new parent or a rectangle added moves the tree version).
+    const long long tree = Engine::HasCurrent() ? Engine::Current().treeVersion() : -1;
+    if (tree >= 0 && sizeLayout_ == layoutVersion && sizeTree_ == tree) return size_;
     Vector2 parentSize = parentLocalRect().size();
-    return {parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-            parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    size_ = {parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+             parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    sizeLayout_ = layoutVersion;
+    sizeTree_ = tree;
+    return size_;
 }
 
 Rect RectTransform::rect() const {
@@ -71,6 +87,7 @@ void RectTransform::ChangeKeepingLayout(F&& change) {
             if (auto* rt = c->gameObject()->GetComponent<RectTransform>())
                 saved.push_back({rt, rt->anchoredPosition()});
     change();
+    LayoutChanged();
     for (const Saved& s : saved) s.rt->SetAnchoredPosition(s.anchored);
 }
 

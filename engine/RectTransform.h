@@ -60,6 +60,8 @@ public:
     RectTransform* parentRect() const;
     // The whole canvas, which a rectangle with no parent lays itself out in.
     static Rect CanvasArea();
+    // Sizes are kept until a rectangle's layout, the canvas or the tree changes; this says one did.
+    static void LayoutChanged();
 
 private:
     Rect parentLocalRect() const;
@@ -71,6 +73,9 @@ private:
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100, 100};
+    // size() as last worked out, and the layout and tree versions it belongs to.
+    mutable Vector2 size_{};
+    mutable long long sizeLayout_ = -1, sizeTree_ = -1;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -20,6 +21,7 @@ Vector2 CanvasSize() {
 }
 void SetCanvasSize(Vector2 size) {
     canvasSize = size;
+    RectTransform::LayoutChanged();
 }
 
 TextureId Textures::Create(const std::string& name, int width, int height, std::vector<uint32_t> pixels) {

@@ -62,6 +62,13 @@ TEST_F(RectTransformTest, NestedRectanglesFollowTheirParentsShape) {
     // Moving the panel carries the whole tree.
     panel->SetAnchoredPosition({0, 0});
     ExpectRect(corner->worldRect(), 215, 105, 50, 50);
+
+    // Under another parent the stretched child takes that parent's shape.
+    RectTransform* other = Box("other", canvas->transform(), 0, 0, 200, 100);
+    EXPECT_NEAR(inner->rect().width, 260, 1e-3f);
+    inner->transform()->SetParent(other->transform(), false);
+    EXPECT_NEAR(inner->rect().width, 160, 1e-3f);
+    EXPECT_NEAR(inner->rect().height, 40, 1e-3f);
 }
 
 TEST_F(RectTransformTest, TransformMovesAndScalesShowInTheRectangle) {
