@@ -31,16 +31,16 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, const WindowLoo
         sdl.Prepare(upcoming);
     }
     auto more = [&] { return !engine.quitRequested() && (options.frames < 0 || done < options.frames); };
-    auto step = [&] {
+    auto step = [&](bool build) {
         if (options.feed) options.feed(engine);
-        engine.Step(static_cast<float>(pacer.step()));
+        engine.Step(static_cast<float>(pacer.step()), build);
         ++done;
     };
     while (more()) {
         if (!engine.applicationVisible()) {
             // Nobody looks: draw nothing and sleep until the window system has something to say.
             if (options.stats) options.stats->AddHiddenWait();
-            if (sdl.WaitForEvents(kHiddenWaitMs)) step();
+            if (sdl.WaitForEvents(kHiddenWaitMs)) step(true);
             pacer.Reset();
             last = sdl.Now();
             continue;
@@ -48,7 +48,9 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, const WindowLoo
         double now = sdl.Now();
         int steps = pacer.Advance(now - last);
         last = now;
-        for (int i = 0; i < steps && more(); ++i) step();
+        // Only the last step's picture is drawn.
+        for (int i = 0; i < steps && more(); ++i)
+            step(i + 1 == steps || (options.frames >= 0 && done + 1 >= options.frames));
         double logicEnd = sdl.Now();
         engine::SdlPlatform::PresentResult shownFrame = sdl.Present(engine.lastFrame());
         if (options.stats && steps > 0)
@@ -59,8 +61,10 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, const WindowLoo
         }
         // Without vsync, an unchanged frame or a hidden window nothing else holds the loop back;
         // sleep until the next step is due.
+        // A scene that asks for fewer pictures is drawn once per that many steps, run together.
         if (!sdl.vsync() || !shownFrame.drawn || sdl.Now() - now < 0.001)
-            std::this_thread::sleep_for(std::chrono::duration<double>(pacer.TimeUntilNextStep()));
+            std::this_thread::sleep_for(
+                std::chrono::duration<double>(pacer.TimeUntilNextStep() + (engine.drawInterval() - 1) * pacer.step()));
     }
 }
 

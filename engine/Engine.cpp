@@ -184,7 +184,7 @@ void Engine::RunFrames(int n) {
     for (int i = 0; i < n && !quitRequested_; ++i) Step();
 }
 
-void Engine::Step(float dt) {
+void Engine::Step(float dt, bool build) {
     Engine* saved = current;
     current = this;
 
@@ -215,7 +215,7 @@ void Engine::Step(float dt) {
     pool_->Advance(time_.time);
     PhysicsPhase();                                     // 6
     LateUpdatePhase();                                  // 7
-    RenderPhase();                                      // 8
+    if (build) RenderPhase();                           // 8
     scheduler_.ResumeEndOfFrame();                      // 9
     for (size_t i = 0; i < delayedDestroys_.size();) {  // 10
         auto& d = delayedDestroys_[i];

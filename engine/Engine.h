@@ -57,7 +57,14 @@ public:
     static bool HasCurrent();
 
     // One frame; the frame time is the fixed 1/60 s unless given.
-    void Step(float dt = 1.0f / 60.0f);
+    void Step(float dt = 1.0f / 60.0f) { Step(dt, true); }
+    // A step that builds the frame only when `build` (the window builds just the last step of
+    // those it runs before drawing; the other steps' pictures would never be seen).
+    void Step(float dt, bool build);
+    // How many logic steps the window may run for each picture it draws: 1, every step, unless a
+    // scene that stands nearly still asks for fewer pictures. The logic steps at its rate anyway.
+    void SetDrawInterval(int steps) { drawInterval_ = steps < 1 ? 1 : steps; }
+    int drawInterval() const { return drawInterval_; }
     void RunFrames(int n);
 
     Platform& platform() { return *platform_; }
@@ -164,6 +171,7 @@ private:
     // inactive, and every frame would visit them all.
     std::vector<Renderer*> shownRenderers_;
     long long treeVersion_ = 0, shownVersion_ = -1;  // shownRenderers_ is of shownVersion_
+    int drawInterval_ = 1;
     std::vector<Camera*> cameras_;
     struct DelayedDestroy {
         Ref<GameObject> obj;
