@@ -7,6 +7,7 @@
 #include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -73,6 +74,7 @@ void GameSceneController::Awake() {
 }
 
 void GameSceneController::OnDestroy() {
+    if (engine::Engine::HasCurrent()) engine::Engine::Current().SetDrawInterval(1);
     Registered<GameSceneController>::Clear(this);
     Registered<IGameSceneController>::Clear(this);
 }
@@ -112,6 +114,12 @@ void GameSceneController::Update() {
         if (FadeObject)
             if (auto* anim = FadeObject->GetComponent<engine::Animation>()) anim->Play("FadeOut");
     }
+    // Behind the open pause menu only the cat and the trapped bird move, dimmed: the window draws
+    // every other step there (play itself still steps 60 times a second, and stands still). The
+    // menu opening or closing, or a finger or the mouse button down, brings every picture back.
+    const bool still = IsUp(PauseMenu) && PauseMenu->transform().localScale() == engine::Vector3::one() &&
+                       !engine::Input::GetMouseButton(0) && engine::Input::touchCount() == 0;
+    engine::Engine::Current().SetDrawInterval(still ? 2 : 1);
 }
 
 void GameSceneController::ShowGameScene() {

@@ -93,6 +93,26 @@ TEST_F(GameSceneControllerTest, TheBackKeyPausesAndResumesWithTheDialogMotions) 
     EXPECT_TRUE(sc->PauseButton->interactable);
 }
 
+TEST_F(GameSceneControllerTest, BehindTheOpenPauseMenuTheWindowDrawsEveryOtherStep) {
+    OpenLevel("TwoShots.xml");
+    PlayReady();
+    EXPECT_EQ(engine.drawInterval(), 1) << "in play";
+    BackKey();
+    EXPECT_EQ(engine.drawInterval(), 1) << "while the menu grows in";
+    Steps(30);
+    EXPECT_EQ(engine.drawInterval(), 2) << "the menu open and nothing touched";
+    platform().MouseDown({460, 300});  // beside the menu, on the dimmed board
+    engine.Step();
+    EXPECT_EQ(engine.drawInterval(), 1) << "a finger down";
+    platform().MouseUp({460, 300});
+    engine.Step();
+    EXPECT_EQ(engine.drawInterval(), 2);
+    BackKey();
+    EXPECT_EQ(engine.drawInterval(), 1) << "while the menu closes";
+    ASSERT_TRUE(StepUntil([&] { return !gc->gamePaused; }, 40));
+    EXPECT_EQ(engine.drawInterval(), 1) << "back in play";
+}
+
 TEST_F(GameSceneControllerTest, ThePauseAndResumeButtonsActAfterTheirEffects) {
     OpenLevel("TwoShots.xml");
     PlayReady();
