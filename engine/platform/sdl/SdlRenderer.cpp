@@ -328,7 +328,8 @@ void SdlRenderer::PlanFrame(const RenderFrame& frame, const Letterbox& vp) {
             Inputs(item, frame, data ? data->version : 0, inputs_);
             inputAt_.push_back({in, inputs_.size() - in});
         }
-        if (reuse && k < plannedInputAt_.size() && plannedInputAt_[k].count == inputs_.size() - in &&
+        if (reuse && k < plannedInputAt_.size() && k < lastDrawn.size() &&
+            plannedInputAt_[k].count == inputs_.size() - in &&
             std::equal(inputs_.begin() + in, inputs_.end(), plannedInputs_.begin() + plannedInputAt_[k].first)) {
             // The same item in the same place as last time: the same plan and signature.
             Plan plan = plannedPlans_[k];

@@ -66,13 +66,20 @@ bool HasWindowManager(SDL_Window* window) {
     if (data) XFree(data);
     return found;
 }
+
 void ShowWithoutWaiting(SDL_Window* window, const std::function<void()>& show) {
     SDL_SysWMinfo info;
     if (!RealSync() || !X11Info(window, info)) {
         show();
         return;
     }
-    static Atom atom = XInternAtom(info.info.x11.display, "_BUBBLE_RESCUE_SHOWN", False);
+    // The report's name, asked of each display once (an atom is the server's).
+    static Display* named = nullptr;
+    static Atom atom = 0;
+    if (named != info.info.x11.display) {
+        atom = XInternAtom(info.info.x11.display, "_BUBBLE_RESCUE_SHOWN", False);
+        named = info.info.x11.display;
+    }
     WaitUntilShown();  // at most one update out at a time
     showingOn = info.info.x11.display;
     showingWindow = info.info.x11.window;
