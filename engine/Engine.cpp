@@ -360,7 +360,8 @@ void Engine::BuildFrame(RenderFrame& frame) {
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) __builtin_prefetch(shownRenderers_[i + kAhead]);
         Renderer* r = shownRenderers_[i];
-        if (!r->enabled || !r->alive() || !r->gameObject()->activeInHierarchy()) continue;
+        // The list holds those on active objects; one destroyed this frame is still in it.
+        if (!r->enabled || !r->alive()) continue;
         r->Emit(frame);
     }
     frame.Sort();

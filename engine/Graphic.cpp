@@ -13,9 +13,10 @@ RectTransform* Graphic::rectTransform() const {
 
 void Graphic::Emit(RenderFrame& frame) {
     // Outside a canvas, or without a rectangle, there is nothing to draw against. Both are looked
-    // up again when the tree changed, or when one was destroyed (it stays in place until cleanup).
+    // up again when the tree changed; neither can go without its object, which takes this graphic
+    // with it, and freeing anything moves the tree version.
     const long long version = Engine::Current().treeVersion();
-    if (placeVersion_ != version || (placeRoot_ && !placeRoot_->alive()) || (placeRect_ && !placeRect_->alive())) {
+    if (placeVersion_ != version) {
         placeRoot_ = Canvas::RootOf(gameObject());
         placeRect_ = rectTransform();
         placeVersion_ = version;

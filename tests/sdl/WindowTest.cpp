@@ -140,6 +140,16 @@ void AddCameraAndQuad(Color colour = Color::red()) {
     r->color = colour;
 }
 
+// After the window's first events (shown, exposed) it is drawn whole for a second; then only
+// what changes is drawn.
+void DrawUntilSettled(Engine& engine, SdlPlatform& p) {
+    Pump();
+    for (int i = 0; i < 70; ++i) {
+        engine.Step();
+        p.Present(engine.lastFrame());
+    }
+}
+
 }  // namespace
 
 TEST(RendererChoice, NamesAndSoftwareRasterizers) {
@@ -232,12 +242,7 @@ TEST(GameWindow, AnUnchangedFrameIsNotPresentedAndAChangedOneIs) {
         SdlPlatform* p = owned.get();
         Engine engine(std::move(owned));
         AddCameraAndQuad();
-        // After the window's first events (shown, exposed) it is drawn whole for a second.
-        Pump();
-        for (int i = 0; i < 70; ++i) {
-            engine.Step();
-            p->Present(engine.lastFrame());
-        }
+        DrawUntilSettled(engine, *p);
         long long settled = p->presents();
         engine.Step();
         EXPECT_FALSE(p->Present(engine.lastFrame()).drawn) << p->rendererKind();
@@ -269,11 +274,7 @@ TEST(GameWindow, TheSoftwareWindowShowsEachChangeWithoutWaitingForTheServer) {
     SdlPlatform* p = owned.get();
     Engine engine(std::move(owned));
     AddCameraAndQuad();
-    Pump();
-    for (int i = 0; i < 70; ++i) {
-        engine.Step();
-        p->Present(engine.lastFrame());
-    }
+    DrawUntilSettled(engine, *p);
     SpriteRenderer* quad = GameObject::Find("Quad")->GetComponent<SpriteRenderer>();
     const long long shown = x11::UpdatesShownWithoutWaiting(), waits = x11::WaitsForTheServer();
     // As the game runs: the next frame's events bring the server's word that the update is in,

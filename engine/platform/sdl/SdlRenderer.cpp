@@ -183,6 +183,12 @@ uint64_t HashWords(const uint32_t* words, size_t n) {
 }
 
 // An item's signature, as 32-bit words.
+// Whether the item's vertices all lie in the frame's list.
+bool HasVertices(const DrawItem& item, const RenderFrame& frame) {
+    const int total = static_cast<int>(frame.vertices.size());
+    return item.vertexCount > 0 && item.firstVertex >= 0 && item.firstVertex + item.vertexCount <= total;
+}
+
 struct Words {
     std::vector<uint32_t>& out;
     void Add(uint32_t v) { out.push_back(v); }
@@ -366,9 +372,7 @@ void SdlRenderer::PlanFrame(const RenderFrame& frame, const Letterbox& vp) {
 
 void SdlRenderer::Inputs(const DrawItem& item, const RenderFrame& frame, int version, std::vector<uint32_t>& out) {
     Words w{out};
-    const int vertexTotal = static_cast<int>(frame.vertices.size());
-    const bool vertices =
-        item.vertexCount > 0 && item.firstVertex >= 0 && item.firstVertex + item.vertexCount <= vertexTotal;
+    const bool vertices = HasVertices(item, frame);
     w.Int(static_cast<int>(item.kind)), w.Int(item.screenSpace), w.Int(item.texture), w.Int(version);
     if (item.kind == DrawItem::Kind::Text) {
         w.Float(item.fontSize), w.Vector(item.position), w.Vector(item.box), w.Int(static_cast<int>(item.alignment));
@@ -389,9 +393,7 @@ void SdlRenderer::Sign(const Plan& plan, const DrawItem& item, const RenderFrame
         return;
     }
     Words w{currentWords_};
-    const int vertexTotal = static_cast<int>(frame.vertices.size());
-    const bool vertices =
-        item.vertexCount > 0 && item.firstVertex >= 0 && item.firstVertex + item.vertexCount <= vertexTotal;
+    const bool vertices = HasVertices(item, frame);
     // The software renderer draws whole pixels: what it is given after its own rounding decides them.
     w.Int(static_cast<int>(plan.how));
     switch (plan.how) {
@@ -446,8 +448,7 @@ SdlRenderer::Plan SdlRenderer::PlanItem(const DrawItem& item, const RenderFrame&
         PlanText(plan, item, frame, vp);
         return plan;
     }
-    const int vertexTotal = static_cast<int>(frame.vertices.size());
-    if (item.vertexCount <= 0 || item.firstVertex < 0 || item.firstVertex + item.vertexCount > vertexTotal) return plan;
+    if (!HasVertices(item, frame)) return plan;
     SdlTextureAtlas::Place place;  // the texture's own coordinates unless it is in the atlas
     if (atlas_ && item.texture > 0) {
         const TextureData* data = Textures::Get(item.texture);
