@@ -53,6 +53,35 @@ Letterbox Letterbox::Fit(int outputW, int outputH, float aspectW, float aspectH)
     return b;
 }
 
+// How one item is drawn and which pixels it may touch, worked out before anything is drawn, so
+// that the same numbers serve both the comparison with the last frame and the drawing.
+struct SdlRenderer::Plan {
+    enum class How : uint8_t { Nothing, Fill, Copy, Geometry, Text };
+    How how = How::Nothing;
+    SDL_Rect bounds{0, 0, 0, 0};  // viewport pixels holding every pixel drawn; empty for Nothing
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{0, 0, 0, 0}, dst{0, 0, 0, 0};  // Fill and Copy
+    bool useSrc = false;                        // Copy: a part of the texture (else all of it)
+    SDL_Color color{255, 255, 255, 255};        // Fill colour, Copy and Text tint
+    SDL_FRect textDst{0, 0, 0, 0};
+    SDL_FPoint centre{0, 0};               // Text: the rotation's centre, relative to textDst
+    double angle = 0;                      // Text: degrees clockwise on screen
+    float u0 = 0, v0 = 0, du = 1, dv = 1;  // Geometry: where its texture lies on an atlas page
+    // Geometry drawn straight into the software target: its texture and its vertices in direct_.
+    const TextureData* direct = nullptr;
+    int firstDirect = 0;
+    // Drawing it clipped gives the same pixels inside the clip as drawing it whole. A scaled or
+    // rotated copy resamples from the clipped rectangle, so its pixels shift.
+    bool clipsExactly = true;
+    // When the texture is a cached picture: when it was last drawn, kept up to date while the plan
+    // is taken over (in the text cache when usedText, else in the sprite cache).
+    long long* used = nullptr;
+    bool usedText = false;
+    // Copy: a copy from the sprite cache, and whether it has no see-through pixel and is drawn at
+    // full strength, when it is copied without blending.
+    bool resampled = false, opaque = false;
+};
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontFiles fonts)
     : renderer_(renderer), text_(std::make_unique<SdlTextCache>(renderer, std::move(fonts))) {
     SDL_RendererInfo info;
@@ -114,35 +143,6 @@ SDL_Texture* SdlRenderer::TextureFor(int id) {
     up.version = data->version;
     return up.texture;
 }
-
-// How one item is drawn and which pixels it may touch, worked out before anything is drawn, so
-// that the same numbers serve both the comparison with the last frame and the drawing.
-struct SdlRenderer::Plan {
-    enum class How : uint8_t { Nothing, Fill, Copy, Geometry, Text };
-    How how = How::Nothing;
-    SDL_Rect bounds{0, 0, 0, 0};  // viewport pixels holding every pixel drawn; empty for Nothing
-    SDL_Texture* texture = nullptr;
-    SDL_Rect src{0, 0, 0, 0}, dst{0, 0, 0, 0};  // Fill and Copy
-    bool useSrc = false;                        // Copy: a part of the texture (else all of it)
-    SDL_Color color{255, 255, 255, 255};        // Fill colour, Copy and Text tint
-    SDL_FRect textDst{0, 0, 0, 0};
-    SDL_FPoint centre{0, 0};               // Text: the rotation's centre, relative to textDst
-    double angle = 0;                      // Text: degrees clockwise on screen
-    float u0 = 0, v0 = 0, du = 1, dv = 1;  // Geometry: where its texture lies on an atlas page
-    // Geometry drawn straight into the software target: its texture and its vertices in direct_.
-    const TextureData* direct = nullptr;
-    int firstDirect = 0;
-    // Drawing it clipped gives the same pixels inside the clip as drawing it whole. A scaled or
-    // rotated copy resamples from the clipped rectangle, so its pixels shift.
-    bool clipsExactly = true;
-    // When the texture is a cached picture: when it was last drawn, kept up to date while the plan
-    // is taken over (in the text cache when usedText, else in the sprite cache).
-    long long* used = nullptr;
-    bool usedText = false;
-    // Copy: a copy from the sprite cache, and whether it has no see-through pixel and is drawn at
-    // full strength, when it is copied without blending.
-    bool resampled = false, opaque = false;
-};
 
 namespace {
 
