@@ -1,6 +1,6 @@
 // The bot's attract mode in the real program, headless for a number of frames: it goes on from an
-// endless stage, and its recording stays on the screen and replays to the same report with the line
-// written at its top.
+// endless stage, its recording stays on the screen and replays to the same report with the line
+// written at its top, and over many games the advert service holds its interstitials to its cap.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,6 +27,19 @@ double Number(const std::string& json, const std::string& key) {
         return -1;
     }
     return std::stod(m[1]);
+}
+
+struct Shown {
+    int afterGames;
+    double atPlaySecond;
+};
+
+std::vector<Shown> Interstitials(const std::string& json) {
+    std::vector<Shown> out;
+    const std::regex item("\\{\"afterGames\": ([0-9]+), \"atPlaySecond\": ([0-9.]+)\\}");
+    for (std::sregex_iterator it(json.begin(), json.end(), item), end; it != end; ++it)
+        out.push_back({std::stoi((*it)[1]), std::stod((*it)[2])});
+    return out;
 }
 
 class AttractMode : public ::testing::Test {
@@ -100,4 +113,42 @@ TEST_F(AttractMode, ItsRecordingStaysOnTheScreenAndReplaysToTheSameReport) {
         again.insert(again.end(), {"--data-dir", (dir / "replay").string()});
         EXPECT_EQ(Run(again, "replayed.json"), played) << "replayed with: " << replay;
     }
+}
+
+TEST_F(AttractMode, ShowsNoInterstitialInTheFirstThreeGamesAndAtMostOnePerThreeMinutesAfter) {
+    const std::vector<std::string> bot = {"--autoplay", "casual", "--seed", "3", "--frames", "40000", "--ads", "on"};
+    auto runWith = [&](const std::string& name, const std::string& settings) {
+        fs::create_directories(dir / name);
+        if (!settings.empty()) std::ofstream(dir / name / "settings.txt") << settings;
+        std::vector<std::string> args = bot;
+        args.insert(args.end(), {"--data-dir", (dir / name).string()});
+        return Run(args, name + ".json");
+    };
+
+    // The stored defaults: three free games, then three minutes of play between two.
+    std::string report = runWith("defaults", "");
+    const int games = int(Number(report, "gamesFinished"));
+    const double play = Number(report, "playSeconds");
+    SCOPED_TRACE(report);
+    ASSERT_GE(games, 6);
+    std::vector<Shown> shown = Interstitials(report);
+    ASSERT_FALSE(shown.empty()) << "the cap lets an advert through after the third game";
+    EXPECT_EQ(shown.front().afterGames, 4);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_GT(shown[i].afterGames, 3);
+        if (i > 0) {
+            EXPECT_GE(shown[i].atPlaySecond - shown[i - 1].atPlaySecond, 180.0);
+        }
+    }
+    EXPECT_LE(double(shown.size()), 1 + (play - shown.front().atPlaySecond) / 180.0);
+    const std::string settings = ReadFile(dir / "defaults" / "settings.txt");
+    EXPECT_NE(settings.find("ADS_INTERSTITIAL_FREE_GAMES=3"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("ADS_INTERSTITIAL_MINUTES=3"), std::string::npos) << settings;
+
+    // Without a cap the same games meet an advert at every press after a result.
+    report = runWith("uncapped", "ADS_INTERSTITIAL_FREE_GAMES=0\nADS_INTERSTITIAL_MINUTES=0\n");
+    shown = Interstitials(report);
+    ASSERT_FALSE(shown.empty()) << report;
+    EXPECT_EQ(shown.front().afterGames, 1) << report;
+    EXPECT_GE(int(shown.size()), int(Number(report, "gamesFinished")) - 1) << report;
 }
