@@ -319,7 +319,6 @@ void SubstituteAds::CloseCard(bool skipped) {
 }
 
 void SubstituteAds::ShowPitch(bool endless) {
-    _advertisesEndless = endless;
     for (auto* pitch : {&_videoEndless, &_fullEndless})
         if (*pitch) (*pitch)->SetActive(endless);
     for (auto* pitch : {&_videoLevels, &_fullLevels})

@@ -76,8 +76,6 @@ public:
         double atPlaySecond;
     };
     const std::vector<ShownInterstitial>& interstitialsShown() const { return _interstitialsShown; }
-    // The mode the card on show advertises: the one the player is not in.
-    bool advertisesEndless() const { return _advertisesEndless; }
 
 private:
     struct Slot;
@@ -134,7 +132,6 @@ private:
     engine::Ref<engine::Text> _countdownText, _videoStatus;
     // Each card's pitch, one per mode; the one of the mode not being played shows.
     engine::Ref<engine::GameObject> _videoEndless, _videoLevels, _fullEndless, _fullLevels;
-    bool _advertisesEndless = true;
     std::vector<engine::Ref<engine::GameObject>> _bouncers;
     float _cardTime = 0;
 };
