@@ -18,6 +18,7 @@
 #include "game/core/ProgressStore.h"
 #include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/scenes/GameSceneController.h"
 
 const char* ResultName(GameOutcome::Result r) {
     switch (r) {
@@ -31,6 +32,13 @@ const char* ResultName(GameOutcome::Result r) {
             return "playing";
     }
 }
+
+namespace {
+bool WinMenuShown() {
+    const GameSceneController* sc = Registered<GameSceneController>::Get();
+    return sc && sc->WinMenu && sc->WinMenu->activeInHierarchy();
+}
+}  // namespace
 
 bool EndWatch::Update(long long frame) {
     outcome_.frames = frame;
@@ -63,6 +71,9 @@ bool EndWatch::Update(long long frame) {
     } else if (gc->earnedStars > 0) {
         outcome_.result = GameOutcome::Result::Won;
         outcome_.stars = gc->earnedStars;
+    } else if (GlobalData::gameMode == ENDLESS_MODE && WinMenuShown()) {
+        // An endless stage gives no stars: its menu is its result.
+        outcome_.result = GameOutcome::Result::Won;
     } else if (frame - endedAt_ >= stuckAfter_) {
         outcome_.result = GameOutcome::Result::Stuck;
     } else {

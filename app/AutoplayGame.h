@@ -13,7 +13,8 @@ class Engine;
 }
 
 struct GameOutcome {
-    // Stuck: the board was cleared but the victory never came to its stars.
+    // Stuck: the board was cleared but the victory never came to its stars (in the endless mode,
+    // to its menu).
     enum class Result { Playing, Won, Lost, Stuck };
     Result result = Result::Playing;
     int level = 0;

@@ -2,8 +2,10 @@
 #include "app/GameReport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 
+#include "content/SubstituteAds.h"
 #include "engine/Engine.h"
 #include "game/board/Bubble.h"
 #include "game/board/IBubbleBoard.h"
@@ -17,6 +19,13 @@
 #include "game/scenes/ShopController.h"
 
 namespace {
+// Hundredths: a frame headless is 1/60 s, and the text stays the same from run to run.
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", s);
+    return buf;
+}
+
 std::string Quoted(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
@@ -43,7 +52,13 @@ std::string GameReport::ToJson() const {
       << ", \"openLevels\": " << openLevels << ", \"mapIcon\": " << mapIcon << ", \"dialogLevel\": " << dialogLevel
       << ", \"dialogStars\": " << dialogStars << ", \"dialogHighScore\": " << dialogHighScore
       << ", \"dialogObjective\": " << Quoted(dialogObjective) << ", \"shopOpen\": " << b(shopOpen)
-      << ", \"videoAvailable\": " << b(videoAvailable) << ", \"squirrels\": " << squirrels << "}";
+      << ", \"videoAvailable\": " << b(videoAvailable) << ", \"squirrels\": " << squirrels;
+    o << ", \"gamesFinished\": " << gamesFinished << ", \"playSeconds\": " << Seconds(playSeconds)
+      << ", \"interstitials\": [";
+    for (size_t i = 0; i < interstitials.size(); ++i)
+        o << (i ? ", " : "") << "{\"afterGames\": " << interstitials[i].afterGames
+          << ", \"atPlaySecond\": " << Seconds(interstitials[i].atPlaySecond) << "}";
+    o << "]}";
     return o.str();
 }
 
@@ -67,6 +82,13 @@ GameReport CollectGameReport() {
     r.shopOpen = Registered<ShopController>::Get() && Registered<ShopController>::Get()->IsShopPanelVisible();
     r.videoAvailable = Registered<AdsController>::Get() && Registered<AdsController>::Get()->isVideoAvailable();
     r.squirrels = LittleSquirrelController::liveCount;
+    if (AdsController* ads = Registered<AdsController>::Get())
+        if (auto* service = dynamic_cast<SubstituteAds*>(ads->mobileAds)) {
+            r.gamesFinished = service->gamesFinished();
+            r.playSeconds = service->playSeconds();
+            for (const SubstituteAds::ShownInterstitial& shown : service->interstitialsShown())
+                r.interstitials.push_back({shown.afterGames, shown.atPlaySecond});
+        }
 
     GameplayController* gc = Registered<GameplayController>::Get();
     if (!gc) return r;

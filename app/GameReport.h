@@ -3,6 +3,7 @@
 // the command line's report written when the program ends.
 #pragma once
 #include <string>
+#include <vector>
 
 struct GameReport {
     std::string scene;
@@ -30,6 +31,15 @@ struct GameReport {
     bool shopOpen = false;        // the shop panel shows (sliding or open)
     bool videoAvailable = false;  // a rewarded video can be watched now
     int squirrels = 0;            // little squirrels in the scene
+    // The advert service's frequency cap: games finished in this run, seconds of play on the
+    // game's clock, and each interstitial shown (games finished then, second of play).
+    int gamesFinished = 0;
+    double playSeconds = 0;
+    struct Interstitial {
+        int afterGames = 0;
+        double atPlaySecond = 0;
+    };
+    std::vector<Interstitial> interstitials;
 
     // One JSON object with the fields above.
     std::string ToJson() const;

@@ -5,6 +5,7 @@
 #include "app/InputScript.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/platform/File.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ bool InputRecorder::Open(const std::string& path, const std::string& header, std
         return false;
     }
     path_ = path;
+    headerSize_ = header.size();
     Line(header);
     return !failed_;
 }
@@ -101,12 +103,23 @@ void InputRecorder::Line(const std::string& text) {
     }
 }
 
-bool InputRecorder::Close() {
+bool InputRecorder::Close(const std::string& header) {
     if (!file_) return !failed_;
     if (std::fclose(file_) != 0 && !failed_) {
         failed_ = true;
         engine::Debug::LogError(path_ + ": cannot write the recording");
     }
     file_ = nullptr;
-    return !failed_;
+    if (failed_ || header.empty()) return !failed_;
+    // The events stay as they went out; only the lines above them change.
+    engine::platform::FileRead read = engine::platform::ReadFile(path_);
+    if (read.status != engine::platform::FileRead::Status::Read || read.text.size() < headerSize_) {
+        engine::Debug::LogError(path_ + ": cannot read the recording back to complete its header" +
+                                (read.fault.empty() ? std::string() : " (" + read.fault + ")"));
+        return true;  // the events are all there; the replay line lacks the run's length
+    }
+    std::string fault = engine::platform::ReplaceFile(path_, header + read.text.substr(headerSize_));
+    if (!fault.empty()) engine::Debug::LogError(path_ + ": cannot complete the recording's header (" + fault + ")");
+    headerSize_ = header.size();
+    return true;
 }

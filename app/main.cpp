@@ -124,17 +124,27 @@ struct ScratchDir {
     }
 };
 
-std::string RecordingHeader(const CommandLine& cl) {
+// The run's length (`frames`, or -1 while it runs) makes the replay end where the run ended, on the
+// same report; the game's first scene, level, mode, seed, levels and adverts make it start alike.
+std::string RecordingHeader(const CommandLine& cl, const std::string& sceneName, int level, bool scratch,
+                            long long frames) {
     std::string replay = "--input FILE";
     if (cl.seed) replay += " --seed " + std::to_string(*cl.seed);
+    const bool gameScene = sceneName == GameScene::NAME;
+    if (!gameScene || !cl.scene.empty()) replay += " --scene " + sceneName;
     if (cl.endless)
         replay += " --mode endless";
-    else
-        replay += " --level " + std::to_string(GlobalData::GetCurrentLevel());
+    else if (gameScene || cl.level > 0)
+        replay += " --level " + std::to_string(level);
     if (!cl.levels.empty()) replay += " --levels " + cl.levels;
+    if (!cl.ads.empty()) replay += " --ads " + cl.ads;
+    if (frames >= 0) replay += " --frames " + std::to_string(frames);
+    // The progress and the settings play their part (coins decide the out-of-shots offer).
+    std::string folder = scratch ? "# on a new, empty data folder (--data-dir), as the bot's scratch folder was.\n"
+                                 : "# on a data folder (--data-dir) holding what this run's held when it began.\n";
     std::string header = "# Input recorded by bubble-rescue";
     if (!cl.autoplay.empty()) header += " (the " + cl.autoplay + " bot playing)";
-    return header + ".\n# Replay with: bubble-rescue " + replay + "\n";
+    return header + ".\n# Replay with: bubble-rescue " + replay + "\n" + folder;
 }
 
 int NewestOpenLevel() {
@@ -278,8 +288,9 @@ int main(int argc, char** argv) {
 #endif
 
     InputRecorder recorder;
+    const int firstLevel = GlobalData::GetCurrentLevel();  // the bot goes on from level to level
     if (!cl.record.empty()) {
-        if (!recorder.Open(cl.record, RecordingHeader(cl), error)) {
+        if (!recorder.Open(cl.record, RecordingHeader(cl, sceneName, firstLevel, bool(scratch), -1), error)) {
             std::fprintf(stderr, "bubble-rescue: %s\n", error.c_str());
             return 2;
         }
@@ -311,12 +322,21 @@ int main(int argc, char** argv) {
         RunHeadless(engine, frames, feed, done);
     else
         RunWindow(engine, sdl, {frames, feed, &stats, &firstFrameMs});
-    if (!recorder.Close()) return 1;
+    if (!recorder.Close(cl.record.empty()
+                            ? std::string()
+                            : RecordingHeader(cl, sceneName, firstLevel, bool(scratch), engine.time().frameCount)))
+        return 1;
     if (playToEnd) {
         const GameOutcome& o = watch.outcome();
-        std::printf("bubble-rescue: level %d, %s bot: %s", o.level, autoplayWho.c_str(), ResultName(o.result));
-        if (o.result == GameOutcome::Result::Won) std::printf(" with %d star%s", o.stars, o.stars == 1 ? "" : "s");
-        std::printf(", score %d, %d of %d shots, %lld frames\n", o.score, bot->shotsFired(), o.budget, o.frames);
+        // The endless mode's stages have no stars and no budget of shots.
+        std::printf("bubble-rescue: %s %d, %s bot: %s", cl.endless ? "endless stage" : "level", o.level,
+                    autoplayWho.c_str(), ResultName(o.result));
+        if (o.result == GameOutcome::Result::Won && !cl.endless)
+            std::printf(" with %d star%s", o.stars, o.stars == 1 ? "" : "s");
+        if (cl.endless)
+            std::printf(", score %d, %d shots, %lld frames\n", o.score, bot->shotsFired(), o.frames);
+        else
+            std::printf(", score %d, %d of %d shots, %lld frames\n", o.score, bot->shotsFired(), o.budget, o.frames);
         std::fflush(stdout);
     }
 

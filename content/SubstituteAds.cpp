@@ -18,6 +18,9 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
+#include "game/core/GlobalData.h"
+#include "game/core/Registered.h"
+#include "game/gameplay/GameplayController.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -69,7 +72,8 @@ public:
         if (!serviceAlive.expired()) service->Forget(slot, nullptr);
     }
     void LoadAd(const AdRequest&) override { service->LoadFor(slot, *this); }
-    bool IsLoaded() const override { return slot.state == Slot::State::Loaded; }
+    // A loaded advert waits while the cap holds: the network has none to give yet.
+    bool IsLoaded() const override { return slot.state == Slot::State::Loaded && service->HasInterstitialToGive(); }
     void Show() override {
         if (!IsLoaded() || service->cardShown() != Card::None) return;
         slot.state = Slot::State::Idle;
@@ -203,7 +207,22 @@ bool SubstituteAds::IsReady(const std::string& placement) const {
     const Slot* slot = placement == kRewardedPlacement ? _networkRewarded.get()
                        : placement == "Full"           ? _networkFull.get()
                                                        : nullptr;
+    if (slot == _networkFull.get() && !HasInterstitialToGive()) return false;
     return slot && slot->state == Slot::State::Loaded;
+}
+
+bool SubstituteAds::HasInterstitialToGive() const {
+    if (_gamesFinished <= _settings.interstitialFreeGames) return false;
+    if (_interstitialsShown.empty()) return true;
+    return _playSeconds - _interstitialsShown.back().atPlaySecond >= double(_settings.interstitialMinutes) * 60.0;
+}
+
+void SubstituteAds::CountPlay() {
+    const GameplayController* gc = Registered<GameplayController>::Get();
+    const bool ended = gc && gc->gameStarted && gc->gameEnded;
+    if (ended && !_gameEndSeen) ++_gamesFinished;
+    _gameEndSeen = ended;
+    if (gc && gc->gameStarted) _playSeconds += engine::Time::deltaTime();
 }
 
 void SubstituteAds::Show(const std::string& placement) {
@@ -233,6 +252,8 @@ void SubstituteAds::Update() {
         return true;
     });
     for (Pending& p : due) p.fn();
+
+    CountPlay();
 
     // Loads run on the real clock: a paused game still fetches its adverts.
     float dt = engine::Time::unscaledDeltaTime();
@@ -264,6 +285,8 @@ void SubstituteAds::Update() {
 
 void SubstituteAds::OpenCard(Card card, std::function<void(bool)> closed) {
     BuildUi();
+    if (card == Card::Interstitial) _interstitialsShown.push_back({_gamesFinished, _playSeconds});
+    ShowPitch(GlobalData::gameMode != ENDLESS_MODE);
     _card = card;
     _cardClosed = std::move(closed);
     _cardTime = 0;
@@ -293,6 +316,13 @@ void SubstituteAds::CloseCard(bool skipped) {
     auto closed = std::move(_cardClosed);
     _cardClosed = nullptr;
     if (closed) Post([closed, rewarded] { closed(rewarded); });
+}
+
+void SubstituteAds::ShowPitch(bool endless) {
+    for (auto* pitch : {&_videoEndless, &_fullEndless})
+        if (*pitch) (*pitch)->SetActive(endless);
+    for (auto* pitch : {&_videoLevels, &_fullLevels})
+        if (*pitch) (*pitch)->SetActive(!endless);
 }
 
 bool SubstituteAds::BackPressed() {
@@ -413,7 +443,14 @@ void SubstituteAds::BuildUi() {
     engine::Transform* v = video->transform();
     AdTag(v);
     Label(v, "Title", {440, 60}, {0, 210}, "Bubble Rescue", 46, {1.0f, 0.92f, 0.5f});
-    Label(v, "Line", {440, 30}, {0, 160}, "Pop the bubbles, free the birds!", 22, Color::white());
+    // A pitch is a group of its own, so that a label shows or hides whole, shadow and all.
+    auto videoLine = [&](const char* name, const char* line) {
+        engine::RectTransform* p = Rect(name, v, {0.5f, 0.5f}, {440, 30}, {0, 160});
+        Label(p->transform(), "Line", {440, 30}, {0, 0}, line, 22, Color::white());
+        return p->gameObject();
+    };
+    _videoLevels = videoLine("LevelsPitch", "Free the birds in 120 levels!");
+    _videoEndless = videoLine("EndlessPitch", "Endless mode: play on and on!");
     engine::RectTransform* stage = Rect("Stage", v, {0.5f, 0.5f}, {400, 140}, {0, 20});
     _bouncers.clear();
     for (int i = 0; i < 5; ++i) {
@@ -432,12 +469,18 @@ void SubstituteAds::BuildUi() {
     video->gameObject()->SetActive(false);
     _videoCard = video->gameObject();
 
-    // The interstitial: endless mode on offer, closable after two seconds.
+    // The interstitial: the mode the player is not in on offer, closable after two seconds.
     engine::RectTransform* full = FullScreen(root, "InterstitialCard", {0.15f, 0.45f, 0.75f}, {0.05f, 0.12f, 0.3f});
     engine::Transform* f = full->transform();
     AdTag(f);
-    Label(f, "Title", {440, 60}, {0, 190}, "Endless Mode", 44, {1.0f, 0.92f, 0.5f});
-    Label(f, "Line", {440, 30}, {0, 140}, "How many stages can you clear?", 22, Color::white());
+    auto pitch = [&](const char* name, const char* title, const char* line) {
+        engine::RectTransform* p = Rect(name, f, {0.5f, 0.5f}, {440, 110}, {0, 165});
+        Label(p->transform(), "Title", {440, 60}, {0, 25}, title, 44, {1.0f, 0.92f, 0.5f});
+        Label(p->transform(), "Line", {440, 30}, {0, -25}, line, 22, Color::white());
+        return p->gameObject();
+    };
+    _fullEndless = pitch("EndlessPitch", "Endless Mode", "How many stages can you clear?");
+    _fullLevels = pitch("LevelsPitch", "120 Levels", "Free a bird in every one!");
     engine::RectTransform* row = Rect("Row", f, {0.5f, 0.5f}, {400, 80}, {0, 20});
     for (int i = 0; i < 6; ++i)
         Picture(Rect("Bubble" + std::to_string(i), row->transform(), {0.5f, 0.5f}, {56, 56},

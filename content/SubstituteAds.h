@@ -3,6 +3,11 @@
 // down 5 s (skipping forfeits the reward); an interstitial is a card that can be closed after 2 s;
 // the banner is a slim strip at the bottom. Loads take a set time and find an advert at a set fill
 // rate. Like a real SDK's, every event reaches the game on the main thread in a later frame.
+//
+// Like a real network it caps how often it has an interstitial to give (AdSettings): none in the
+// run's first few finished games, then one per so many minutes of play, on the game's clock (which
+// stands still under an advert, and runs at 1/60 s a frame headless). A card never advertises the
+// mode the player is in.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -61,6 +66,17 @@ public:
 
     const AdSettings& settings() const { return _settings; }
 
+    // The frequency cap's counts. A game is finished when it reaches its result (an endless
+    // stage cleared is one); play is the time since a game's start, until the scene is left.
+    int gamesFinished() const { return _gamesFinished; }
+    double playSeconds() const { return _playSeconds; }
+    bool HasInterstitialToGive() const;
+    struct ShownInterstitial {
+        int afterGames;  // games finished when it showed
+        double atPlaySecond;
+    };
+    const std::vector<ShownInterstitial>& interstitialsShown() const { return _interstitialsShown; }
+
 private:
     struct Slot;
     class Banner;
@@ -79,6 +95,8 @@ private:
     void UpdateCards(float dt);
     void NetworkLoad(const std::string& placement);
     void Forget(Slot& slot, Banner* banner);
+    void CountPlay();
+    void ShowPitch(bool endless);
 
     AdSettings _settings;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
@@ -96,6 +114,12 @@ private:
     std::vector<IVideoNetworkListener*> _listeners;
     std::unique_ptr<Slot> _networkRewarded, _networkFull;
 
+    // The frequency cap.
+    int _gamesFinished = 0;
+    bool _gameEndSeen = false;  // the game on screen has reached its result
+    double _playSeconds = 0;
+    std::vector<ShownInterstitial> _interstitialsShown;
+
     // The cards.
     Card _card = Card::None;
     float _countdown = 0;
@@ -106,6 +130,8 @@ private:
     engine::Ref<engine::GameObject> _canvas, _bannerCanvas, _videoCard, _interstitialCard, _bannerStrip;
     engine::Ref<engine::Button> _videoSkip, _videoClose, _interstitialClose;
     engine::Ref<engine::Text> _countdownText, _videoStatus;
+    // Each card's pitch, one per mode; the one of the mode not being played shows.
+    engine::Ref<engine::GameObject> _videoEndless, _videoLevels, _fullEndless, _fullLevels;
     std::vector<engine::Ref<engine::GameObject>> _bouncers;
     float _cardTime = 0;
 };

@@ -11,7 +11,9 @@
 #include "engine/RectTransform.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
+#include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/scenes/AdSdk.h"
 #include "game/scenes/GameSceneController.h"
 #include "game/scenes/LevelSelectController.h"
 
@@ -23,8 +25,6 @@ namespace {
 
 // Between the two launcher bubbles: inside the swap area and clear of the buttons.
 constexpr engine::Vector3 kSwapPoint{-0.42f, -3.15f, 0};
-// The middle of the board, for the tap that hurries the introduction.
-constexpr engine::Vector3 kTapPoint{0.0f, 0.5f, 0};
 
 engine::Vector2 ToScreen(engine::Vector3 world) {
     engine::Camera* cam = engine::Camera::main();
@@ -145,7 +145,7 @@ void AutoplayBot::Feed(engine::Engine& engine) {
     if (gc != game_) {
         game_ = gc;
         phase_ = Phase::Idle;
-        introTapped_ = wasFlying_ = false;
+        introTapped_ = wasFlying_ = offerTaken_ = false;
         stillSince_ = -1;
         pending_.clear();
     }
@@ -158,7 +158,10 @@ void AutoplayBot::Feed(engine::Engine& engine) {
         // The press must come while the introduction still runs: a later one would aim.
         if (gc->allLoadingDone && !gc->startGamePhase1Ended && !introTapped_) {
             introTapped_ = true;
-            engine::Vector2 at = ToScreen(kTapPoint);
+            // The middle of the screen, not a point of the board: the introduction is the camera's
+            // glide down from the top of the board, so any board point may still be off screen.
+            const engine::Vector2 screen = engine.platform().ScreenSize();
+            const engine::Vector2 at(std::round(screen.x * 8.0f) / 16.0f, std::round(screen.y * 8.0f) / 16.0f);
             Send(engine, {K::MouseDown, 0, at});
             Schedule(frame + 2, K::MouseUp, at);
         }
@@ -214,15 +217,27 @@ void AutoplayBot::PlayOn(GameplayController& gc, long long frame) {
         if (!menu || !menu->activeInHierarchy()) return nullptr;
         return FindUnder(&menu->transform(), name);
     };
+    auto shown = [](engine::Ref<engine::GameObject>& button) -> engine::GameObject* {
+        return button && button->activeInHierarchy() ? button.get() : nullptr;
+    };
+    // A level's stars come before its menu; an endless stage has none, and goes on from its menu.
+    const bool endless = GlobalData::gameMode == ENDLESS_MODE;
     engine::GameObject* target = nullptr;
     if (engine::GameObject* later = find(sc->RateMenu, "LaterButton"); later && waited > 90)
         target = later;
-    else if (gc.gameResult > 0 && gc.earnedStars > 0 && waited > 240)
+    else if (gc.gameResult > 0 && (gc.earnedStars > 0 || endless) && waited > 240)
         target = find(sc->WinMenu, "NextButton");
     else if (gc.gameResult < 0 && waited > 240)
         target = find(sc->LoseMenu, "RestartButton");
-    else if (gc.gamePaused && !gc.gameEnded && waited > 90)
-        target = sc->btnBuy && sc->btnBuy->activeInHierarchy() ? sc->btnBuy.get() : nullptr;
+    else if (gc.gamePaused && !gc.gameEnded && waited > 90) {
+        // The offer shows one of the two: the video when one can be watched, else the coins. A
+        // person takes it once a game; offered again, they let the game end.
+        if (!offerTaken_)
+            target = shown(sc->btnWatch) ? shown(sc->btnWatch) : shown(sc->btnBuy);
+        else
+            target = find(sc->OutOfBubble, "NoThanks");
+        offerTaken_ = offerTaken_ || target;
+    }
     if (!target) return;
     Click(target, frame);
     stillSince_ = frame + 60;  // give the press time to act before looking again
@@ -232,6 +247,12 @@ bool AutoplayBot::PlayOnBetweenGames(long long frame) {
     engine::GameObject* target = nullptr;
     if (engine::GameObject* adverts = engine::GameObject::Find("AdvertCanvas"))
         target = FindShownButton(&adverts->transform(), "Close");
+    // Under a card that cannot be closed yet there is nothing to press: the dialog beneath it
+    // waits for the card.
+    if (!target && AdOverlay::shown) {
+        betweenSince_ = -1;
+        return true;
+    }
     LevelSelectController* map = Registered<LevelSelectController>::Get();
     if (!target && map && map->ConfirmPlayPopup && map->ConfirmPlayPopup->activeInHierarchy() && map->PlayButton &&
         map->PlayButton->interactable)

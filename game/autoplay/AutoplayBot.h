@@ -36,9 +36,10 @@ public:
 
     // Where the events go; by default to the engine's injected input.
     void SetSink(Sink sink) { sink_ = std::move(sink); }
-    // After a result, go on as a person would: Next after a win, Retry after a loss (and Later on
-    // the rating offer, Buy on the out-of-shots offer, Play in the map's dialog, the close button
-    // of an advert's card). Off: the bot stops at the result.
+    // After a result, go on as a person would: Next (Go On in the endless mode) after a win, Retry
+    // after a loss (and Later on the rating offer, the video or Buy on the out-of-shots offer the
+    // first time in a game and No thanks after, Play in the map's dialog, the close button of an
+    // advert's card). Off: the bot stops at the result.
     void SetPlaysOn(bool on) { playsOn_ = on; }
     // Call before each engine step: sends the events of the frame about to run.
     void Feed(engine::Engine& engine);
@@ -87,6 +88,7 @@ private:
     long long stillSince_ = -1;                 // first frame of the current pause or end
     long long betweenSince_ = -1;               // first frame a card or the map's dialog showed
     bool introTapped_ = false;
+    bool offerTaken_ = false;  // this game's out-of-shots offer was taken once
     bool wasFlying_ = false;
     engine::Vector2 lastRelease_{-1, -1};
     Plan plan_, lastPlan_;

@@ -37,6 +37,24 @@ float ReadFloat(const char* key, float fallback, float lo, float hi, bool& missi
     return v;
 }
 
+// A whole number in [lo, hi], or the fallback with one log line naming the key.
+int ReadWhole(const char* key, int fallback, int lo, int hi, bool& missing) {
+    if (!Settings::HasKey(key)) {
+        missing = true;
+        return fallback;
+    }
+    std::string text = Settings::GetString(key);
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < lo || v > hi) {
+        engine::Debug::LogWarning(Settings::FilePath() + ": " + key + " \"" + text + "\" is not a whole number from " +
+                                  std::to_string(lo) + " to " + std::to_string(hi) + "; using " +
+                                  std::to_string(fallback));
+        return fallback;
+    }
+    return int(v);
+}
+
 std::string ReadText(const char* key, const std::string& fallback, bool& missing) {
     if (!Settings::HasKey(key)) {
         missing = true;
@@ -56,6 +74,8 @@ AdSettings AdSettings::Load() {
         s.mode = Settings::GetString(ENABLED_KEY) == "off" ? Mode::Off : Mode::On;
     s.fillRate = ReadFloat(FILL_RATE_KEY, s.fillRate, 0, 1, missing);
     s.loadTime = ReadFloat(LOAD_TIME_KEY, s.loadTime, 0, 60, missing);
+    s.interstitialFreeGames = ReadWhole(FREE_GAMES_KEY, s.interstitialFreeGames, 0, 1000, missing);
+    s.interstitialMinutes = ReadFloat(GAP_MINUTES_KEY, s.interstitialMinutes, 0, 600, missing);
     s.packageName = ReadText(PACKAGE_NAME_KEY, s.packageName, missing);
     s.bannerID = ReadText(BANNER_ID_KEY, s.bannerID, missing);
     s.fullID = ReadText(FULL_ID_KEY, s.fullID, missing);
@@ -74,6 +94,8 @@ void AdSettings::Store() const {
     Settings::SetString(ENABLED_KEY, stored == Mode::Off ? "off" : "on");
     Settings::SetString(FILL_RATE_KEY, FormatFloat(fillRate));
     Settings::SetString(LOAD_TIME_KEY, FormatFloat(loadTime));
+    Settings::SetString(FREE_GAMES_KEY, std::to_string(interstitialFreeGames));
+    Settings::SetString(GAP_MINUTES_KEY, FormatFloat(interstitialMinutes));
     Settings::SetString(PACKAGE_NAME_KEY, packageName);
     Settings::SetString(BANNER_ID_KEY, bannerID);
     Settings::SetString(FULL_ID_KEY, fullID);

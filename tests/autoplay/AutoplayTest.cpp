@@ -1,5 +1,5 @@
 // The autoplay bot: its predicted landings are the game's own, it plays only through input events,
-// and the same seed gives the same game.
+// the same seed gives the same game, and in the attract mode it answers the out-of-shots offer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,8 @@
 #include "game/board/Bubble.h"
 #include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/scenes/AdSdk.h"
+#include "game/scenes/GameSceneController.h"
 
 namespace {
 
@@ -151,4 +153,39 @@ TEST(AutoplayBot, TheSameSeedGivesTheSameGame) {
     // The casual hand wavers differently with another seed.
     BotGame c = PlayWithBot(7, Strength::Casual, 100, 1500);
     EXPECT_FALSE(SameEvents(a.events, c.events));
+}
+
+TEST(AutoplayBot, InTheAttractModeWatchesTheOfferedVideoOnceAndThenLetsTheGameEnd) {
+    // One shot on a board it cannot clear in one, no coins, adverts on: the out-of-shots offer
+    // can only show its video.
+    LevelRun run = RunOf(1, Strength::Strong, 4);
+    run.levelsDir = std::string(BR_SOURCE_DIR) + "/tests/autoplay/fixtures/one-shot";
+    HeadlessGame game(run);
+    AutoplayBot bot(Strength::Strong, 4);
+    bot.SetPlaysOn(true);
+    engine::Engine& engine = game.engine();
+    int videoFrames = 0, offers = 0;
+    bool offerShown = false;
+    GameplayController* gc = nullptr;
+    for (int f = 0; f < 6000; ++f) {
+        bot.Feed(engine);
+        engine.Step();
+        gc = Registered<GameplayController>::Get();
+        auto* sc = Registered<GameSceneController>::Get();
+        const bool offer = sc && sc->OutOfBubble && sc->OutOfBubble->activeSelf();
+        if (offer && !offerShown) {
+            ++offers;
+            EXPECT_TRUE(sc->btnWatch->activeSelf()) << "the offer shows its video";
+        }
+        offerShown = offer;
+        if (offer && AdOverlay::shown) ++videoFrames;
+        if (gc && gc->gameEnded) break;
+    }
+    ASSERT_NE(gc, nullptr);
+    EXPECT_GT(videoFrames, 5 * 60) << "the video ran to its end under the offer";
+    EXPECT_GT(bot.shotsFired(), 1) << "the shots the video paid were played";
+    EXPECT_TRUE(gc->gameEnded) << "the bot stopped at the offer";
+    if (gc->gameResult < 0) {
+        EXPECT_EQ(offers, 2) << "offered again, the bot let the game end";
+    }
 }

@@ -148,7 +148,9 @@ TEST_F(ScriptedGame, ARecordedGameReplaysToTheSameReport) {
 
 TEST_F(ScriptedGame, TheBotGoesOnFromLevelToLevelThroughTheMap) {
     // Given a number of frames, the bot does not stop at the result: it presses Next, closes what
-    // adverts show, and presses Play in the map's dialog, as in the window's attract mode.
+    // adverts show, and presses Play in the map's dialog, as in the window's attract mode. The
+    // advert service's cap is lifted, so that an interstitial shows after each game.
+    std::ofstream(dir / "data/settings.txt") << "ADS_INTERSTITIAL_FREE_GAMES=0\nADS_INTERSTITIAL_MINUTES=0\n";
     int rc = RunProgram({"--headless", "--quiet", "--seed", "3", "--levels", (kFixtures / "journey").string(),
                          "--level", "1", "--autoplay", "strong", "--ads", "on", "--frames", "2500", "--data-dir",
                          (dir / "data").string(), "--report", (dir / "report.json").string()});
@@ -158,6 +160,7 @@ TEST_F(ScriptedGame, TheBotGoesOnFromLevelToLevelThroughTheMap) {
     EXPECT_EQ(Field(report, "dialogLevel"), "3") << "both fixture levels won, the next one offered";
     EXPECT_NE(SaveFile().find("LevelStar-1 : "), std::string::npos) << SaveFile();
     EXPECT_NE(SaveFile().find("LevelStar-2 : "), std::string::npos);
+    EXPECT_NE(report.find("\"interstitials\": [{\"afterGames\": 1"), std::string::npos) << report;
 }
 
 // The way a player goes, from the program's first scene: the title's Play, level 1 on the map, the

@@ -1,10 +1,13 @@
 // The shop, the coin tokens and the adverts in the game scene: prices and what each sale leaves,
 // the panel's toggle, coins that arrive one per token, rewarded videos from both offers paying
-// once, a skipped video, the interstitial policy, and a game with every advert off.
+// once, a skipped video, the interstitial policy and the service's cap, what the cards advertise,
+// and a game with every advert off.
 #include <gtest/gtest.h>
 
 #include "content/SubstituteAds.h"
 #include "engine/Button.h"
+#include "engine/Storage.h"
+#include "engine/Text.h"
 #include "game/core/Registered.h"
 #include "game/gameplay/PowerUp.h"
 #include "game/scenes/AdsController.h"
@@ -17,15 +20,15 @@ namespace {
 
 class ShopAndAdvertsTest : public EndGameTest {
 protected:
-    // A level game in play, adverts on or off for the run.
-    void Play(bool ads) {
+    // A game in play, adverts on or off for the run.
+    void Play(bool ads, GameMode mode = PUZZLE_MODE) {
         AdSettings::runOverride = ads ? AdSettings::Mode::On : AdSettings::Mode::Off;
         // The adverts object outlives scenes; a new one takes the switch of this run.
         if (Registered<AdsController>::Get()) {
             engine::GameObject::Destroy(Registered<AdsController>::Get()->gameObject());
             engine.Step();
         }
-        OpenLevel("TwoShots.xml");
+        OpenLevel("TwoShots.xml", mode);
         PlayReady();
         shop = Registered<ShopController>::Get();
         ASSERT_NE(shop, nullptr);
@@ -235,6 +238,63 @@ TEST_F(ShopAndAdvertsTest, WithEveryAdvertOffNoVideoIsEverOfferedAndTheShopFollo
     gc->_waitingBubble.reset();
     gc->ShowOutOfBubble();
     EXPECT_TRUE(gc->gameEnded) << "no coins and no video: no offer";
+}
+
+// Every text of the card on show that a player can see, in lower case.
+std::string ShownText(engine::Transform& t) {
+    if (!t.gameObject()->activeInHierarchy()) return "";
+    std::string out;
+    if (auto* text = t.gameObject()->GetComponent<engine::Text>())
+        for (char c : text->text) out += char(std::tolower(static_cast<unsigned char>(c)));
+    for (engine::Transform* child : t.children()) out += " " + ShownText(*child);
+    return out;
+}
+
+TEST_F(ShopAndAdvertsTest, InARunsFirstGamesNoInterstitialShowsNotEvenOnLeavingFromThePauseMenu) {
+    Play(true);
+    Steps(200);  // the interstitial has long loaded
+    sc->DoAction(GameSceneController::HOME);
+    Steps(5);
+    EXPECT_EQ(Service()->cardShown(), SubstituteAds::Card::None);
+    EXPECT_TRUE(Service()->interstitialsShown().empty());
+}
+
+TEST_F(ShopAndAdvertsTest, ACardNeverAdvertisesTheModeBeingPlayed) {
+    // No cap: an interstitial as soon as a game has finished.
+    engine::Settings::SetString(AdSettings::FREE_GAMES_KEY, "0");
+    engine::Settings::SetString(AdSettings::GAP_MINUTES_KEY, "0");
+    struct Case {
+        GameMode mode;
+        const char* played;  // the mode's name, which its cards never show
+        const char* other;   // the other mode's, which the interstitial shows
+    };
+    for (Case c : {Case{PUZZLE_MODE, "level", "endless"}, Case{ENDLESS_MODE, "endless", "level"}}) {
+        SCOPED_TRACE(c.played);
+        Play(true, c.mode);
+        SetCoins(0);
+        OpenOffer();
+        Click(sc->btnWatch.get());
+        ASSERT_TRUE(StepUntil([&] { return Service()->cardShown() == SubstituteAds::Card::Video; }, 30));
+        engine::GameObject* cards = engine::GameObject::Find("AdvertCanvas");
+        ASSERT_NE(cards, nullptr);
+        std::string video = ShownText(cards->transform());
+        EXPECT_EQ(video.find(c.played), std::string::npos) << video;
+        EXPECT_NE(video.find(c.other), std::string::npos) << video;
+        Watch(false);
+        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 120));
+        ASSERT_TRUE(StepUntil([&] { return Service()->gamesFinished() > 0; }, 5));
+        ASSERT_TRUE(StepUntil([&] { return Registered<AdsController>::Get()->isVideoAvailable(); }, 300));
+
+        Registered<AdsController>::Get()->ShowInterstitial();
+        ASSERT_EQ(Service()->cardShown(), SubstituteAds::Card::Interstitial);
+        Steps(2);
+        std::string full = ShownText(cards->transform());
+        EXPECT_EQ(full.find(c.played), std::string::npos) << full;
+        EXPECT_NE(full.find(c.other), std::string::npos) << full;
+        ASSERT_TRUE(StepUntil([&] { return Service()->closeButton() != nullptr; }, 200));
+        Click(Service()->closeButton()->gameObject());
+        Steps(3);
+    }
 }
 
 namespace {
