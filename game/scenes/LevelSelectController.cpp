@@ -100,10 +100,12 @@ void LevelSelectController::Update() {
     }
 
     if (engine::Input::GetBackKeyDown()) {
-        if (ConfirmPlayMenu && ConfirmPlayMenu->activeSelf())
+        if (ConfirmPlayMenu && ConfirmPlayMenu->activeSelf()) {
             ConfirmPlayMenu->SetActive(false);
-        else
+            StopRoutine(pendingPlay_);
+        } else {
             BackToHome();
+        }
     }
 
     if (!FinishedPositioning) {
@@ -179,6 +181,7 @@ void LevelSelectController::focusViewToCurrentObject(engine::Transform& target) 
 
 void LevelSelectController::ClosePlayDialog() {
     AudioClipManager::Play(SoundGame::sfxClick);
+    StopRoutine(pendingPlay_);
     engine::Ref<engine::GameObject> menu = ConfirmPlayMenu;
     DialogMotion::Close(ConfirmPlayPopup.get(), [menu] {
         if (menu) menu->SetActive(false);
@@ -191,7 +194,7 @@ void LevelSelectController::PlayGame() {
         if (auto* anim = PlayButton->GetComponent<engine::Animation>()) anim->Play("ButtonEffect");
         PlayButton->interactable = false;
     }
-    StartRoutine(StartPlay());
+    pendingPlay_ = StartRoutine(StartPlay());
 }
 
 engine::Routine LevelSelectController::StartPlay() {

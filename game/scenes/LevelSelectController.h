@@ -92,4 +92,8 @@ private:
     void PlaceIconAt(const engine::Ref<engine::GameObject>& button);
     void OpenPlayDialog();
     engine::Routine StartPlay();
+
+    // The Play pressed in the dialog, until it starts the level. Closing the dialog takes the press
+    // back, so a player who changes their mind within the press's 0.3 s stays on the map.
+    engine::RoutineHandle pendingPlay_;
 };

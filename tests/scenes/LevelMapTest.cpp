@@ -1,7 +1,14 @@
 // The level map: the buttons filled in from the store, the icon's place and its walk to a newly
 // opened level, the view's focus, the play dialog and its texts, and the play button.
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "game/motion/MovingQueue.h"
 #include "scenes/SceneFlowTestSupport.h"
 
@@ -225,4 +232,43 @@ TEST_F(LevelMapTest, TheBackKeyClosesTheDialogFirstThenLeavesForTheTitle) {
     BackDown();
     engine.Step();
     EXPECT_EQ(Scene(), SceneNames::HOME);
+}
+
+// Once the dialog is closed, the Play pressed in it just before must not start the level, however
+// the dialog was closed. The dialog opened again plays as before.
+TEST_F(LevelMapTest, ClosingTheDialogRightAfterPlayKeepsThePlayerOnTheMap) {
+    struct Case {
+        const char* how;
+        std::function<void(LevelSelectController*)> close;
+    };
+    const Case cases[] = {
+        {"the back key",
+         [this](LevelSelectController*) {
+             BackDown();
+             BackUp();
+         }},
+        {"the close button",
+         [this](LevelSelectController* map) {
+             Click(map->ConfirmPlayPopup->transform().Find("CloseButton")->gameObject());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        LevelSelectController* map = OpenMap();
+        Click(Button(1)->gameObject());
+        ASSERT_TRUE(StepUntil([&] { return map->PlayDialogShown(); }, 30));
+        Steps(31);
+        Click(map->PlayButton->gameObject());
+        c.close(map);
+        ASSERT_TRUE(StepUntil([&] { return !map->PlayDialogShown(); }, 40));
+        Steps(40);
+        ASSERT_EQ(Scene(), SceneNames::LEVEL_SELECT);
+        EXPECT_FALSE(map->FadeInScene->activeInHierarchy()) << "the map is not left covered";
+
+        Click(Button(1)->gameObject());
+        ASSERT_TRUE(StepUntil([&] { return map->PlayDialogShown(); }, 30));
+        Steps(31);
+        Click(map->PlayButton->gameObject());
+        ASSERT_TRUE(StepUntil([&] { return Scene() == SceneNames::TRANSITION; }, 30));
+    }
 }
