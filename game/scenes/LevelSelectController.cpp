@@ -130,6 +130,10 @@ void LevelSelectController::Update() {
     }
 
     if (needShowPlayDialog && FinishedMoveSquirrelIcon) OpenPlayDialog();
+
+    // The dialog hides the map: the keys are the dialog's while it is up (the wheel goes by itself
+    // to what lies on top).
+    if (sr) sr->keyboardScrolling = !PlayDialogShown();
 }
 
 engine::Routine LevelSelectController::MovingIcon() {

@@ -272,3 +272,132 @@ TEST_F(LevelMapTest, ClosingTheDialogRightAfterPlayKeepsThePlayerOnTheMap) {
         ASSERT_TRUE(StepUntil([&] { return Scene() == SceneNames::TRANSITION; }, 30));
     }
 }
+
+namespace {
+
+// One way of asking the map to scroll: the wheel over the middle of the screen, or a key.
+struct ScrollInput {
+    const char* name;
+    std::function<void(engine::HeadlessPlatform&)> inject;
+};
+
+const engine::Vector2 kMiddle{240, 400};
+
+std::vector<ScrollInput> ScrollInputs() {
+    std::vector<ScrollInput> inputs;
+    for (float notches : {2.0f, -2.0f})
+        inputs.push_back({notches > 0 ? "wheel up" : "wheel down", [notches](engine::HeadlessPlatform& p) {
+                              p.MouseMove(kMiddle);
+                              p.Wheel(notches);
+                          }});
+    using engine::Key;
+    for (auto [name, key] : {std::pair{"Up", Key::Up},
+                             {"Down", Key::Down},
+                             {"PageUp", Key::PageUp},
+                             {"PageDown", Key::PageDown},
+                             {"Home", Key::Home},
+                             {"End", Key::End}})
+        inputs.push_back({name, [key](engine::HeadlessPlatform& p) {
+                              p.KeyDown(key);
+                              p.KeyUp(key);
+                          }});
+    return inputs;
+}
+
+}  // namespace
+
+// With the play dialog up, the wheel and the keys go to the dialog alone; once it is closed they
+// scroll the map again.
+TEST_F(LevelMapTest, TheWheelAndTheKeysLeaveTheMapAloneWhileTheDialogIsUp) {
+    constexpr float kMidway = -3000;
+    LevelSelectController* map = OpenMap();
+    Click(Button(1)->gameObject());
+    ASSERT_TRUE(StepUntil([&] { return map->PlayDialogShown(); }, 30));
+    Steps(31);
+    for (const ScrollInput& in : ScrollInputs()) {
+        SCOPED_TRACE(in.name);
+        map->rt->SetAnchoredPosition({0, kMidway});
+        in.inject(platform());
+        Steps(3);
+        EXPECT_FLOAT_EQ(map->rt->anchoredPosition().y, kMidway);
+        ASSERT_TRUE(map->PlayDialogShown());
+    }
+    map->ClosePlayDialog();
+    ASSERT_TRUE(StepUntil([&] { return !map->PlayDialogShown(); }, 40));
+    Steps(1);
+    for (const ScrollInput& in : ScrollInputs()) {
+        SCOPED_TRACE(in.name);
+        map->rt->SetAnchoredPosition({0, kMidway});
+        in.inject(platform());
+        Steps(3);
+        EXPECT_NE(map->rt->anchoredPosition().y, kMidway) << "without the dialog it scrolls the map";
+    }
+}
+
+// Wheel values no wheel gives, and drags far off any screen: the map stops at its ends, ignores
+// what is not a number, and goes on scrolling afterwards.
+TEST_F(LevelMapTest, HugeOrNonFiniteScrollsStopAtTheMapsEnds) {
+    constexpr float kMidway = -3000;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    LevelSelectController* map = OpenMap();
+    auto endReachedBy = [&](engine::Key key) {
+        map->rt->SetAnchoredPosition({0, kMidway});
+        platform().KeyDown(key);
+        platform().KeyUp(key);
+        Steps(30);
+        return map->rt->anchoredPosition().y;
+    };
+    const float top = endReachedBy(engine::Key::Home), bottom = endReachedBy(engine::Key::End);
+    ASSERT_LT(top, kMidway);
+    ASSERT_GT(bottom, kMidway);
+
+    auto drag = [this](float to) {
+        return [this, to] {
+            platform().MouseDown(kMiddle);
+            engine.Step();
+            platform().MouseMove({kMiddle.x, to});
+            engine.Step();
+            platform().MouseUp({kMiddle.x, to});
+        };
+    };
+    auto wheel = [this](std::vector<float> notches) {
+        return [this, notches] {
+            platform().MouseMove(kMiddle);
+            for (float n : notches) platform().Wheel(n);
+        };
+    };
+    // Screen heights grow upwards: a drag up lifts the map towards its bottom end.
+    struct Case {
+        const char* what;
+        std::function<void()> inject;
+        float expected;
+    };
+    const Case cases[] = {
+        {"wheel 1e38", wheel({1e38f}), top},
+        {"wheel -1e38", wheel({-1e38f}), bottom},
+        {"two wheels of 3e38 in one frame", wheel({3e38f, 3e38f}), top},
+        {"wheel inf", wheel({inf}), kMidway},
+        {"wheel -inf", wheel({-inf}), kMidway},
+        {"wheel NaN", wheel({std::nanf("")}), kMidway},
+        {"a drag up to 3e38", drag(3e38f), bottom},
+        {"a drag down to -3e38", drag(-3e38f), top},
+        {"a drag to inf", drag(inf), kMidway},
+        {"a drag to NaN", drag(std::nanf("")), kMidway},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        map->rt->SetAnchoredPosition({0, kMidway});
+        c.inject();
+        Steps(90);
+        float y = map->rt->anchoredPosition().y;
+        ASSERT_TRUE(std::isfinite(y)) << y;
+        EXPECT_NEAR(y, c.expected, 1.0f);
+        EXPECT_NE(map->IconLevel(), 0) << "the map and its buttons are still there";
+
+        map->rt->SetAnchoredPosition({0, kMidway});
+        platform().MouseMove(kMiddle);
+        platform().Wheel(1);
+        Steps(2);
+        EXPECT_NEAR(map->rt->anchoredPosition().y, kMidway - map->sr->scrollSensitivity, 1.0f) << "it scrolls on";
+    }
+}
