@@ -40,6 +40,10 @@ void LevelSelectController::ShowPlayDialog(int level) {
     AudioClipManager::Play(SoundGame::sfxClick);
 }
 
+bool LevelSelectController::LevelPlayable(int level) {
+    return GlobalData::FindMapData(level) != nullptr;
+}
+
 void LevelSelectController::Awake() {
     Registered<LevelSelectController>::Set(this);
     Register("BackToHome", [this] { BackToHome(); });
@@ -68,6 +72,9 @@ void LevelSelectController::Start() {
             SquirrelIcon->transform().SetLocalScale({1 / k, 1, 1});
     }
     FinishedPositioning = false;
+    // The buttons show which levels can be played. The title has normally read the catalogue; a
+    // level left out of it is tried again here, so a file mended meanwhile is found.
+    GlobalData::LoadLevelData();
     if (mapLoader) mapLoader->StartSetupMap();
     if (AudioClipManager* audio = Registered<AudioClipManager>::Get()) audio->PlayMusic(MusicGame::menuMusic);
 }
@@ -149,6 +156,13 @@ engine::Routine LevelSelectController::MovingIcon() {
 
 void LevelSelectController::OpenPlayDialog() {
     needShowPlayDialog = false;
+    // Such a level's button is shown locked; a request from elsewhere (the win menu's next level)
+    // is not served either, for its Play would start a game without a board.
+    if (!LevelPlayable(QueuedLevel)) {
+        engine::Debug::LogWarning("level " + std::to_string(QueuedLevel) +
+                                  " cannot be played: its level file is missing or could not be read");
+        return;
+    }
     if (LevelText) LevelText->text = "Level: " + std::to_string(QueuedLevel);
     if (HighScoreText) HighScoreText->text = std::to_string(QueuedHighScore);
     PlaceIcon(LastVisitLoc);

@@ -58,6 +58,10 @@ public:
     static inline engine::Vector3 LastVisitLoc;
 
     static void ShowPlayDialog(int level);
+    // Whether a level can be started: the game builds its board from the level catalogue, so a
+    // level whose file is missing or broken (left out of the catalogue) cannot. Asks the catalogue
+    // as loaded; the map loads it when it starts.
+    static bool LevelPlayable(int level);
 
     void Awake() override;
     void Start() override;

@@ -1,6 +1,9 @@
 // The level map: the buttons filled in from the store, the icon's place and its walk to a newly
 // opened level, the view's focus, the play dialog and its texts, and the play button.
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -9,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "game/motion/MovingQueue.h"
 #include "scenes/SceneFlowTestSupport.h"
 
@@ -400,4 +404,52 @@ TEST_F(LevelMapTest, HugeOrNonFiniteScrollsStopAtTheMapsEnds) {
         Steps(2);
         EXPECT_NEAR(map->rt->anchoredPosition().y, kMidway - map->sr->scrollSensitivity, 1.0f) << "it scrolls on";
     }
+}
+
+// With levels 1 to 4 open: level 2's file is broken and level 3 has none. Those two stand locked and
+// cannot be started, not even by the request the win menu's next level leaves; the save keeps them
+// open with their stars, and a level whose file is mended is open again on the next visit.
+TEST_F(LevelMapTest, ALevelWhoseFileIsMissingOrBrokenStandsLockedButStaysOpenInTheSave) {
+    namespace fs = std::filesystem;
+    const fs::path levels = fs::temp_directory_path() / ("br-unavailable-" + std::to_string(::getpid()));
+    fs::remove_all(levels);
+    fs::copy(fs::path(BR_SOURCE_DIR) / "tests/e2e/fixtures/unavailable", levels);
+    ASSERT_TRUE(GlobalData::SetLevelFolder(levels.string()));
+    Progress(4, {3, 2, 1, 0});
+
+    engine::LogCapture log;
+    LevelSelectController* map = OpenMap();
+    EXPECT_TRUE(log.contains("Level2.xml")) << "the log names the broken file";
+    EXPECT_TRUE(log.contains("Level3.xml")) << "and the missing one";
+    struct Case {
+        int level;
+        bool playable;
+    };
+    for (Case c : {Case{1, true}, Case{2, false}, Case{3, false}, Case{4, true}}) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(Button(c.level)->button->interactable, c.playable);
+        EXPECT_EQ(Shows(Button(c.level)->Padlock), !c.playable);
+        EXPECT_EQ(Shows(Button(c.level)->StarContainer), c.playable);
+    }
+    EXPECT_EQ(map->IconLevel(), 4);
+
+    Click(Button(2)->gameObject());
+    LevelSelectController::ShowPlayDialog(3);  // as the win menu's next level after level 2
+    Steps(40);
+    EXPECT_FALSE(map->PlayDialogShown());
+    EXPECT_EQ(Scene(), SceneNames::LEVEL_SELECT);
+    EXPECT_TRUE(log.contains("level 3 cannot be played"));
+
+    const std::string save = ProgressStore::BuildFileText();
+    for (const char* kept : {"LevelUnlocked-2 : True", "LevelUnlocked-3 : True", "LevelStar-2 : 2", "LevelStar-3 : 1"})
+        EXPECT_NE(save.find(kept), std::string::npos) << kept << " in\n" << save;
+
+    fs::copy_file(levels / "Level1.xml", levels / "Level3.xml");
+    map = OpenMap();
+    EXPECT_TRUE(Button(3)->button->interactable) << "its file is back";
+    EXPECT_EQ(StarsShown(Button(3)), 1);
+    EXPECT_FALSE(Button(2)->button->interactable);
+    Click(Button(3)->gameObject());
+    EXPECT_TRUE(StepUntil([&] { return map->PlayDialogShown(); }, 30));
+    fs::remove_all(levels);
 }
