@@ -266,3 +266,16 @@ TEST_F(ScriptedGame, ALevelWhoseFileIsMissingOrBrokenIsNotStartedFromTheCommandL
         EXPECT_EQ(said.find("SaveData"), std::string::npos) << "the save was read: " << said;
     }
 }
+
+// A script's wheel far beyond any wheel's reach takes the map to its end, and the map is still there
+// (its icon at its button) rather than scrolled off into nothing.
+TEST_F(ScriptedGame, AHugeWheelInAScriptTakesTheMapToItsEnd) {
+    std::ofstream(dir / "wheel.txt") << "200 move 240 400\n201 wheel 1e38\n240 wheel -3.4e38\n";
+    int rc =
+        RunProgram({"--headless", "--quiet", "--scene", "LevelSelect", "--data-dir", (dir / "data").string(), "--input",
+                    (dir / "wheel.txt").string(), "--frames", "300", "--report", (dir / "report.json").string()});
+    ASSERT_EQ(rc, 0);
+    std::string report = ReadFile(dir / "report.json");
+    EXPECT_EQ(Field(report, "scene"), "LevelSelect") << report;
+    EXPECT_EQ(Field(report, "mapIcon"), "1") << report;
+}
