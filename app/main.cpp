@@ -23,6 +23,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
 #include "engine/platform/File.h"
@@ -31,6 +32,7 @@
 #include "game/core/ProgressStore.h"
 #include "game/scenes/AdSettings.h"
 #include "game/scenes/LevelSelectController.h"
+#include "game/scenes/SceneNames.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -276,6 +278,21 @@ int main(int argc, char** argv) {
         GlobalData::gameMode = PUZZLE_MODE;
         GlobalData::SetCurrentLevel(level);
         LevelSelectController::LastVisit = level;
+    }
+    if (sceneName == GameScene::NAME && GlobalData::gameMode == PUZZLE_MODE) {
+        // A level whose file is missing or broken has no board: rather than an empty game that never
+        // ends, the map is shown, where the level stands locked (the catalogue's log line above
+        // says what is wrong with the file). The bot playing to a result has nothing to play: that
+        // is an error.
+        GlobalData::LoadLevelData();
+        const int level = GlobalData::GetCurrentLevel();
+        if (!LevelSelectController::LevelPlayable(level)) {
+            std::fprintf(stderr, "bubble-rescue: level %d cannot be played: its file %s is missing or broken%s\n",
+                         level, engine::Resources::PathFor(MapData::ResourceName(level)).c_str(),
+                         playToEnd ? "" : "; the map is shown instead");
+            if (playToEnd) return 1;
+            sceneName = SceneNames::LEVEL_SELECT;
+        }
     }
     RegisterScenes(engine.scenes());
     engine.scenes().LoadNow(sceneName);

@@ -1,11 +1,17 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "engine/Engine.h"
 
 namespace engine {
+
+namespace {
+constexpr float kMaxScroll = std::numeric_limits<float>::max();
+}  // namespace
 
 void InputState::BeginFrame(const InputEvents& events) {
     for (int b = 0; b < 3; ++b) down_[b] = up_[b] = false;
@@ -56,10 +62,37 @@ void InputState::BeginFrame(const InputEvents& events) {
     carried_.clear();
     pending.insert(pending.end(), events.events.begin(), events.events.end());
     for (size_t i = 0; i < pending.size(); ++i) {
-        const auto& e = pending[i];
-        if (secondTransition(e)) {
+        if (secondTransition(pending[i])) {
             carried_.assign(pending.begin() + long(i), pending.end());
             break;
+        }
+        // A point or a scroll that is not a number (from a broken driver or a script) would poison
+        // every position worked out from it: a move or a scroll of that kind is dropped, and a press
+        // or release still counts, where the pointer last was.
+        InputEvents::Event e = pending[i];
+        if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y)) {
+            switch (e.kind) {
+                case K::MouseDown:
+                case K::MouseUp:
+                    e.position = mouse_;
+                    break;
+                case K::TouchUp:
+                case K::TouchCancel: {
+                    const Touch* t = find(e.id);
+                    e.position = t ? t->position : Vector2{};
+                    break;
+                }
+                case K::MouseMove:
+                case K::TouchDown:
+                case K::TouchMove:
+                case K::Wheel:
+                    continue;
+                case K::BackDown:
+                case K::BackUp:
+                case K::KeyDown:
+                case K::KeyUp:
+                    break;  // no point to them
+            }
         }
         switch (e.kind) {
             case K::MouseDown:
@@ -114,7 +147,9 @@ void InputState::BeginFrame(const InputEvents& events) {
                 backHeld_ = false;
                 break;
             case K::Wheel:
-                scroll_ += e.position;
+                // Saturating: two huge scrolls in one frame make the largest one, not infinity.
+                scroll_ = {std::clamp(scroll_.x + e.position.x, -kMaxScroll, kMaxScroll),
+                           std::clamp(scroll_.y + e.position.y, -kMaxScroll, kMaxScroll)};
                 break;
             case K::KeyDown:
                 if (int k = Index(static_cast<Key>(e.id)); k >= 0) keyDown_[k] = keyHeld_[k] = true;

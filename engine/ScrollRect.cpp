@@ -1,9 +1,11 @@
 #include "engine/ScrollRect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
+#include "engine/Graphic.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
 
@@ -76,6 +78,8 @@ Vector2 ScrollRect::ToContentSpace(Vector2 canvasPoint) const {
 
 Vector2 ScrollRect::MoveContentTo(Vector2 p) {
     Vector2 now = content->anchoredPosition();
+    // No place to move to: a content at infinity or NaN would never come back into view.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
     if (!horizontal) p.x = now.x;
     if (!vertical) p.y = now.y;
     content->SetAnchoredPosition(p);
@@ -109,9 +113,27 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     velocity_ = {};
 }
 
+Vector2 ScrollRect::Reach() const {
+    Rect c = ContentBounds(), v = ViewBounds();
+    return {c.width + v.width, c.height + v.height};
+}
+
+bool ScrollRect::TakesWheelAt(Vector2 canvasPoint) const {
+    RectTransform* v = view();
+    if (!v || !v->ContainsCanvasPoint(canvasPoint)) return false;
+    Graphic* top = EventSystem::RaycastTopmost(canvasPoint);
+    return !top || top->transform()->IsChildOf(transform()) || top->transform()->IsChildOf(content->transform());
+}
+
 void ScrollRect::OnDrag(const PointerEventData& e) {
     if (!dragging_ || !content) return;
-    Vector2 p = contentStart_ + (ToContentSpace(e.position) - pointerStart_);
+    Vector2 travel = ToContentSpace(e.position) - pointerStart_;
+    if (!std::isfinite(travel.x) || !std::isfinite(travel.y)) return;
+    // A pointer far off the screen pulls no further than from one end past the other, where the
+    // rubber band is at its longest anyway; beyond that, float sums lose the content's place.
+    Vector2 reach = Reach();
+    travel = {std::clamp(travel.x, -reach.x, reach.x), std::clamp(travel.y, -reach.y, reach.y)};
+    Vector2 p = contentStart_ + travel;
     if (!horizontal) p.x = content->anchoredPosition().x;
     if (!vertical) p.y = content->anchoredPosition().y;
     if (movementType == MovementType::Clamped) {
@@ -136,18 +158,18 @@ void ScrollRect::OnDisable() {
 
 bool ScrollRect::ScrollByWheelAndKeys() {
     float dy = 0;
-    RectTransform* v = view();
     Vector2 wheel = Input::mouseScrollDelta();
+    // Past this the view is at an end whatever the amount.
+    const float span = Reach().y;
     // Wheel notches up show what lies above: the content moves down.
-    if (wheel.y != 0 && v && v->ContainsCanvasPoint(Canvas::ScreenToCanvas(Input::mousePosition())))
-        dy -= wheel.y * scrollSensitivity;
+    if (std::isfinite(wheel.y) && wheel.y != 0 && TakesWheelAt(Canvas::ScreenToCanvas(Input::mousePosition())))
+        dy -= std::clamp(wheel.y * scrollSensitivity, -span, span);
     if (keyboardScrolling) {
         float page = ViewBounds().height * 0.9f;
         if (Input::GetKeyDown(Key::Up)) dy -= arrowKeyStep;
         if (Input::GetKeyDown(Key::Down)) dy += arrowKeyStep;
         if (Input::GetKeyDown(Key::PageUp)) dy -= page;
         if (Input::GetKeyDown(Key::PageDown)) dy += page;
-        float span = ContentBounds().height + ViewBounds().height;
         if (Input::GetKeyDown(Key::Home)) dy -= span;
         if (Input::GetKeyDown(Key::End)) dy += span;
     }

@@ -2,7 +2,8 @@
 // release the content glides on and slows down. Past an edge the content follows the finger
 // reluctantly and springs back when let go (elastic), or stops at the edge (clamped). The mouse
 // wheel (and a touchpad) over the view, the arrow keys, Page Up / Page Down and Home / End
-// scroll it too.
+// scroll it too. The wheel goes to the view only where nothing else lies on top of it (a dialog
+// over the view takes the wheel as it takes a press).
 #pragma once
 #include "engine/EventSystem.h"
 #include "engine/RectTransform.h"
@@ -26,7 +27,8 @@ public:
     float elasticity = 0.1f;
     // Canvas units per wheel notch.
     float scrollSensitivity = 60.0f;
-    // Whether the keys scroll this view (the one scroll view of a screen).
+    // Whether the keys scroll this view (the one scroll view of a screen; off while a dialog over it
+    // has the keys).
     bool keyboardScrolling = true;
     float arrowKeyStep = 80.0f;  // canvas units per press of an arrow key
 
@@ -57,6 +59,11 @@ private:
     Vector2 OffsetAt(Vector2 p);
     // The wheel over the view and the keys; true when they moved the content.
     bool ScrollByWheelAndKeys();
+    // Whether the wheel at this point is this view's: inside it, and what the pointer would press
+    // there is the view or its content.
+    bool TakesWheelAt(Vector2 canvasPoint) const;
+    // The farthest the content can usefully travel on each axis: from one end past the other.
+    Vector2 Reach() const;
 
     bool dragging_ = false;
     Vector2 velocity_;

@@ -40,6 +40,10 @@ void LevelSelectController::ShowPlayDialog(int level) {
     AudioClipManager::Play(SoundGame::sfxClick);
 }
 
+bool LevelSelectController::LevelPlayable(int level) {
+    return GlobalData::FindMapData(level) != nullptr;
+}
+
 void LevelSelectController::Awake() {
     Registered<LevelSelectController>::Set(this);
     Register("BackToHome", [this] { BackToHome(); });
@@ -68,6 +72,9 @@ void LevelSelectController::Start() {
             SquirrelIcon->transform().SetLocalScale({1 / k, 1, 1});
     }
     FinishedPositioning = false;
+    // The buttons show which levels can be played. The title has normally read the catalogue; a
+    // level left out of it is tried again here, so a file mended meanwhile is found.
+    GlobalData::LoadLevelData();
     if (mapLoader) mapLoader->StartSetupMap();
     if (AudioClipManager* audio = Registered<AudioClipManager>::Get()) audio->PlayMusic(MusicGame::menuMusic);
 }
@@ -100,10 +107,12 @@ void LevelSelectController::Update() {
     }
 
     if (engine::Input::GetBackKeyDown()) {
-        if (ConfirmPlayMenu && ConfirmPlayMenu->activeSelf())
+        if (ConfirmPlayMenu && ConfirmPlayMenu->activeSelf()) {
             ConfirmPlayMenu->SetActive(false);
-        else
+            StopRoutine(pendingPlay_);
+        } else {
             BackToHome();
+        }
     }
 
     if (!FinishedPositioning) {
@@ -128,6 +137,10 @@ void LevelSelectController::Update() {
     }
 
     if (needShowPlayDialog && FinishedMoveSquirrelIcon) OpenPlayDialog();
+
+    // The dialog hides the map: the keys are the dialog's while it is up (the wheel goes by itself
+    // to what lies on top).
+    if (sr) sr->keyboardScrolling = !PlayDialogShown();
 }
 
 engine::Routine LevelSelectController::MovingIcon() {
@@ -143,6 +156,13 @@ engine::Routine LevelSelectController::MovingIcon() {
 
 void LevelSelectController::OpenPlayDialog() {
     needShowPlayDialog = false;
+    // Such a level's button is shown locked; a request from elsewhere (the win menu's next level)
+    // is not served either, for its Play would start a game without a board.
+    if (!LevelPlayable(QueuedLevel)) {
+        engine::Debug::LogWarning("level " + std::to_string(QueuedLevel) +
+                                  " cannot be played: its level file is missing or could not be read");
+        return;
+    }
     if (LevelText) LevelText->text = "Level: " + std::to_string(QueuedLevel);
     if (HighScoreText) HighScoreText->text = std::to_string(QueuedHighScore);
     PlaceIcon(LastVisitLoc);
@@ -179,6 +199,7 @@ void LevelSelectController::focusViewToCurrentObject(engine::Transform& target) 
 
 void LevelSelectController::ClosePlayDialog() {
     AudioClipManager::Play(SoundGame::sfxClick);
+    StopRoutine(pendingPlay_);
     engine::Ref<engine::GameObject> menu = ConfirmPlayMenu;
     DialogMotion::Close(ConfirmPlayPopup.get(), [menu] {
         if (menu) menu->SetActive(false);
@@ -191,7 +212,7 @@ void LevelSelectController::PlayGame() {
         if (auto* anim = PlayButton->GetComponent<engine::Animation>()) anim->Play("ButtonEffect");
         PlayButton->interactable = false;
     }
-    StartRoutine(StartPlay());
+    pendingPlay_ = StartRoutine(StartPlay());
 }
 
 engine::Routine LevelSelectController::StartPlay() {

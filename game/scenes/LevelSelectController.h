@@ -58,6 +58,10 @@ public:
     static inline engine::Vector3 LastVisitLoc;
 
     static void ShowPlayDialog(int level);
+    // Whether a level can be started: the game builds its board from the level catalogue, so a
+    // level whose file is missing or broken (left out of the catalogue) cannot. Asks the catalogue
+    // as loaded; the map loads it when it starts.
+    static bool LevelPlayable(int level);
 
     void Awake() override;
     void Start() override;
@@ -92,4 +96,8 @@ private:
     void PlaceIconAt(const engine::Ref<engine::GameObject>& button);
     void OpenPlayDialog();
     engine::Routine StartPlay();
+
+    // The Play pressed in the dialog, until it starts the level. Closing the dialog takes the press
+    // back, so a player who changes their mind within the press's 0.3 s stays on the map.
+    engine::RoutineHandle pendingPlay_;
 };

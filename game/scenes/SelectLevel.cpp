@@ -19,7 +19,10 @@ void SelectLevel::SetLevel(int id) {
         if (LevelSelectController::NewUnlockedLevel == id) LevelSelectController::NewButton = gameObject();
     }
     // Read for every level, so the store holds an entry for each (as it always has).
-    bool open = ProgressStore::ReadBool(ProgressStore::LevelUnlockedKey(id), false) || id == 1;
+    bool unlocked = ProgressStore::ReadBool(ProgressStore::LevelUnlockedKey(id), false) || id == 1;
+    // A level that cannot be played (its file is missing or broken) is shown locked. The save keeps
+    // it open, so it is back as soon as its file is.
+    bool open = unlocked && LevelSelectController::LevelPlayable(id);
     if (button) button->interactable = open;
     if (MapName) MapName->gameObject()->SetActive(open);
     if (StarContainer) StarContainer->SetActive(open);

@@ -1,5 +1,6 @@
 // SelectLevel: one level button of the map: open (its number and up to three stars) or locked (a
-// padlock), and its press, which remembers the level and asks the map for the play dialog.
+// padlock; also an open level whose file cannot be read), and its press, which remembers the level
+// and asks the map for the play dialog.
 #pragma once
 #include <vector>
 

@@ -157,7 +157,8 @@ TEST_F(ScriptedGame, TheBotGoesOnFromLevelToLevelThroughTheMap) {
     ASSERT_EQ(rc, 0);
     std::string report = ReadFile(dir / "report.json");
     EXPECT_EQ(Field(report, "scene"), "LevelSelect") << report;
-    EXPECT_EQ(Field(report, "dialogLevel"), "3") << "both fixture levels won, the next one offered";
+    EXPECT_EQ(Field(report, "mapIcon"), "3") << "both fixture levels won, the icon walked on";
+    EXPECT_EQ(Field(report, "dialogLevel"), "0") << "level 3 has no file in the fixture: no game of it is offered";
     EXPECT_NE(SaveFile().find("LevelStar-1 : "), std::string::npos) << SaveFile();
     EXPECT_NE(SaveFile().find("LevelStar-2 : "), std::string::npos);
     EXPECT_NE(report.find("\"interstitials\": [{\"afterGames\": 1"), std::string::npos) << report;
@@ -213,4 +214,71 @@ TEST_F(ScriptedGame, ACoinBubbleAShopSaleAndAWatchedVideoLeaveTheirMarkInTheSave
 TEST_F(ScriptedGame, AScriptThatIsAFolderStopsTheProgram) {
     int rc = RunProgram({"--headless", "--frames", "5", "--input", dir.string()});
     EXPECT_EQ(rc, 2);
+}
+
+// --level of a level whose file is broken (2) or missing (3): the program says so and shows the map
+// instead, where the level stands locked and the save keeps it open; the bot asked to play such a
+// level to its result has nothing to play and fails. A good level (4) after them plays as ever.
+TEST_F(ScriptedGame, ALevelWhoseFileIsMissingOrBrokenIsNotStartedFromTheCommandLine) {
+    struct Case {
+        const char* level;
+        std::vector<std::string> extra;
+        int rc;
+        const char* scene;      // in the report, when the run ends well
+        const char* stderrHas;  // nullptr: no word of it
+    };
+    const Case cases[] = {
+        {"2", {"--frames", "150"}, 0, "LevelSelect", "level 2 cannot be played: its file "},
+        {"3", {"--frames", "150"}, 0, "LevelSelect", "level 3 cannot be played: its file "},
+        {"3", {"--autoplay", "strong"}, 1, nullptr, "level 3 cannot be played"},
+        {"4", {"--frames", "150"}, 0, "GameSceneHybrid", nullptr},
+    };
+    const fs::path levels = kFixtures / "unavailable";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("--level ") + c.level + (c.extra[0] == "--autoplay" ? " --autoplay" : ""));
+        std::ofstream(dir / "data/SaveData.txt")
+            << "LevelUnlocked-2 : True : System.Boolean ; LevelUnlocked-3 : True : "
+               "System.Boolean ; LevelUnlocked-4 : True : System.Boolean";
+        fs::remove(dir / "report.json");
+        std::vector<std::string> args = {"--headless", "--quiet",
+                                         "--levels",   levels.string(),
+                                         "--level",    c.level,
+                                         "--data-dir", (dir / "data").string(),
+                                         "--report",   (dir / "report.json").string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        int rc = RunProgram(args, dir / "stderr.txt");
+        std::string said = ReadFile(dir / "stderr.txt");
+        EXPECT_EQ(rc, c.rc) << said;
+        if (c.stderrHas) {
+            EXPECT_NE(said.find(c.stderrHas), std::string::npos) << said;
+            EXPECT_NE(said.find((levels / (std::string("Level") + c.level + ".xml")).string()), std::string::npos)
+                << "it names the file: " << said;
+        } else {
+            EXPECT_EQ(said.find("cannot be played"), std::string::npos) << said;
+        }
+        if (c.scene) {
+            std::string report = ReadFile(dir / "report.json");
+            EXPECT_EQ(Field(report, "scene"), c.scene) << report;
+            if (std::string(c.scene) == "LevelSelect") {
+                EXPECT_EQ(Field(report, "mapIcon"), c.level) << "the map shows the level asked for";
+                EXPECT_EQ(Field(report, "dialogLevel"), "0");
+            }
+        }
+        for (const char* kept : {"LevelUnlocked-2 : True", "LevelUnlocked-3 : True"})
+            EXPECT_NE(SaveFile().find(kept), std::string::npos) << SaveFile();
+        EXPECT_EQ(said.find("SaveData"), std::string::npos) << "the save was read: " << said;
+    }
+}
+
+// A script's wheel far beyond any wheel's reach takes the map to its end, and the map is still there
+// (its icon at its button) rather than scrolled off into nothing.
+TEST_F(ScriptedGame, AHugeWheelInAScriptTakesTheMapToItsEnd) {
+    std::ofstream(dir / "wheel.txt") << "200 move 240 400\n201 wheel 1e38\n240 wheel -3.4e38\n";
+    int rc =
+        RunProgram({"--headless", "--quiet", "--scene", "LevelSelect", "--data-dir", (dir / "data").string(), "--input",
+                    (dir / "wheel.txt").string(), "--frames", "300", "--report", (dir / "report.json").string()});
+    ASSERT_EQ(rc, 0);
+    std::string report = ReadFile(dir / "report.json");
+    EXPECT_EQ(Field(report, "scene"), "LevelSelect") << report;
+    EXPECT_EQ(Field(report, "mapIcon"), "1") << report;
 }

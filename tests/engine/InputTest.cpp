@@ -2,6 +2,8 @@
 // over in order.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,4 +94,43 @@ TEST(InputStateTest, CarriedEventsComeBeforeTheNextFramesOwn) {
     EXPECT_EQ(Seen(s), "up@1,1");
     s.BeginFrame({});
     EXPECT_EQ(Seen(s), "down@7,7");
+}
+
+// A point or a scroll that is not a number never reaches the game: moves and scrolls of that kind
+// are dropped, presses and releases keep where the pointer was. Scrolls saturate instead of
+// overflowing.
+TEST(InputStateTest, PointsAndScrollsThatAreNotNumbersAreLeftOut) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+    const float most = std::numeric_limits<float>::max();
+    struct Case {
+        const char* what;
+        std::vector<InputEvents::Event> events;
+        std::vector<std::string> frames;
+        float scroll = 0;  // the wheel's notches in the first frame
+    } cases[] = {
+        {"a move to infinity", {{K::MouseDown, 0, {1, 1}}, {K::MouseMove, 0, {inf, 1}}}, {"down@1,1", "held@1,1"}},
+        {"a press and release at NaN",
+         {{K::MouseMove, 0, {4, 4}}, {K::MouseDown, 0, {nan, nan}}, {K::MouseUp, 0, {nan, 0}}},
+         {"down@4,4", "up@4,4", ""}},
+        {"a finger landing at NaN", {{K::TouchDown, 0, {nan, 1}}, {K::TouchUp, 0, {1, 1}}}, {"", ""}},
+        {"a finger moved to infinity and lifted there",
+         {{K::TouchDown, 0, {3, 3}}, {K::TouchMove, 0, {3, -inf}}, {K::TouchUp, 0, {3, -inf}}},
+         {"t0:began@3,3", "t0:ended@3,3", ""}},
+        {"wheels of NaN and infinity",
+         {{K::Wheel, 0, {0, nan}}, {K::Wheel, 0, {0, inf}}, {K::Wheel, 0, {0, 2}}},
+         {""},
+         2},
+        {"two huge wheels", {{K::Wheel, 0, {0, 3e38f}}, {K::Wheel, 0, {0, 3e38f}}}, {""}, most},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputState s;
+        s.BeginFrame(Events(c.events));
+        EXPECT_EQ(s.scrollDelta().y, c.scroll);
+        for (size_t f = 0; f < c.frames.size(); ++f) {
+            if (f > 0) s.BeginFrame({});
+            EXPECT_EQ(Seen(s), c.frames[f]) << "frame " << f;
+            EXPECT_TRUE(std::isfinite(s.mousePosition().x) && std::isfinite(s.mousePosition().y));
+        }
+    }
 }

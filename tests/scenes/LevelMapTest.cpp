@@ -1,7 +1,18 @@
 // The level map: the buttons filled in from the store, the icon's place and its walk to a newly
 // opened level, the view's focus, the play dialog and its texts, and the play button.
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
 #include "game/motion/MovingQueue.h"
 #include "scenes/SceneFlowTestSupport.h"
 
@@ -225,4 +236,220 @@ TEST_F(LevelMapTest, TheBackKeyClosesTheDialogFirstThenLeavesForTheTitle) {
     BackDown();
     engine.Step();
     EXPECT_EQ(Scene(), SceneNames::HOME);
+}
+
+// Once the dialog is closed, the Play pressed in it just before must not start the level, however
+// the dialog was closed. The dialog opened again plays as before.
+TEST_F(LevelMapTest, ClosingTheDialogRightAfterPlayKeepsThePlayerOnTheMap) {
+    struct Case {
+        const char* how;
+        std::function<void(LevelSelectController*)> close;
+    };
+    const Case cases[] = {
+        {"the back key",
+         [this](LevelSelectController*) {
+             BackDown();
+             BackUp();
+         }},
+        {"the close button",
+         [this](LevelSelectController* map) {
+             Click(map->ConfirmPlayPopup->transform().Find("CloseButton")->gameObject());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        LevelSelectController* map = OpenMap();
+        Click(Button(1)->gameObject());
+        ASSERT_TRUE(StepUntil([&] { return map->PlayDialogShown(); }, 30));
+        Steps(31);
+        Click(map->PlayButton->gameObject());
+        c.close(map);
+        ASSERT_TRUE(StepUntil([&] { return !map->PlayDialogShown(); }, 40));
+        Steps(40);
+        ASSERT_EQ(Scene(), SceneNames::LEVEL_SELECT);
+        EXPECT_FALSE(map->FadeInScene->activeInHierarchy()) << "the map is not left covered";
+
+        Click(Button(1)->gameObject());
+        ASSERT_TRUE(StepUntil([&] { return map->PlayDialogShown(); }, 30));
+        Steps(31);
+        Click(map->PlayButton->gameObject());
+        ASSERT_TRUE(StepUntil([&] { return Scene() == SceneNames::TRANSITION; }, 30));
+    }
+}
+
+namespace {
+
+// One way of asking the map to scroll: the wheel over the middle of the screen, or a key.
+struct ScrollInput {
+    const char* name;
+    std::function<void(engine::HeadlessPlatform&)> inject;
+};
+
+const engine::Vector2 kMiddle{240, 400};
+
+std::vector<ScrollInput> ScrollInputs() {
+    std::vector<ScrollInput> inputs;
+    for (float notches : {2.0f, -2.0f})
+        inputs.push_back({notches > 0 ? "wheel up" : "wheel down", [notches](engine::HeadlessPlatform& p) {
+                              p.MouseMove(kMiddle);
+                              p.Wheel(notches);
+                          }});
+    using engine::Key;
+    for (auto [name, key] : {std::pair{"Up", Key::Up},
+                             {"Down", Key::Down},
+                             {"PageUp", Key::PageUp},
+                             {"PageDown", Key::PageDown},
+                             {"Home", Key::Home},
+                             {"End", Key::End}})
+        inputs.push_back({name, [key](engine::HeadlessPlatform& p) {
+                              p.KeyDown(key);
+                              p.KeyUp(key);
+                          }});
+    return inputs;
+}
+
+}  // namespace
+
+// With the play dialog up, the wheel and the keys go to the dialog alone; once it is closed they
+// scroll the map again.
+TEST_F(LevelMapTest, TheWheelAndTheKeysLeaveTheMapAloneWhileTheDialogIsUp) {
+    constexpr float kMidway = -3000;
+    LevelSelectController* map = OpenMap();
+    Click(Button(1)->gameObject());
+    ASSERT_TRUE(StepUntil([&] { return map->PlayDialogShown(); }, 30));
+    Steps(31);
+    for (const ScrollInput& in : ScrollInputs()) {
+        SCOPED_TRACE(in.name);
+        map->rt->SetAnchoredPosition({0, kMidway});
+        in.inject(platform());
+        Steps(3);
+        EXPECT_FLOAT_EQ(map->rt->anchoredPosition().y, kMidway);
+        ASSERT_TRUE(map->PlayDialogShown());
+    }
+    map->ClosePlayDialog();
+    ASSERT_TRUE(StepUntil([&] { return !map->PlayDialogShown(); }, 40));
+    Steps(1);
+    for (const ScrollInput& in : ScrollInputs()) {
+        SCOPED_TRACE(in.name);
+        map->rt->SetAnchoredPosition({0, kMidway});
+        in.inject(platform());
+        Steps(3);
+        EXPECT_NE(map->rt->anchoredPosition().y, kMidway) << "without the dialog it scrolls the map";
+    }
+}
+
+// Wheel values no wheel gives, and drags far off any screen: the map stops at its ends, ignores
+// what is not a number, and goes on scrolling afterwards.
+TEST_F(LevelMapTest, HugeOrNonFiniteScrollsStopAtTheMapsEnds) {
+    constexpr float kMidway = -3000;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    LevelSelectController* map = OpenMap();
+    auto endReachedBy = [&](engine::Key key) {
+        map->rt->SetAnchoredPosition({0, kMidway});
+        platform().KeyDown(key);
+        platform().KeyUp(key);
+        Steps(30);
+        return map->rt->anchoredPosition().y;
+    };
+    const float top = endReachedBy(engine::Key::Home), bottom = endReachedBy(engine::Key::End);
+    ASSERT_LT(top, kMidway);
+    ASSERT_GT(bottom, kMidway);
+
+    auto drag = [this](float to) {
+        return [this, to] {
+            platform().MouseDown(kMiddle);
+            engine.Step();
+            platform().MouseMove({kMiddle.x, to});
+            engine.Step();
+            platform().MouseUp({kMiddle.x, to});
+        };
+    };
+    auto wheel = [this](std::vector<float> notches) {
+        return [this, notches] {
+            platform().MouseMove(kMiddle);
+            for (float n : notches) platform().Wheel(n);
+        };
+    };
+    // Screen heights grow upwards: a drag up lifts the map towards its bottom end.
+    struct Case {
+        const char* what;
+        std::function<void()> inject;
+        float expected;
+    };
+    const Case cases[] = {
+        {"wheel 1e38", wheel({1e38f}), top},
+        {"wheel -1e38", wheel({-1e38f}), bottom},
+        {"two wheels of 3e38 in one frame", wheel({3e38f, 3e38f}), top},
+        {"wheel inf", wheel({inf}), kMidway},
+        {"wheel -inf", wheel({-inf}), kMidway},
+        {"wheel NaN", wheel({std::nanf("")}), kMidway},
+        {"a drag up to 3e38", drag(3e38f), bottom},
+        {"a drag down to -3e38", drag(-3e38f), top},
+        {"a drag to inf", drag(inf), kMidway},
+        {"a drag to NaN", drag(std::nanf("")), kMidway},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        map->rt->SetAnchoredPosition({0, kMidway});
+        c.inject();
+        Steps(90);
+        float y = map->rt->anchoredPosition().y;
+        ASSERT_TRUE(std::isfinite(y)) << y;
+        EXPECT_NEAR(y, c.expected, 1.0f);
+        EXPECT_NE(map->IconLevel(), 0) << "the map and its buttons are still there";
+
+        map->rt->SetAnchoredPosition({0, kMidway});
+        platform().MouseMove(kMiddle);
+        platform().Wheel(1);
+        Steps(2);
+        EXPECT_NEAR(map->rt->anchoredPosition().y, kMidway - map->sr->scrollSensitivity, 1.0f) << "it scrolls on";
+    }
+}
+
+// With levels 1 to 4 open: level 2's file is broken and level 3 has none. Those two stand locked and
+// cannot be started, not even by the request the win menu's next level leaves; the save keeps them
+// open with their stars, and a level whose file is mended is open again on the next visit.
+TEST_F(LevelMapTest, ALevelWhoseFileIsMissingOrBrokenStandsLockedButStaysOpenInTheSave) {
+    namespace fs = std::filesystem;
+    const fs::path levels = fs::temp_directory_path() / ("br-unavailable-" + std::to_string(::getpid()));
+    fs::remove_all(levels);
+    fs::copy(fs::path(BR_SOURCE_DIR) / "tests/e2e/fixtures/unavailable", levels);
+    ASSERT_TRUE(GlobalData::SetLevelFolder(levels.string()));
+    Progress(4, {3, 2, 1, 0});
+
+    engine::LogCapture log;
+    LevelSelectController* map = OpenMap();
+    EXPECT_TRUE(log.contains("Level2.xml")) << "the log names the broken file";
+    EXPECT_TRUE(log.contains("Level3.xml")) << "and the missing one";
+    struct Case {
+        int level;
+        bool playable;
+    };
+    for (Case c : {Case{1, true}, Case{2, false}, Case{3, false}, Case{4, true}}) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(Button(c.level)->button->interactable, c.playable);
+        EXPECT_EQ(Shows(Button(c.level)->Padlock), !c.playable);
+        EXPECT_EQ(Shows(Button(c.level)->StarContainer), c.playable);
+    }
+    EXPECT_EQ(map->IconLevel(), 4);
+
+    Click(Button(2)->gameObject());
+    LevelSelectController::ShowPlayDialog(3);  // as the win menu's next level after level 2
+    Steps(40);
+    EXPECT_FALSE(map->PlayDialogShown());
+    EXPECT_EQ(Scene(), SceneNames::LEVEL_SELECT);
+    EXPECT_TRUE(log.contains("level 3 cannot be played"));
+
+    const std::string save = ProgressStore::BuildFileText();
+    for (const char* kept : {"LevelUnlocked-2 : True", "LevelUnlocked-3 : True", "LevelStar-2 : 2", "LevelStar-3 : 1"})
+        EXPECT_NE(save.find(kept), std::string::npos) << kept << " in\n" << save;
+
+    fs::copy_file(levels / "Level1.xml", levels / "Level3.xml");
+    map = OpenMap();
+    EXPECT_TRUE(Button(3)->button->interactable) << "its file is back";
+    EXPECT_EQ(StarsShown(Button(3)), 1);
+    EXPECT_FALSE(Button(2)->button->interactable);
+    Click(Button(3)->gameObject());
+    EXPECT_TRUE(StepUntil([&] { return map->PlayDialogShown(); }, 30));
+    fs::remove_all(levels);
 }
