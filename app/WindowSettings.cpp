@@ -28,7 +28,8 @@ WindowChoice WindowSettings::Read() {
     return choice;
 }
 
-void WindowSettings::Keep(int windowedW, int windowedH, int openedW, int openedH, bool fullscreen) {
+void WindowSettings::Keep(int windowedW, int windowedH, int openedW, int openedH, bool openedFullscreen,
+                          bool fullscreen) {
     bool changed = false;
     auto set = [&](const char* key, const std::string& value) {
         if (Settings::HasKey(key) && Settings::GetString(key) == value) return;
@@ -37,7 +38,6 @@ void WindowSettings::Keep(int windowedW, int windowedH, int openedW, int openedH
     };
     if (windowedW > 0 && windowedH > 0 && (windowedW != openedW || windowedH != openedH))
         set(SIZE_KEY, std::to_string(windowedW) + "x" + std::to_string(windowedH));
-    // No key reads as a window: nothing to keep until the player first goes full screen.
-    if (fullscreen || Settings::HasKey(FULLSCREEN_KEY)) set(FULLSCREEN_KEY, fullscreen ? "on" : "off");
+    if (fullscreen != openedFullscreen) set(FULLSCREEN_KEY, fullscreen ? "on" : "off");
     if (changed) Settings::Save();
 }

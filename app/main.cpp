@@ -330,7 +330,7 @@ int main(int argc, char** argv) {
 #ifndef __EMSCRIPTEN__
     if (!headless)
         WindowSettings::Keep(sdl.windowedWidth(), sdl.windowedHeight(), sdl.openedWidth(), sdl.openedHeight(),
-                             sdl.fullscreen());
+                             options.fullscreen, sdl.fullscreen());
 #endif
     if (!recorder.Close()) return 1;
     if (playToEnd) {

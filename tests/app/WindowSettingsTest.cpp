@@ -37,15 +37,20 @@ TEST_F(WindowSettingsTest, ThePlayersSizeAndFullScreenComeBackNextRun) {
     WindowChoice first = WindowSettings::Read();
     EXPECT_EQ(first.width, 0);
     EXPECT_FALSE(first.fullscreen);
-    WindowSettings::Keep(600, 900, 459, 765, true);
+    WindowSettings::Keep(600, 900, 459, 765, false, true);
     NextRun();
     WindowChoice next = WindowSettings::Read();
     EXPECT_EQ(next.width, 600);
     EXPECT_EQ(next.height, 900);
     EXPECT_TRUE(next.fullscreen);
 
+    // A run given its size opens as a window: that is no choice of the player's.
+    WindowSettings::Keep(480, 800, 480, 800, false, false);
+    NextRun();
+    EXPECT_TRUE(WindowSettings::Read().fullscreen);
+
     // Back to a window, the size left alone: the kept size stays for a display that can hold it.
-    WindowSettings::Keep(600, 738, 600, 738, false);
+    WindowSettings::Keep(600, 738, 600, 738, true, false);
     NextRun();
     next = WindowSettings::Read();
     EXPECT_EQ(next.width, 600);
@@ -56,7 +61,7 @@ TEST_F(WindowSettingsTest, ThePlayersSizeAndFullScreenComeBackNextRun) {
 TEST_F(WindowSettingsTest, ASizeTheGameFittedIsNotKeptAndAnUntouchedWindowWritesNothing) {
     Write("SOUND_STATE=off\n");
     NextRun();
-    WindowSettings::Keep(459, 765, 459, 765, false);
+    WindowSettings::Keep(459, 765, 459, 765, false, false);
     EXPECT_EQ(File(), "SOUND_STATE=off\n");
     EXPECT_EQ(Settings::GetString("SOUND_STATE"), "off");
 }
