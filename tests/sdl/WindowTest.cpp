@@ -659,3 +659,55 @@ TEST(GameWindow, AWindowLeftInFullScreenOpensInFullScreenAndRemembersItsWindowed
     EXPECT_EQ(p->mapping().viewport.w, 459);
     EXPECT_EQ(p->mapping().viewport.h, 765);
 }
+
+TEST(GameWindow, TheWindowIsFittedAgainWhenTheWindowManagerNamesItsFrame) {
+    RUN_IN_OWN_DISPLAY("1366x768x24");
+    SdlOptions o;
+    o.fitToDisplay = true;
+    auto p = OpenTestWindow(RendererChoice::Software, o);
+    ASSERT_TRUE(p);
+    Pump();
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_TRUE(d);
+    Window w = FindGameWindow(d);
+    ASSERT_NE(w, 0u);
+    ASSERT_EQ(PlaceOnScreen(d, w).h, 765);
+    // As a window manager says it, once it has framed the window: left, right, top, bottom.
+    long extents[4] = {2, 2, 30, 2};
+    XChangeProperty(d, w, XInternAtom(d, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(extents), 4);
+    XFlush(d);
+    for (int i = 0; i < 30; ++i) {
+        SDL_Delay(10);
+        InputEvents ignored;
+        p->PollEvents(ignored);
+    }
+    Pump();
+    // 1362 x 736 are left inside the frame: 147 times 3 x 5, framed and centred.
+    XPlace at = PlaceOnScreen(d, w);
+    EXPECT_EQ(at.w, 441);
+    EXPECT_EQ(at.h, 735);
+    // SDL places a framed window by its frame's top left, and with no window manager here the
+    // window itself lands where the frame would be: the title bar's top on the screen's top edge.
+    EXPECT_EQ(at.y, 0);
+    EXPECT_EQ(at.x, 460);
+    EXPECT_EQ(p->openedWidth(), 441) << "a size the game fitted is no choice of the player's";
+    EXPECT_EQ(p->windowedHeight(), 735);
+
+    // Once the player has sized the window, a new word about the frame leaves it as it is.
+    SDL_SetWindowSize(SDL_GetWindowFromID(1), 500, 700);
+    Pump();
+    long wider[4] = {4, 4, 40, 4};
+    XChangeProperty(d, w, XInternAtom(d, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(wider), 4);
+    XFlush(d);
+    for (int i = 0; i < 30; ++i) {
+        SDL_Delay(10);
+        InputEvents ignored;
+        p->PollEvents(ignored);
+    }
+    at = PlaceOnScreen(d, w);
+    EXPECT_EQ(at.w, 500);
+    EXPECT_EQ(at.h, 700);
+    XCloseDisplay(d);
+}

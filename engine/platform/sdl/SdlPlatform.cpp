@@ -172,14 +172,13 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const SdlOptions& options, 
     p->SetIcon(options.icon);
     if (options.fitToDisplay) p->PlaceOnDisplay({});
     SDL_ShowWindow(p->window_);
-    // The window manager's frame is known once it has framed the window: fit again with it.
-    WindowFrame frame;
-    if (options.fitToDisplay &&
-        SDL_GetWindowBordersSize(p->window_, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
-        (frame.top | frame.left | frame.bottom | frame.right) != 0)
-        p->PlaceOnDisplay(frame);
     SDL_GetWindowSize(p->window_, &p->openedW_, &p->openedH_);
     p->windowedW_ = p->openedW_, p->windowedH_ = p->openedH_;
+    if (options.fitToDisplay) {
+        // Two seconds of polls: a window manager sets the frame's size as it frames the window.
+        p->framePolls_ = 120;
+        p->RefitToFrame();
+    }
     if (!p->CreateRenderer(options.renderer, error)) return nullptr;
     if (options.audio) p->audio_ = SdlAudioBackend::Open();
     p->UpdateMapping();
@@ -203,6 +202,23 @@ void SdlPlatform::PlaceOnDisplay(const WindowFrame& frame) {
     Debug::Log("window: " + std::to_string(place.w) + "x" + std::to_string(place.h) + " in the display's usable " +
                std::to_string(area.w) + "x" + std::to_string(area.h) +
                (frame.top ? " with a frame of " + std::to_string(frame.top) + " above" : std::string()));
+}
+
+void SdlPlatform::RefitToFrame() {
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+        frame == placedFrame_)
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != openedW_ || h != openedH_ || fullscreen()) {
+        framePolls_ = 0;  // the player's size now, or full screen's
+        return;
+    }
+    PlaceOnDisplay(frame);
+    placedFrame_ = frame;
+    SDL_GetWindowSize(window_, &openedW_, &openedH_);
+    windowedW_ = openedW_, windowedH_ = openedH_;
 }
 
 void SdlPlatform::SetIcon(const TextureData& icon) {
@@ -359,6 +375,10 @@ bool SdlPlatform::PollEvents(InputEvents& events) {
             case SdlInput::Action::None:
                 break;
         }
+    }
+    if (framePolls_ > 0) {
+        --framePolls_;
+        RefitToFrame();
     }
     if (settling_ > 0) {
         // The window system may carry out a new size in steps, and SDL reports only the first.

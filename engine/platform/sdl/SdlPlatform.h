@@ -43,6 +43,7 @@ struct DesktopRect {
 // What the window manager puts around a window (title bar, borders), in points.
 struct WindowFrame {
     int top = 0, left = 0, bottom = 0, right = 0;
+    bool operator==(const WindowFrame&) const = default;
 };
 // Where the window goes in a display's usable area (the desktop less its panels), framed and
 // centred there. With no size of the player's (0 x 0): the largest whole multiple of the logical
@@ -137,6 +138,9 @@ private:
     void UpdateMapping();
     // Fits the window to the first display's usable area (FitWindow), its frame as now known.
     void PlaceOnDisplay(const WindowFrame& frame);
+    // Fits it again once the window manager has said how large its frame is (with the window
+    // shown, or some frames later), unless the player has resized it meanwhile.
+    void RefitToFrame();
     void SetIcon(const TextureData& icon);
     void NoteWindowedSize();
     void ReapOpeners();
@@ -160,6 +164,8 @@ private:
         int x = 0, y = 0, w = 0, h = 0;
     } windowed_;  // where the window was before it covered the display
     int windowedW_ = 0, windowedH_ = 0, openedW_ = 0, openedH_ = 0;
+    WindowFrame placedFrame_;  // the frame the window was last fitted with
+    int framePolls_ = 0;       // polls left to look for the window manager's frame
     bool quit_ = false;
     bool videoStarted_ = false;
 };
