@@ -711,3 +711,39 @@ TEST(GameWindow, TheWindowIsFittedAgainWhenTheWindowManagerNamesItsFrame) {
     EXPECT_EQ(at.h, 700);
     XCloseDisplay(d);
 }
+
+TEST(GameWindow, TheSizeThePlayerGivesTheWindowIsKeptForTheNextStart) {
+    RUN_IN_OWN_DISPLAY("1366x768x24");
+    fs::path data = fs::temp_directory_path() / ("br-window-keep-" + std::to_string(getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    auto run = [&](int frames) {
+        std::string cmd = std::string(BR_BINARY_DIR) + "/bubble-rescue --frames " + std::to_string(frames) +
+                          " --data-dir " + data.string() + " 2>&1";
+        std::string out;
+        FILE* pipe = popen(cmd.c_str(), "r");
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+        EXPECT_EQ(pclose(pipe), 0) << out;
+        return out;
+    };
+    // The player drags the window to 400 x 700 while the game runs.
+    std::thread game([&] { run(240); });
+    Display* d = XOpenDisplay(nullptr);
+    Window w = 0;
+    for (int i = 0; d && i < 300 && !w; ++i, SDL_Delay(10)) w = FindGameWindow(d);
+    EXPECT_NE(w, 0u) << "the game's window is up";
+    if (w) {
+        SDL_Delay(300);
+        XResizeWindow(d, w, 400, 700);
+        XFlush(d);
+    }
+    game.join();  // (before any assertion can leave the test)
+    if (d) XCloseDisplay(d);
+    std::stringstream kept;
+    kept << std::ifstream(data / "settings.txt").rdbuf();
+    EXPECT_NE(kept.str().find("WINDOW_SIZE=400x700\n"), std::string::npos) << kept.str();
+    EXPECT_EQ(kept.str().find("WINDOW_FULLSCREEN"), std::string::npos) << "never switched: " << kept.str();
+    EXPECT_NE(run(5).find("window: 400x700 in the display's usable 1366x768"), std::string::npos);
+    fs::remove_all(data);
+}
