@@ -31,7 +31,7 @@ void ProgressNotice::Update() {
     // Asked every frame: the store answers from memory, and a commit that fails can come at any time.
     const std::string reason = ProgressStore::NotSavingReason();
     if (reason.empty()) return;
-    if (label) label->text = TextFor(reason);
+    if (label && label->text != TextFor(reason)) label->text = TextFor(reason);
     // Unscaled: a paused game still lets it fade.
     shown = std::min(TOTAL, shown + engine::Time::unscaledDeltaTime());
     if (shown >= TOTAL) {
