@@ -17,18 +17,22 @@ bool ParseNumber(const std::string& text, T& out, T lo, T hi) {
     return true;
 }
 
-bool ParseSize(const std::string& text, int& w, int& h) {
-    auto x = text.find('x');
-    if (x == std::string::npos) return false;
-    return ParseNumber(text.substr(0, x), w, 64, 8192) && ParseNumber(text.substr(x + 1), h, 64, 8192);
-}
-
 // The logical screen as WxH.
 std::string ScreenText() {
     return std::to_string(int(kScreenSize.x)) + "x" + std::to_string(int(kScreenSize.y));
 }
 
 }  // namespace
+
+bool ParseWindowSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    int pw = 0, ph = 0;
+    if (x == std::string::npos || !ParseNumber(text.substr(0, x), pw, 64, 8192) ||
+        !ParseNumber(text.substr(x + 1), ph, 64, 8192))
+        return false;
+    w = pw, h = ph;
+    return true;
+}
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -85,7 +89,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             screenshot = value;
         } else if (opt == "--window-size") {
             if (!needValue()) return false;
-            if (!ParseSize(value, width, height)) return bad("a size like " + ScreenText() + " (64 to 8192 each)");
+            if (!ParseWindowSize(value, width, height))
+                return bad("a size like " + ScreenText() + " (64 to 8192 each)");
+            windowSizeGiven = true;
         } else if (opt == "--scene") {
             if (!needValue()) return false;
             if (value.empty()) return bad("a scene name");
@@ -154,7 +160,11 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR       keep save files and settings in DIR\n"
            "                       (else $BUBBLE_RESCUE_DATA_DIR, else the per-user folder)\n"
            "  --screenshot FILE    write the last frame as a PNG picture when the run ends\n"
-           "  --window-size WxH    window (or offscreen picture) size, default " +
+           "  --window-size WxH    window (or offscreen picture) size for this run. By default the window\n"
+           "                       has the size the player left it at, or the largest size up to " +
+           ScreenText() +
+           "\n"
+           "                       that fits the display; the offscreen picture is " +
            ScreenText() +
            "\n"
            "  --scene NAME         first scene to open: TransitionScene (the default: loading picture,\n"

@@ -7,6 +7,9 @@
 
 #include "content/Scenes.h"
 
+// "WxH" with each side 64 to 8192; false (w and h untouched) for anything else.
+bool ParseWindowSize(const std::string& text, int& w, int& h);
+
 struct CommandLine {
     bool help = false;
     bool headless = false;
@@ -27,6 +30,7 @@ struct CommandLine {
     std::string frameStats;  // --frame-stats FILE: frame-time figures written at exit
     std::string renderer;    // --renderer auto|gpu|software; empty: $BUBBLE_RESCUE_RENDERER, else auto
     int width = int(kScreenSize.x), height = int(kScreenSize.y);  // the window; the screen by default
+    bool windowSizeGiven = false;  // --window-size: this size, not the one fitted to the display
 
     static constexpr long long kDefaultHeadlessFrames = 120;
 

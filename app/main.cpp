@@ -17,6 +17,8 @@
 #include "app/InputScript.h"
 #include "app/LeakReports.h"
 #include "app/WindowLoop.h"
+#include "app/WindowSettings.h"
+#include "content/GameIcon.h"
 #include "content/GameScene.h"
 #include "content/GameSceneAudio.h"
 #include "content/Scenes.h"
@@ -219,7 +221,28 @@ int main(int argc, char** argv) {
     std::string screenshot = cl.screenshot;
     bool announceScreenshot = false;
     std::string autoplayWho = cl.autoplay;
+    // The data folder is chosen before anything can read or write it: the window's size is in its
+    // settings. The bot's games go to a scratch folder of their own.
+    std::unique_ptr<ScratchDir> scratch;
+    auto scratchForTheBot = [&] {
+        if (!cl.dataDir.empty() || autoplayWho.empty() || std::getenv("BUBBLE_RESCUE_DATA_DIR") || scratch) return;
+        scratch = std::make_unique<ScratchDir>();
+        if (!scratch->path.empty()) engine::Storage::SetPersistentDataPath(scratch->path);
+    };
+    if (!cl.dataDir.empty()) engine::Storage::SetPersistentDataPath(cl.dataDir);
+    scratchForTheBot();
     if (!headless) {
+#ifndef __EMSCRIPTEN__
+        // The page's canvas is laid out by the page; a desktop window fits the display unless the
+        // command line gives its size.
+        engine::SdlPlatform::UsePreferenceFolder();
+        const WindowChoice choice = WindowSettings::Read();
+        options.fitToDisplay = !cl.windowSizeGiven;
+        options.playerWidth = choice.width;
+        options.playerHeight = choice.height;
+        options.fullscreen = choice.fullscreen && !cl.windowSizeGiven;
+        options.icon = GameIcon::Picture();
+#endif
         std::string why;
         platform = engine::SdlPlatform::OpenWindow(options, &why);
         if (!platform) {
@@ -253,14 +276,7 @@ int main(int argc, char** argv) {
     if (headless && frames < 0) frames = CommandLine::kDefaultHeadlessFrames;
     engine::SdlPlatform& sdl = *platform;
 
-    // The data folder is chosen before anything can read or write it (the platform set its default).
-    std::unique_ptr<ScratchDir> scratch;
-    if (!cl.dataDir.empty()) {
-        engine::Storage::SetPersistentDataPath(cl.dataDir);
-    } else if (!autoplayWho.empty() && !std::getenv("BUBBLE_RESCUE_DATA_DIR")) {
-        scratch = std::make_unique<ScratchDir>();
-        if (!scratch->path.empty()) engine::Storage::SetPersistentDataPath(scratch->path);
-    }
+    scratchForTheBot();  // the bot may have taken over for want of a display
     engine::Storage::LockDataFolder();
     engine::Engine engine(std::move(platform));
     if (cl.seed) engine::Random::InitState(*cl.seed);
@@ -339,6 +355,11 @@ int main(int argc, char** argv) {
         RunHeadless(engine, frames, feed, done);
     else
         RunWindow(engine, sdl, {frames, feed, &stats, &firstFrameMs});
+#ifndef __EMSCRIPTEN__
+    if (!headless)
+        WindowSettings::Keep(sdl.windowedWidth(), sdl.windowedHeight(), sdl.openedWidth(), sdl.openedHeight(),
+                             options.fullscreen, sdl.fullscreen());
+#endif
     if (!recorder.Close(cl.record.empty()
                             ? std::string()
                             : RecordingHeader(cl, sceneName, firstLevel, bool(scratch), engine.time().frameCount)))

@@ -7,6 +7,7 @@
 #include "content/GameSceneDialogs.h"
 #include "content/GameSceneHud.h"
 #include "content/GameSceneTemplates.h"
+#include "content/SceneBasics.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
@@ -130,4 +131,6 @@ void GameScene::Build() {
     BuildTemplateManager(t);
     BuildGameplay(t);
     GameSceneAudio::Build();
+    // Between the board and the launcher's row of buttons, clear of the shop button.
+    SceneBasics::ProgressNotice({0, 215});
 }

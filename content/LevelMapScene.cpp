@@ -193,4 +193,6 @@ void LevelMapScene::Build() {
     ctl->FadeInScene = MakeFadeCover("FadeCanvas", "FadeInScene", 40);
     // The map is covered until it is built; the fade-in uncovers it.
     ctl->FadeInScene->SetActive(true);
+    // Beside the back button, along the top edge.
+    SceneBasics::ProgressNotice({40, kScreenSize.y - 44});
 }

@@ -127,4 +127,6 @@ void TitleScene::Build() {
                                          {0.5f, 0});
     home->StartButton = play->GetComponent<engine::Animation>();
     home->StartEndlessButton = endless->GetComponent<engine::Animation>();
+    // Between the buttons and the cat's ears.
+    SceneBasics::ProgressNotice({0, 283});
 }

@@ -3,6 +3,8 @@
 // format itself is SaveCodec's.
 #include "game/core/ProgressStore.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -32,6 +34,9 @@ struct StoreState {
     // Set when a save file exists but could not be read, or the folder could not be searched: the
     // file on disk may hold more than the table, so no commit may replace it. Said once, at loading.
     bool commitsRefused = false;
+    // What the player is told of the last commit's failure ("the disk is full"); empty once one
+    // succeeds.
+    std::string commitFailure;
     std::string savePath;
     std::string securePath;
     SaveCodec::Table table;
@@ -44,6 +49,14 @@ StoreState& state() {
     return s;
 }
 bool syncToDisk = true;
+
+// A write fault (ReplaceFile's text ends with the system's message) in the player's words.
+std::string failureInWords(const std::string& fault) {
+    auto says = [&](int error) { return fault.ends_with(std::strerror(error)); };
+    if (says(ENOSPC) || says(EDQUOT)) return "the disk is full";
+    if (says(EROFS)) return "the disk is read-only";
+    return "the save file cannot be written";
+}
 
 void refuseCommits(StoreState& st, const std::string& path, const std::string& fault) {
     st.commitsRefused = true;
@@ -183,8 +196,10 @@ void ProgressStore::Commit() {
     if (!fault.empty()) {
         engine::Debug::LogWarning(st.savePath + ": progress not saved (" + fault +
                                   "); it is kept in memory and the next commit tries again");
+        st.commitFailure = failureInWords(fault);
         return;
     }
+    st.commitFailure.clear();
     if (!st.secureUnreadable) {
         std::string removeFault = engine::platform::RemoveFile(st.securePath);
         if (!removeFault.empty()) engine::Debug::LogWarning(st.securePath + ": " + removeFault);
@@ -194,6 +209,13 @@ void ProgressStore::Commit() {
 bool ProgressStore::CommitsRefused() {
     load();
     return state().commitsRefused;
+}
+
+std::string ProgressStore::NotSavingReason() {
+    if (!engine::Storage::WritesAllowed()) return "another copy of the game is running";
+    const StoreState& st = state();
+    if (st.commitsRefused) return "the save file cannot be read";
+    return st.commitFailure;
 }
 
 std::string ProgressStore::SavePath() {

@@ -44,6 +44,10 @@ public:
     static bool HasChanges();
     // True when a save file exists but could not be read: commits then leave it untouched.
     static bool CommitsRefused();
+    // Why progress is not being kept, in a few words for the player ("another copy of the game is
+    // running"), or empty while it is. Reads nothing from disk: a store not used yet only knows
+    // whether the data folder's lock was refused.
+    static std::string NotSavingReason();
     static size_t Count();
 
     // A commit flushes the new file to disk before it replaces the old one. Benchmarks switch

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+#include "engine/platform/File.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -168,3 +170,46 @@ TEST(AppRun, HelpListsEveryOption) {
 }
 
 }  // namespace
+
+TEST(AppRun, ProgressThatIsNotKeptIsSaidInThePictureAndANormalRunSaysNothing) {
+    // A point of the notice's dark plate beside its text, on the title and on the map.
+    struct Where {
+        const char* scene;
+        int frames, x, y;
+    };
+    const Where title{"HomeScene", 60, 60, 517}, map{"LevelSelect", 150, 100, 44};
+    auto plateShown = [](const Picture& p, const Where& at) {
+        uint32_t c = p.pixels.at(static_cast<size_t>(at.y) * p.width + at.x);
+        int r = c >> 16 & 255, g = c >> 8 & 255, b = c & 255;
+        return (r + g + b) / 3 < 70 && b >= r;
+    };
+    auto run = [&](const std::string& data, const Where& at) {
+        std::string shot = data + "/shot.png";
+        ProgramRun r = RunProgram("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " + kProgram +
+                                  " --headless --quiet --data-dir " + data + " --scene " + at.scene + " --frames " +
+                                  std::to_string(at.frames) + " --screenshot " + shot);
+        EXPECT_EQ(r.status, 0) << r.output;
+        Picture p = Load(shot);
+        EXPECT_TRUE(p.ok) << r.output;
+        return p;
+    };
+    for (const Where& at : {title, map}) {
+        SCOPED_TRACE(at.scene);
+        std::string normal = TempDir("notice-normal");
+        EXPECT_FALSE(plateShown(run(normal, at), at)) << "a normal run shows no notice";
+
+        // A second copy: this test holds the data folder's lock as the first copy would.
+        std::string shared = TempDir("notice-shared");
+        {
+            engine::platform::FolderLock firstCopy;
+            ASSERT_EQ(firstCopy.Acquire(shared), engine::platform::FolderLock::Result::Held);
+            EXPECT_TRUE(plateShown(run(shared, at), at)) << "a second copy shows the notice";
+        }
+    }
+    // A save that cannot be read (a folder where the file should be: even root cannot read that),
+    // said on the map, whose buttons read the save.
+    std::string unreadable = TempDir("notice-unreadable");
+    fs::create_directories(unreadable + "/SaveData.txt");
+    EXPECT_FALSE(plateShown(run(unreadable, title), title)) << "the title does not read the save";
+    EXPECT_TRUE(plateShown(run(unreadable, map), map));
+}

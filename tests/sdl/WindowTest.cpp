@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "SdlTestSupport.h"
 #include "app/LeakReports.h"
 #include "app/WindowLoop.h"
+#include "content/GameIcon.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -21,6 +23,7 @@
 #include "engine/platform/sdl/SdlX11.h"
 #include "scenes/OffscreenGameScene.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -33,7 +36,7 @@ constexpr const char* kChildMark = "BR_WINDOW_TEST_CHILD";
 
 // In the parent: runs this very test again under xvfb-run and reports its outcome; returns false.
 // In the child: returns true, and the test goes on in the window.
-bool InOwnDisplay(bool& skipped) {
+bool InOwnDisplay(bool& skipped, const char* screen = "1280x1024x24") {
     if (std::getenv(kChildMark)) return true;
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
         ADD_FAILURE() << "Xvfb is not installed (scripts/setup installs it)";
@@ -44,13 +47,14 @@ bool InOwnDisplay(bool& skipped) {
     // Xvfb picks a free display itself and names it on a pipe (xvfb-run -a can race with
     // another run starting at the same moment and join its display). Without -noreset it would
     // restart when a test closes its last window and refuse the next one for a moment.
-    std::string cmd =
-        std::string("env -u SDL_VIDEODRIVER -u ") + kRendererVariable + " " + kChildMark +
-        "=1 SDL_AUDIODRIVER=dummy sh -c '"
-        "f=$(mktemp); Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>\"$f\" >/dev/null 2>&1 & "
-        "x=$!; for i in $(seq 200); do [ -s \"$f\" ] && break; sleep 0.05; done; "
-        "DISPLAY=:$(head -n1 \"$f\") \"$@\"; s=$?; kill $x; wait $x; rm -f \"$f\"; exit $s' sh " +
-        self + " --gtest_filter=" + info->test_suite_name() + "." + info->name() + " 2>&1";
+    std::string cmd = std::string("env -u SDL_VIDEODRIVER -u ") + kRendererVariable + " " + kChildMark +
+                      "=1 SDL_AUDIODRIVER=dummy sh -c '"
+                      "f=$(mktemp); Xvfb -displayfd 3 -screen 0 " +
+                      screen +
+                      " -nolisten tcp -noreset 3>\"$f\" >/dev/null 2>&1 & "
+                      "x=$!; for i in $(seq 200); do [ -s \"$f\" ] && break; sleep 0.05; done; "
+                      "DISPLAY=:$(head -n1 \"$f\") \"$@\"; s=$?; kill $x; wait $x; rm -f \"$f\"; exit $s' sh " +
+                      self + " --gtest_filter=" + info->test_suite_name() + "." + info->name() + " 2>&1";
     std::string out;
     FILE* pipe = popen(cmd.c_str(), "r");
     char buf[4096];
@@ -61,10 +65,10 @@ bool InOwnDisplay(bool& skipped) {
     return false;
 }
 
-#define RUN_IN_OWN_DISPLAY()                                      \
+#define RUN_IN_OWN_DISPLAY(...)                                   \
     do {                                                          \
         bool skipped = false;                                     \
-        if (!InOwnDisplay(skipped)) {                             \
+        if (!InOwnDisplay(skipped __VA_OPT__(, ) __VA_ARGS__)) {  \
             if (skipped) GTEST_SKIP() << "skipped in the window"; \
             return;                                               \
         }                                                         \
@@ -463,4 +467,283 @@ TEST(GameWindow, AFullScreenRequestNobodyCarriesOutStillShowsTheWholePicture) {
     ASSERT_EQ(s.width, 1280);
     EXPECT_EQ(s.Lit(0, 0, 480, 800), 480 * 800) << "the whole window holds the picture, not a strip of it";
     EXPECT_EQ(s.At(240, 400), 0xFFFFFFu) << "the quad in the middle of the window";
+}
+
+TEST(WindowPlace, TheWindowFitsTheUsableAreaWithItsFrame) {
+    struct Case {
+        const char* name;
+        DesktopRect usable;
+        WindowFrame frame;
+        int playerW, playerH;
+        DesktopRect want;
+    };
+    const Case cases[] = {
+        // The largest 3:5 in 768 rows is 153 times 3 x 5: no letterbox bar at all.
+        {"1366x768", {0, 0, 1366, 768}, {}, 0, 0, {453, 1, 459, 765}},
+        {"1366x768 less a panel, framed", {0, 27, 1366, 741}, {30, 2, 2, 2}, 0, 0, {471, 59, 423, 705}},
+        {"1280x1024: never larger than 480x800", {0, 0, 1280, 1024}, {}, 0, 0, {400, 112, 480, 800}},
+        {"1280x1024 framed", {0, 0, 1280, 1024}, {30, 4, 4, 4}, 0, 0, {400, 125, 480, 800}},
+        {"720x1280", {0, 0, 720, 1280}, {}, 0, 0, {120, 240, 480, 800}},
+        {"720x1280 less a panel, framed", {0, 0, 720, 1232}, {30, 0, 0, 0}, 0, 0, {120, 231, 480, 800}},
+        {"1080x1920 right of another display", {1920, 0, 1080, 1920}, {}, 0, 0, {2220, 560, 480, 800}},
+        {"1080x1920 framed", {0, 0, 1080, 1920}, {24, 1, 1, 1}, 0, 0, {300, 571, 480, 800}},
+        {"tiny", {0, 0, 320, 240}, {}, 0, 0, {88, 0, 144, 240}},
+        // Below the smallest playable window its top left (and the title bar) stays on screen.
+        {"tiny framed", {0, 0, 200, 150}, {24, 0, 0, 0}, 0, 0, {52, 24, 96, 160}},
+        {"the player's size", {0, 0, 1280, 1024}, {}, 600, 1000, {340, 12, 600, 1000}},
+        {"the player's shape", {0, 0, 1280, 1024}, {}, 1000, 500, {140, 262, 1000, 500}},
+        {"the player's size on a smaller display", {0, 0, 1366, 768}, {30, 0, 0, 0}, 600, 1000, {383, 30, 600, 738}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitWindow(c.usable, c.frame, 480, 800, c.playerW, c.playerH, 96, 160), c.want) << c.name;
+}
+
+namespace {
+
+// The X window SDL made, as the X server has it: where its inside is on the screen and how big.
+struct XPlace {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+XPlace PlaceOnScreen(Display* d, Window w) {
+    XWindowAttributes a;
+    XGetWindowAttributes(d, w, &a);
+    Window child;
+    XPlace p{0, 0, a.width, a.height};
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &p.x, &p.y, &child);
+    return p;
+}
+
+// The first X window named "Bubble Rescue" (there is one in the test's own display).
+Window FindGameWindow(Display* d) {
+    Window root = DefaultRootWindow(d), parent, *children = nullptr;
+    unsigned n = 0;
+    Window found = 0;
+    if (!XQueryTree(d, root, &root, &parent, &children, &n)) return 0;
+    for (unsigned i = 0; i < n && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(d, children[i], &name) && name && std::string(name) == "Bubble Rescue") found = children[i];
+        if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+TEST(GameWindow, OnA1366x768ScreenTheWindowFitsCarriesTheIconAndLetterboxesWhenResized) {
+    RUN_IN_OWN_DISPLAY("1366x768x24");
+    SdlOptions o;
+    o.fitToDisplay = true;
+    o.icon = GameIcon::Picture();
+    auto owned = OpenTestWindow(RendererChoice::Software, o);
+    ASSERT_TRUE(owned);
+    SdlPlatform* p = owned.get();
+    Engine engine(std::move(owned));
+    AddCameraAndQuad(Color::white());
+    DrawUntilSettled(engine, *p);
+
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_TRUE(d);
+    Window w = FindGameWindow(d);
+    ASSERT_NE(w, 0u);
+    XPlace at = PlaceOnScreen(d, w);
+    EXPECT_EQ(at.w, 459);
+    EXPECT_EQ(at.h, 765);
+    EXPECT_GE(at.x, 0);
+    EXPECT_GE(at.y, 0) << "the top of the window is on the screen";
+    EXPECT_LE(at.x + at.w, 1366);
+    EXPECT_LE(at.y + at.h, 768) << "the bottom (the shot counter, the banner) too";
+    EXPECT_EQ(p->mapping().viewport.w, 459) << "the picture fills the window";
+    EXPECT_EQ(p->mapping().viewport.h, 765);
+
+    // The icon: 64 x 64, its middle opaque, its corners clear, and more than a flat disc.
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), 0, 1 << 16, False, XA_CARDINAL, &type,
+                                 &format, &count, &after, &data),
+              Success);
+    ASSERT_TRUE(data) << "_NET_WM_ICON is set";
+    const auto* icon = reinterpret_cast<const unsigned long*>(data);  // Xlib hands out 32-bit items as longs
+    ASSERT_EQ(count, 2u + 64 * 64);
+    EXPECT_EQ(icon[0], 64u);
+    EXPECT_EQ(icon[1], 64u);
+    auto pixel = [&](int x, int y) { return uint32_t(icon[2 + y * 64 + x]); };
+    EXPECT_EQ(pixel(32, 32) >> 24, 0xFFu);
+    EXPECT_EQ(pixel(1, 1) >> 24, 0u);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (pixel(x, y) >> 24 == 0xFF) colours.insert(pixel(x, y) & 0xE0E0E0);
+    EXPECT_GE(colours.size(), 8u);
+    XFree(data);
+
+    // A wide, low window: the 480 x 800 picture stands in the middle, black bars beside it.
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_TRUE(window);
+    SDL_SetWindowSize(window, 700, 600);
+    ScreenShot s;
+    for (int i = 0; i < 60; ++i) {
+        SDL_Delay(10);
+        InputEvents ignored;
+        p->PollEvents(ignored);
+        engine.Step();
+        p->Present(engine.lastFrame());
+    }
+    x11::WaitUntilShown();
+    at = PlaceOnScreen(d, w);
+    ASSERT_EQ(at.w, 700);
+    ASSERT_EQ(at.h, 600);
+    const Letterbox& vp = p->mapping().viewport;
+    EXPECT_EQ(vp.x, 170);
+    EXPECT_EQ(vp.w, 360);
+    EXPECT_EQ(vp.h, 600);
+    s = TakeScreenShot();
+    ASSERT_EQ(s.width, 1366);
+    EXPECT_EQ(s.Lit(at.x, at.y, at.x + 168, at.y + 600), 0) << "the left bar is black";
+    EXPECT_EQ(s.Lit(at.x + 532, at.y, at.x + 700, at.y + 600), 0) << "the right bar is black";
+    EXPECT_EQ(s.Lit(at.x + 172, at.y, at.x + 528, at.y + 600), 356 * 600) << "the picture fills its box";
+    // The one-unit quad in the middle: the camera shows 8 units in 600 rows, so it is 75 wide.
+    EXPECT_EQ(s.At(at.x + 350, at.y + 300), 0xFFFFFFu);
+    EXPECT_NE(s.At(at.x + 350 - 45, at.y + 300), 0xFFFFFFu);
+    XCloseDisplay(d);
+}
+
+TEST(GameWindow, TheProgramFitsItsWindowOrTakesThePlayersOrTheCommandLinesSize) {
+    RUN_IN_OWN_DISPLAY("1366x768x24");
+    fs::path data = fs::temp_directory_path() / ("br-window-fit-" + std::to_string(getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    auto run = [&](const std::string& settings, const std::string& extra) {
+        if (!settings.empty()) std::ofstream(data / "settings.txt") << settings;
+        std::string cmd = std::string(BR_BINARY_DIR) + "/bubble-rescue --frames 5 --data-dir " + data.string() + " " +
+                          extra + " 2>&1";
+        std::string out;
+        FILE* pipe = popen(cmd.c_str(), "r");
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+        EXPECT_EQ(pclose(pipe), 0) << out;
+        return out;
+    };
+    std::string out = run("", "");
+    EXPECT_NE(out.find("window: 459x765 in the display's usable 1366x768"), std::string::npos) << out;
+    std::stringstream kept;
+    kept << std::ifstream(data / "settings.txt").rdbuf();
+    EXPECT_EQ(kept.str().find("WINDOW_"), std::string::npos) << "an untouched window keeps no size: " << kept.str();
+    out = run("WINDOW_SIZE=400x600\n", "");
+    EXPECT_NE(out.find("window: 400x600 in the display's usable 1366x768"), std::string::npos) << out;
+    out = run("WINDOW_SIZE=wide\n", "");
+    EXPECT_NE(out.find("WINDOW_SIZE 'wide' is not a window size"), std::string::npos) << out;
+    EXPECT_NE(out.find("window: 459x765"), std::string::npos) << out;
+    out = run("WINDOW_SIZE=400x600\n", "--window-size 480x800");
+    EXPECT_EQ(out.find("window: "), std::string::npos) << "the command line's size, as it is: " << out;
+    fs::remove_all(data);
+}
+
+TEST(GameWindow, AWindowLeftInFullScreenOpensInFullScreenAndRemembersItsWindowedSize) {
+    RUN_IN_OWN_DISPLAY("1366x768x24");
+    SdlOptions o;
+    o.fitToDisplay = true;
+    o.fullscreen = true;
+    auto p = OpenTestWindow(RendererChoice::Software, o);
+    ASSERT_TRUE(p);
+    Pump();
+    EXPECT_TRUE(p->fullscreen());
+    EXPECT_EQ(p->mapping().viewport.h, 768) << "the picture is as tall as the screen";
+    EXPECT_EQ(p->windowedWidth(), 459) << "the window's own size is still the fitted one";
+    EXPECT_EQ(p->windowedHeight(), 765);
+    p->ToggleFullscreen();
+    Pump();
+    EXPECT_FALSE(p->fullscreen());
+    EXPECT_EQ(p->mapping().viewport.w, 459);
+    EXPECT_EQ(p->mapping().viewport.h, 765);
+}
+
+TEST(GameWindow, TheWindowIsFittedAgainWhenTheWindowManagerNamesItsFrame) {
+    RUN_IN_OWN_DISPLAY("1366x768x24");
+    SdlOptions o;
+    o.fitToDisplay = true;
+    auto p = OpenTestWindow(RendererChoice::Software, o);
+    ASSERT_TRUE(p);
+    Pump();
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_TRUE(d);
+    Window w = FindGameWindow(d);
+    ASSERT_NE(w, 0u);
+    ASSERT_EQ(PlaceOnScreen(d, w).h, 765);
+    // As a window manager says it, once it has framed the window: left, right, top, bottom.
+    long extents[4] = {2, 2, 30, 2};
+    XChangeProperty(d, w, XInternAtom(d, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(extents), 4);
+    XFlush(d);
+    for (int i = 0; i < 30; ++i) {
+        SDL_Delay(10);
+        InputEvents ignored;
+        p->PollEvents(ignored);
+    }
+    Pump();
+    // 1362 x 736 are left inside the frame: 147 times 3 x 5, framed and centred.
+    XPlace at = PlaceOnScreen(d, w);
+    EXPECT_EQ(at.w, 441);
+    EXPECT_EQ(at.h, 735);
+    // SDL places a framed window by its frame's top left, and with no window manager here the
+    // window itself lands where the frame would be: the title bar's top on the screen's top edge.
+    EXPECT_EQ(at.y, 0);
+    EXPECT_EQ(at.x, 460);
+    EXPECT_EQ(p->openedWidth(), 441) << "a size the game fitted is no choice of the player's";
+    EXPECT_EQ(p->windowedHeight(), 735);
+
+    // Once the player has sized the window, a new word about the frame leaves it as it is.
+    SDL_SetWindowSize(SDL_GetWindowFromID(1), 500, 700);
+    Pump();
+    long wider[4] = {4, 4, 40, 4};
+    XChangeProperty(d, w, XInternAtom(d, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(wider), 4);
+    XFlush(d);
+    for (int i = 0; i < 30; ++i) {
+        SDL_Delay(10);
+        InputEvents ignored;
+        p->PollEvents(ignored);
+    }
+    at = PlaceOnScreen(d, w);
+    EXPECT_EQ(at.w, 500);
+    EXPECT_EQ(at.h, 700);
+    XCloseDisplay(d);
+}
+
+TEST(GameWindow, TheSizeThePlayerGivesTheWindowIsKeptForTheNextStart) {
+    RUN_IN_OWN_DISPLAY("1366x768x24");
+    fs::path data = fs::temp_directory_path() / ("br-window-keep-" + std::to_string(getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    auto run = [&](int frames) {
+        std::string cmd = std::string(BR_BINARY_DIR) + "/bubble-rescue --frames " + std::to_string(frames) +
+                          " --data-dir " + data.string() + " 2>&1";
+        std::string out;
+        FILE* pipe = popen(cmd.c_str(), "r");
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+        EXPECT_EQ(pclose(pipe), 0) << out;
+        return out;
+    };
+    // The player drags the window to 400 x 700 while the game runs.
+    std::thread game([&] { run(240); });
+    Display* d = XOpenDisplay(nullptr);
+    Window w = 0;
+    for (int i = 0; d && i < 300 && !w; ++i, SDL_Delay(10)) w = FindGameWindow(d);
+    EXPECT_NE(w, 0u) << "the game's window is up";
+    if (w) {
+        SDL_Delay(300);
+        XResizeWindow(d, w, 400, 700);
+        XFlush(d);
+    }
+    game.join();  // (before any assertion can leave the test)
+    if (d) XCloseDisplay(d);
+    std::stringstream kept;
+    kept << std::ifstream(data / "settings.txt").rdbuf();
+    EXPECT_NE(kept.str().find("WINDOW_SIZE=400x700\n"), std::string::npos) << kept.str();
+    EXPECT_EQ(kept.str().find("WINDOW_FULLSCREEN"), std::string::npos) << "never switched: " << kept.str();
+    EXPECT_NE(run(5).find("window: 400x700 in the display's usable 1366x768"), std::string::npos);
+    fs::remove_all(data);
 }

@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #endif
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <numeric>
 
 #include "engine/Log.h"
 #include "engine/Storage.h"
@@ -59,6 +61,9 @@ std::string GlRendererName(SDL_Renderer* r) {
     const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
     return name ? reinterpret_cast<const char*>(name) : "";
 }
+
+// The smallest window the game can still be played in: its buttons stay large enough to press.
+constexpr int kSmallestW = 96, kSmallestH = 160;
 
 bool HasDisplay() {
 #ifdef __EMSCRIPTEN__
@@ -122,6 +127,30 @@ bool HasGraphicsDevice(const std::string& driDir, const std::string& nvidiaDevic
     return false;
 }
 
+DesktopRect FitWindow(const DesktopRect& usable, const WindowFrame& frame, int logicalW, int logicalH, int playerW,
+                      int playerH, int smallestW, int smallestH) {
+    const int roomW = usable.w - frame.left - frame.right, roomH = usable.h - frame.top - frame.bottom;
+    DesktopRect r;
+    if (playerW > 0 && playerH > 0) {
+        r.w = std::min(playerW, roomW);
+        r.h = std::min(playerH, roomH);
+    } else if (logicalW > 0 && logicalH > 0) {
+        const int unit = std::gcd(logicalW, logicalH), unitW = logicalW / unit, unitH = logicalH / unit;
+        const int k = std::clamp(std::min(roomW / unitW, roomH / unitH), 0, unit);
+        r.w = k * unitW;
+        r.h = k * unitH;
+    }
+    r.w = std::max(r.w, smallestW);
+    r.h = std::max(r.h, smallestH);
+    r.x = usable.x + frame.left + std::max(0, (roomW - r.w) / 2);
+    r.y = usable.y + frame.top + std::max(0, (roomH - r.h) / 2);
+    return r;
+}
+
+void SdlPlatform::UsePreferenceFolder() {
+    UsePreferencePath();
+}
+
 SdlPlatform::SdlPlatform() : input_(std::make_unique<SdlInput>()), mapping_(std::make_unique<ScreenMapping>()) {}
 
 std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const SdlOptions& options, std::string* error) {
@@ -135,15 +164,80 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const SdlOptions& options, 
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
     p->videoStarted_ = true;
     p->options_ = options;
+    // Hidden until it has its icon and its place, so that it never shows up anywhere else first.
     p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                  options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!p->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(p->window_, 96, 160);
+    SDL_SetWindowMinimumSize(p->window_, kSmallestW, kSmallestH);
+    p->SetIcon(options.icon);
+    if (options.fitToDisplay) p->PlaceOnDisplay({});
+    SDL_ShowWindow(p->window_);
+    SDL_GetWindowSize(p->window_, &p->openedW_, &p->openedH_);
+    p->windowedW_ = p->openedW_, p->windowedH_ = p->openedH_;
+    if (options.fitToDisplay) {
+        // Two seconds of polls: a window manager sets the frame's size as it frames the window.
+        p->framePolls_ = 120;
+        p->RefitToFrame();
+    }
     if (!p->CreateRenderer(options.renderer, error)) return nullptr;
     if (options.audio) p->audio_ = SdlAudioBackend::Open();
     p->UpdateMapping();
+    if (options.fullscreen) p->ToggleFullscreen();
     UsePreferencePath();
     return p;
+}
+
+void SdlPlatform::PlaceOnDisplay(const WindowFrame& frame) {
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0) {
+        Debug::LogWarning(std::string("window: the display's size is unknown (") + SDL_GetError() + "); it stays " +
+                          std::to_string(options_.width) + "x" + std::to_string(options_.height));
+        return;
+    }
+    const DesktopRect place =
+        FitWindow({area.x, area.y, area.w, area.h}, frame, int(CanvasSize().x), int(CanvasSize().y),
+                  options_.playerWidth, options_.playerHeight, kSmallestW, kSmallestH);
+    SDL_SetWindowSize(window_, place.w, place.h);
+    SDL_SetWindowPosition(window_, place.x, place.y);
+    Debug::Log("window: " + std::to_string(place.w) + "x" + std::to_string(place.h) + " in the display's usable " +
+               std::to_string(area.w) + "x" + std::to_string(area.h) +
+               (frame.top ? " with a frame of " + std::to_string(frame.top) + " above" : std::string()));
+}
+
+void SdlPlatform::RefitToFrame() {
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+        frame == placedFrame_)
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != openedW_ || h != openedH_ || fullscreen()) {
+        framePolls_ = 0;  // the player's size now, or full screen's
+        return;
+    }
+    PlaceOnDisplay(frame);
+    placedFrame_ = frame;
+    SDL_GetWindowSize(window_, &openedW_, &openedH_);
+    windowedW_ = openedW_, windowedH_ = openedH_;
+}
+
+void SdlPlatform::SetIcon(const TextureData& icon) {
+    if (icon.pixels.empty() || icon.pixels.size() != size_t(icon.width) * icon.height) return;
+    // SDL copies the pixels into the window's _NET_WM_ICON at once; the surface only lends them.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.pixels.data()), icon.width,
+                                                        icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        Debug::LogWarning(std::string("window: no icon (") + SDL_GetError() + ")");
+        return;
+    }
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
+}
+
+void SdlPlatform::NoteWindowedSize() {
+    // A maximized window's size is the display's, not one the player chose.
+    if (!window_ || fullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) return;
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
 }
 
 bool SdlPlatform::CreateRenderer(RendererChoice choice, std::string* error) {
@@ -271,6 +365,7 @@ bool SdlPlatform::PollEvents(InputEvents& events) {
                 break;
             case SdlInput::Action::Resized:
                 UpdateMapping();
+                NoteWindowedSize();
                 RedrawWhole();
                 break;
             case SdlInput::Action::Exposed:
@@ -280,6 +375,10 @@ bool SdlPlatform::PollEvents(InputEvents& events) {
             case SdlInput::Action::None:
                 break;
         }
+    }
+    if (framePolls_ > 0) {
+        --framePolls_;
+        RefitToFrame();
     }
     if (settling_ > 0) {
         // The window system may carry out a new size in steps, and SDL reports only the first.

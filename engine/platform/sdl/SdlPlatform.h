@@ -35,9 +35,33 @@ bool IsSoftwareRasterizer(const std::string& glRenderer);
 // True when driDir holds a render node ("renderD...") or nvidiaDevice exists.
 bool HasGraphicsDevice(const std::string& driDir, const std::string& nvidiaDevice);
 
+// A rectangle of the desktop in points; for a window, its inside (what SDL positions and sizes).
+struct DesktopRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const DesktopRect&) const = default;
+};
+// What the window manager puts around a window (title bar, borders), in points.
+struct WindowFrame {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    bool operator==(const WindowFrame&) const = default;
+};
+// Where the window goes in a display's usable area (the desktop less its panels), framed and
+// centred there. With no size of the player's (0 x 0): the largest whole multiple of the logical
+// screen's shape (3:5 for 480 x 800) that fits, never larger than the logical screen itself, so
+// the picture is letterboxed without a bar. The player's size is kept, each side held within the
+// area: the player chose that shape. Never smaller than `smallest`, even where the area is (then
+// the window's top left stays on screen and the rest reaches past the area).
+DesktopRect FitWindow(const DesktopRect& usable, const WindowFrame& frame, int logicalW, int logicalH, int playerW,
+                      int playerH, int smallestW, int smallestH);
+
 struct SdlOptions {
-    // Window size in points, or the surface in pixels.
+    // Window size in points, or the surface in pixels; with fitToDisplay, the window's is fitted.
     int width = int(CanvasSize().x), height = int(CanvasSize().y);
+    // The window takes FitWindow's place on the first display, with the player's size below.
+    bool fitToDisplay = false;
+    int playerWidth = 0, playerHeight = 0;  // the size the player left the window at; 0: none
+    bool fullscreen = false;                // the window opens in full screen
+    TextureData icon;                       // the window's icon; none when it has no pixels
     RendererChoice renderer = RendererChoice::Auto;
     // Where auto looks for a graphics card before it asks OpenGL (which costs tens of megabytes
     // even when it only says "llvmpipe"): a render node in driDir, or the NVIDIA device.
@@ -56,6 +80,9 @@ public:
     static std::unique_ptr<SdlPlatform> OpenWindow(const SdlOptions& options, std::string* error = nullptr);
     // Draws into a surface with the software renderer; needs no display. Silent.
     static std::unique_ptr<SdlPlatform> Offscreen(const SdlOptions& options);
+    // Makes the platform's per-user folder the data folder's default (both of the above do too),
+    // for what must be read before the window opens.
+    static void UsePreferenceFolder();
     ~SdlPlatform() override;
 
     bool PollEvents(InputEvents& events) override;
@@ -86,6 +113,12 @@ public:
     // that covers the display.
     void ToggleFullscreen();
     bool fullscreen() const;
+    // The window's size in points when not in full screen (in full screen, the size it had
+    // before), and the size it was given when it opened.
+    int windowedWidth() const { return windowedW_; }
+    int windowedHeight() const { return windowedH_; }
+    int openedWidth() const { return openedW_; }
+    int openedHeight() const { return openedH_; }
     bool vsync() const { return vsync_; }
     bool acceleratedRenderer() const { return accelerated_; }
     // "gpu" or "software", and why, as the log line said.
@@ -103,6 +136,13 @@ private:
     // The next frames are drawn and shown whole, changed or not, while the size settles.
     void RedrawWhole();
     void UpdateMapping();
+    // Fits the window to the first display's usable area (FitWindow), its frame as now known.
+    void PlaceOnDisplay(const WindowFrame& frame);
+    // Fits it again once the window manager has said how large its frame is (with the window
+    // shown, or some frames later), unless the player has resized it meanwhile.
+    void RefitToFrame();
+    void SetIcon(const TextureData& icon);
+    void NoteWindowedSize();
     void ReapOpeners();
 
     SdlOptions options_;
@@ -123,6 +163,9 @@ private:
     struct {
         int x = 0, y = 0, w = 0, h = 0;
     } windowed_;  // where the window was before it covered the display
+    int windowedW_ = 0, windowedH_ = 0, openedW_ = 0, openedH_ = 0;
+    WindowFrame placedFrame_;  // the frame the window was last fitted with
+    int framePolls_ = 0;       // polls left to look for the window manager's frame
     bool quit_ = false;
     bool videoStarted_ = false;
 };
