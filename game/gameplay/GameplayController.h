@@ -196,4 +196,9 @@ private:
     MovingQueue* CameraQueue() const;
     // The launcher bubble a rainbow or bomb would go to; null when neither can take one.
     Bubble* PowerUpTarget() const;
+    // The out-of-shots test: whether the offer opens or the game is lost, decided once the coins
+    // still on their way have reached the purse.
+    engine::Routine DecideOutOfShots();
+    bool CoinsOnTheirWay() const;
+    engine::RoutineHandle _outOfShotsTest;  // running while it waits for those coins
 };

@@ -198,3 +198,11 @@ void ShopController::SpawnCoinAt(Vector3 position) {
     clone->payCoin = [self](int coin) { PayCoin(self, coin); };
     clone->StartMoving();
 }
+
+int ShopController::CoinsInFlight() const {
+    if (!CoinDestinationPoint) return 0;
+    int flying = 0;
+    for (engine::Transform* t : CoinDestinationPoint->transform().children())
+        if (auto* clone = t->gameObject()->GetComponent<CoinCloneController>(); clone && !clone->paid()) ++flying;
+    return flying;
+}

@@ -53,6 +53,7 @@ public:
     void HideShopPanel();
     void ActiveShop() override;
     void SpawnCoinAt(engine::Vector3 position) override;
+    int CoinsInFlight() const override;
     bool IsShopPanelVisible() const override { return ShopPanel && ShopPanel->activeSelf(); }
     // Open and not on its way out: what the back key closes.
     bool IsShopPanelUp() const { return IsShopPanelVisible() && !_hiding; }
