@@ -6,6 +6,7 @@
 #include "content/GameSceneAudio.h"
 #include "content/GameSceneDialogs.h"
 #include "content/GameSceneHud.h"
+#include "content/GameSceneShop.h"
 #include "content/GameSceneTemplates.h"
 #include "content/SceneBasics.h"
 #include "engine/Camera.h"
@@ -68,6 +69,9 @@ void BuildTemplateManager(const GameSceneTemplates& t) {
     m->cure = t.cure;
     m->ThunderEffectTemplate = t.thunderEffect;
     m->RocketFireTemplate = t.rocketFire;
+    // Set here with the others: the manager registers itself only when it wakes, after the whole
+    // scene is built, so no later builder can find it to hand it a template.
+    m->LittleSquirrelTemplate = GameSceneShop::LittleSquirrelTemplate();
 
     auto* sprites = obj->AddComponent<SpriteManager>();
     for (int slot = 0; slot < 6; ++slot) sprites->BubbleSprites.push_back(BubbleArt::ColourBubble(slot));

@@ -19,8 +19,6 @@
 #include "engine/RectTransform.h"
 #include "engine/Render.h"
 #include "engine/Text.h"
-#include "game/board/BubbleTemplateManager.h"
-#include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/PowerUp.h"
 #include "game/motion/CoinCloneController.h"
@@ -126,7 +124,9 @@ engine::AnimationClip SpriteClip(const char* name, float length, bool loop,
     return c;
 }
 
-engine::PrefabRef LittleSquirrelTemplate() {
+}  // namespace
+
+engine::PrefabRef GameSceneShop::LittleSquirrelTemplate() {
     static engine::PrefabRef t = engine::MakePrefab("LittleSquirrel", [](GameObject& obj) {
         auto* r = obj.AddComponent<engine::SpriteRenderer>();
         r->sprite = SquirrelSprite();
@@ -149,6 +149,8 @@ engine::PrefabRef LittleSquirrelTemplate() {
     });
     return t;
 }
+
+namespace {
 
 void BuildSquirrelCounter() {
     engine::Camera* cam = engine::Camera::main();
@@ -207,8 +209,6 @@ constexpr Item kItems[] = {{"BTN_Wild", POWERUP_RAINBOW, "Rainbow"},
 void GameSceneShop::Build(GameplayController& gc, GameSceneController&, engine::Text* purseLabel) {
     BuildAdverts();
     BuildSquirrelCounter();
-    if (BubbleTemplateManager* m = Registered<BubbleTemplateManager>::Get())
-        m->LittleSquirrelTemplate = LittleSquirrelTemplate();
 
     engine::Canvas* canvas = engine::Canvas::Create("ShopCanvas", 15);
     Transform* root = canvas->transform();

@@ -3,6 +3,7 @@
 // token, the little squirrel a freed bird leaves behind, and the adverts object with its
 // substitute service.
 #pragma once
+#include "engine/Prefab.h"
 
 namespace engine {
 class Text;
@@ -18,6 +19,8 @@ public:
 
     // Builds it all and wires it to the play, the scene controller and the purse label.
     static void Build(GameplayController& gc, GameSceneController& sc, engine::Text* purseLabel);
+    // The little squirrel a freed bird leaves behind, for the template manager.
+    static engine::PrefabRef LittleSquirrelTemplate();
     // The one adverts object of the process; made again in every scene, a duplicate removes itself.
     static void BuildAdverts();
 };

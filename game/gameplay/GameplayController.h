@@ -164,8 +164,13 @@ public:
     // Writes the current level number into every level label.
     void UpdateLevelLabels();
 
-    // Power-ups bought in the shop or chosen on the power-up panel.
-    void PowerUp(int id);
+    // Power-ups bought in the shop or chosen on the power-up panel. A rainbow or bomb goes to the
+    // loaded bubble, or to the waiting one when the loaded one is a rainbow or bomb already.
+    // Returns whether the game got anything; the shop and the panel charge only then.
+    bool PowerUp(int id);
+    // Whether PowerUp(id) would give the game anything now: not a second longer line, not shots
+    // where there is no budget, not a rainbow or bomb where no launcher bubble can take one.
+    bool CanPowerUp(int id) const;
 
     // What the board reports.
     const std::shared_ptr<engine::LifeToken>& lifeToken() const override { return engine::Behaviour::lifeToken(); }
@@ -189,4 +194,11 @@ public:
 
 private:
     MovingQueue* CameraQueue() const;
+    // The launcher bubble a rainbow or bomb would go to; null when neither can take one.
+    Bubble* PowerUpTarget() const;
+    // The out-of-shots test: whether the offer opens or the game is lost, decided once the coins
+    // still on their way have reached the purse.
+    engine::Routine DecideOutOfShots();
+    bool CoinsOnTheirWay() const;
+    engine::RoutineHandle _outOfShotsTest;  // running while it waits for those coins
 };

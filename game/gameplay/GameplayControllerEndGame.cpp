@@ -6,10 +6,12 @@
 #include "engine/Log.h"
 #include "engine/Pool.h"
 #include "engine/Random.h"
+#include "engine/Time.h"
 #include "engine/Tween.h"
 #include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/board/IBubbleBoard.h"
+#include "game/core/BubbleKinds.h"
 #include "game/core/GlobalData.h"
 #include "game/core/MapRequests.h"
 #include "game/core/ProgressStore.h"
@@ -17,6 +19,7 @@
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/IGameSceneController.h"
 #include "game/gameplay/IRewardedVideo.h"
+#include "game/gameplay/IShopController.h"
 #include "game/motion/DialogMotion.h"
 
 using engine::Vector3;
@@ -24,6 +27,7 @@ using engine::Vector3;
 namespace {
 
 constexpr int EXTRA_SHOTS_PRICE = 20;
+constexpr float OUT_OF_SHOTS_OFFER_DELAY = 0.5f;
 constexpr int COINS_PER_STAR = 5;
 constexpr int LEVEL_BONUS_POINTS = 50;
 constexpr int RATE_OFFER_EVERY = 14;  // the offer comes when the streak passes this
@@ -69,12 +73,38 @@ void GameplayController::AnnounceVictory() {
 }
 
 void GameplayController::ShowOutOfBubble() {
+    if (!_outOfShotsTest.done()) return;
+    // Nothing is left to shoot; holding play also keeps the shop and the pause menu from opening
+    // over the decision.
+    gamePaused = true;
+    _outOfShotsTest = StartRoutine(DecideOutOfShots());
+}
+
+bool GameplayController::CoinsOnTheirWay() const {
+    // Pops handed to the kill list start in the next frame (a bomb's blast, a thunder row); a coin
+    // bubble among them sends its coin off then.
+    for (const auto& b : KillList)
+        if (b && b->ID == BubbleKind::COIN) return true;
+    const IShopController* shop = Registered<IShopController>::Get();
+    return shop && shop->CoinsInFlight() > 0;
+}
+
+// The coins of a last shot through coin bubbles are the player's already, so the test waits for
+// them to land rather than counting them in the air: then the test, the offer's buy button and the
+// save all read the same purse, and no coin arrives after a lost game to show 20 in the purse.
+engine::Routine GameplayController::DecideOutOfShots() {
+    float waited = 0;
+    while (CoinsOnTheirWay()) {
+        co_await engine::NextFrame();
+        waited += engine::Time::deltaTime();
+    }
     const IRewardedVideo* ads = Registered<IRewardedVideo>::Get();
     bool video = ads && ads->isVideoAvailable();
     if (ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0) >= EXTRA_SHOTS_PRICE || video) {
-        gamePaused = true;
-        if (Scene()) Scene()->InvokeByName("OpenOutOfBubble", 0.5f);
+        // The coins' flight counts towards the offer's usual delay.
+        if (Scene()) Scene()->InvokeByName("OpenOutOfBubble", std::max(0.0f, OUT_OF_SHOTS_OFFER_DELAY - waited));
     } else {
+        gamePaused = false;
         AnnounceDefeated();
     }
 }

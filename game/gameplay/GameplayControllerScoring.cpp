@@ -36,10 +36,11 @@ void GameplayController::SetComboCount(int inc) {
     if (!gameManager) return;
     gameManager->ComboCount = inc;
     if (powerUpPanel) powerUpPanel->ChargeForCombo(inc);
-    // Every sixth popping shot in a row turns the next shot into a bomb or a rainbow.
+    // Every sixth popping shot in a row turns the next shot into a bomb or a rainbow; a loaded
+    // bubble that is one already (bought, say) keeps it, and the waiting bubble gets the gift.
     if (inc > 0 && inc % 6 == 0 && _loadedBubble) {
         int kind = engine::Random::Range(0, 2) == 1 ? BubbleKind::RAINBOW : BubbleKind::BOMB;
-        _loadedBubble->SetBubbleColor(kind, 0, 0);
+        if (Bubble* b = PowerUpTarget()) b->SetBubbleColor(kind, 0, 0);
     }
 }
 

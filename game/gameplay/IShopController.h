@@ -13,4 +13,6 @@ public:
     virtual bool IsShopPanelVisible() const { return false; }
     // A popped coin bubble's coin flies from this world position to the counter.
     virtual void SpawnCoinAt(engine::Vector3) {}
+    // Coins launched towards the counter that have not been paid into the purse yet.
+    virtual int CoinsInFlight() const { return 0; }
 };

@@ -2,30 +2,52 @@
 #include "game/gameplay/PowerUp.h"
 
 #include "game/board/Bubble.h"
+#include "game/core/BubbleKinds.h"
 #include "game/gameplay/GameplayController.h"
 
-void GameplayController::PowerUp(int id) {
+Bubble* GameplayController::PowerUpTarget() const {
+    // A rainbow or bomb laid over another would take the first one away: it goes to the next
+    // bubble in the launcher instead.
+    for (Bubble* b : {_loadedBubble.get(), _waitingBubble.get()})
+        if (b && !BubbleKind::IsLauncherSpecial(b->ID)) return b;
+    return nullptr;
+}
+
+bool GameplayController::CanPowerUp(int id) const {
+    switch (id) {
+        case POWERUP_RAINBOW:
+        case POWERUP_BOMB:
+            return PowerUpTarget() != nullptr;
+        case POWERUP_LONG_ARROW:
+            return !_arrowUpgraded;
+        case POWERUP_MORE_SHOTS:
+            // Endless mode has no budget to add to.
+            return gameManager && gameManager->HasShotBudget;
+        default:
+            return false;
+    }
+}
+
+bool GameplayController::PowerUp(int id) {
+    if (!CanPowerUp(id)) return false;
     switch (id) {
         case POWERUP_RAINBOW:
         case POWERUP_BOMB: {
             int kind = id == POWERUP_RAINBOW ? ::PowerUp::RAINBOW_KIND : ::PowerUp::BOMB_KIND;
-            if (_loadedBubble) {
-                _loadedBubble->SetBubbleColor(kind, 0, 0);
-                if (_shootArrow) _shootArrow->UpdateDotColor(kind);
-            } else if (_waitingBubble) {
-                // The dots show the loaded bubble, so they keep their colour here.
-                _waitingBubble->SetBubbleColor(kind, 0, 0);
-            }
+            Bubble* b = PowerUpTarget();
+            b->SetBubbleColor(kind, 0, 0);
+            // The dots show the loaded bubble; a waiting bubble changed leaves them as they are.
+            if (b == _loadedBubble.get() && _shootArrow) _shootArrow->UpdateDotColor(kind);
             break;
         }
         case POWERUP_LONG_ARROW:
             _arrowUpgraded = true;
             break;
         case POWERUP_MORE_SHOTS:
-            // Endless mode has no budget to add to; the panel does not offer it there.
-            if (gameManager && gameManager->HasShotBudget) gameManager->RemainBubbleShoot += ::PowerUp::MORE_SHOTS;
+            gameManager->RemainBubbleShoot += ::PowerUp::MORE_SHOTS;
             break;
         default:
             break;
     }
+    return true;
 }

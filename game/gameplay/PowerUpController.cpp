@@ -18,10 +18,10 @@ void SetUsable(engine::Ref<engine::Button>& b, bool usable) {
 int PhaseOf(float progress) {
     return progress >= PowerUpController::FULL_CHARGE ? 1 : progress >= PowerUpController::HALF_CHARGE ? 0 : -1;
 }
-// Endless mode has no shot budget for the five more shots to add to.
-bool HasShotBudget() {
+// A choice that would give the game nothing is not offered: it would cost charge for nothing.
+bool Gives(int power) {
     GameplayController* gc = Controller();
-    return !gc || !gc->gameManager || gc->gameManager->HasShotBudget;
+    return !gc || gc->CanPowerUp(power);
 }
 }  // namespace
 
@@ -31,6 +31,9 @@ void PowerUpController::ShowPowerPanel() {
     GameplayController* gc = Controller();
     if (gc && (gc->gamePaused || gc->gameEnded)) return;
     if (PowerUpSelectPanel) PowerUpSelectPanel->SetActive(true);
+    // The launcher has moved on since the charge last changed; while the panel is open play waits,
+    // so the choices offered now stay true.
+    ActivePowerButton(PhaseOf(progress));
     SetUsable(PowerButton, false);
     if (gc) {
         gameplayStatePaused = gc->gamePaused;
@@ -47,7 +50,8 @@ void PowerUpController::HidePowerPanel() {
 }
 
 void PowerUpController::ChoosePower(int power) {
-    if (GameplayController* gc = Controller()) gc->PowerUp(power);
+    // Refused, it costs nothing and the panel stays open for another choice.
+    if (GameplayController* gc = Controller(); gc && !gc->PowerUp(power)) return;
     if (power == POWERUP_LONG_ARROW || power == POWERUP_MORE_SHOTS)
         progress = 0;
     else if (power == POWERUP_RAINBOW || power == POWERUP_BOMB)
@@ -70,10 +74,10 @@ void PowerUpController::UpdatePower() {
 
 void PowerUpController::ActivePowerButton(int phase) {
     SetUsable(PowerButton, phase >= 0);
-    SetUsable(BtnBomb, phase >= 0);
-    SetUsable(BtnWild, phase >= 0);
-    SetUsable(BtnUpgradeArrow, phase > 0);
-    SetUsable(BtnMoreTurn, phase > 0 && HasShotBudget());
+    SetUsable(BtnBomb, phase >= 0 && Gives(POWERUP_BOMB));
+    SetUsable(BtnWild, phase >= 0 && Gives(POWERUP_RAINBOW));
+    SetUsable(BtnUpgradeArrow, phase > 0 && Gives(POWERUP_LONG_ARROW));
+    SetUsable(BtnMoreTurn, phase > 0 && Gives(POWERUP_MORE_SHOTS));
 }
 
 void PowerUpController::ChargeForCombo(int combo) {

@@ -58,7 +58,11 @@ void ShopController::Update() {
     // The purse is also written by the win, the extra shots and the advert reward, and a video
     // becomes available when its load ends: the display follows both.
     bool video = VideoAvailable();
-    if (video != _lastVideo || ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0) != CurrentCoin) UpdateShop(true);
+    if (video != _lastVideo || ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0) != CurrentCoin)
+        UpdateShop(true);
+    else if (IsShopPanelVisible())
+        // The launcher goes on loading while the panel is open, so what a sale would give changes.
+        UpdateButtons();
     // The panel has no place over the end of a game.
     if (gc && gc->gameEnded && IsShopPanelUp()) HideShopPanel();
 }
@@ -78,22 +82,6 @@ engine::Button* ShopController::PowerButton(int power) const {
     }
 }
 
-bool ShopController::CanApply(int power) {
-    GameplayController* gc = Play();
-    if (!gc) return false;
-    switch (power) {
-        case POWERUP_RAINBOW:
-        case POWERUP_BOMB:
-            return gc->_loadedBubble || gc->_waitingBubble;
-        case POWERUP_LONG_ARROW:
-            return !gc->_arrowUpgraded;
-        case POWERUP_MORE_SHOTS:
-            return gc->gameManager && gc->gameManager->HasShotBudget;
-        default:
-            return false;
-    }
-}
-
 void ShopController::UpdateShop(bool updateButtonVisible) {
     bool video = VideoAvailable();
     _lastVideo = video;
@@ -102,14 +90,18 @@ void ShopController::UpdateShop(bool updateButtonVisible) {
         std::string text = std::to_string(CurrentCoin);
         if (HUD_CoinCounter->text != text) HUD_CoinCounter->text = text;
     }
-    if (!updateButtonVisible) return;
+    if (updateButtonVisible) UpdateButtons();
+}
+
+void ShopController::UpdateButtons() {
+    bool video = _lastVideo;
     GameplayController* gc = Play();
     for (int power = 0; power < int(PRICES.size()); ++power) {
         engine::Button* b = PowerButton(power);
         if (!b) continue;
-        // A second longer line, or shots where there is no budget, would be paid for nothing.
-        bool useless = gc && ((power == POWERUP_LONG_ARROW && gc->_arrowUpgraded) ||
-                              (power == POWERUP_MORE_SHOTS && gc->gameManager && !gc->gameManager->HasShotBudget));
+        // A sale that would give nothing (a third rainbow with both launcher bubbles special, a
+        // second longer line) is not offered at any purse.
+        bool useless = gc && !gc->CanPowerUp(power);
         b->interactable = !useless && (video || CurrentCoin >= PRICES[power]);
     }
 }
@@ -123,15 +115,17 @@ void ShopController::GiveCoin(int coin) {
 }
 
 void ShopController::ChoosePower(int power) {
+    // Refused before the price is looked at: a sale that would give nothing must not lead to
+    // watching a video for the coins either.
+    GameplayController* gc = Play();
+    if (!gc || !gc->CanPowerUp(power)) return;
     CurrentCoin = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0);
     int price = Price(power);
     if (CurrentCoin < price) {
         if (Registered<GameSceneController>::Get()) Registered<GameSceneController>::Get()->OpenNEC();
         return;
     }
-    GameplayController* gc = Play();
-    if (!gc || !CanApply(power)) return;
-    gc->PowerUp(power);
+    if (!gc->PowerUp(power)) return;
     CurrentCoin = ProgressStore::AddInt(ProgressStore::COIN_KEY, -price);
     ProgressStore::Commit();
     HideShopPanel();
@@ -203,4 +197,12 @@ void ShopController::SpawnCoinAt(Vector3 position) {
     engine::Ref<ShopController> self(this);
     clone->payCoin = [self](int coin) { PayCoin(self, coin); };
     clone->StartMoving();
+}
+
+int ShopController::CoinsInFlight() const {
+    if (!CoinDestinationPoint) return 0;
+    int flying = 0;
+    for (engine::Transform* t : CoinDestinationPoint->transform().children())
+        if (auto* clone = t->gameObject()->GetComponent<CoinCloneController>(); clone && !clone->paid()) ++flying;
+    return flying;
 }

@@ -53,16 +53,15 @@ public:
     void HideShopPanel();
     void ActiveShop() override;
     void SpawnCoinAt(engine::Vector3 position) override;
+    int CoinsInFlight() const override;
     bool IsShopPanelVisible() const override { return ShopPanel && ShopPanel->activeSelf(); }
     // Open and not on its way out: what the back key closes.
     bool IsShopPanelUp() const { return IsShopPanelVisible() && !_hiding; }
 
-    // Whether the power-up can do anything in the game now (no second longer line, no shots
-    // where there is no budget, no bubble to change): a sale that would give nothing is refused.
-    static bool CanApply(int power);
-
 private:
     engine::Button* PowerButton(int power) const;
+    // Which power-ups can be bought, by the purse and the video of the last UpdateShop.
+    void UpdateButtons();
     bool _hiding = false;
     bool _lastVideo = false;
 };

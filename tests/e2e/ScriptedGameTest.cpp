@@ -64,6 +64,7 @@ TEST_F(ScriptedGame, AShotAtTheDragonWinsTheLevelAndStoresTheResult) {
     EXPECT_EQ(Field(report, "result"), "won") << report;
     EXPECT_EQ(Field(report, "gameEnded"), "true");
     EXPECT_EQ(Field(report, "resource"), "1");
+    EXPECT_EQ(Field(report, "squirrels"), "1") << "the freed bird leaves its little squirrel";
     EXPECT_EQ(Field(report, "bubbles"), "0");
     // One shot out of ten: the other nine fly up as bonus bubbles, far past the three-star target.
     EXPECT_EQ(Field(report, "stars"), "3");

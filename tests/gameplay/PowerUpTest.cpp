@@ -30,6 +30,38 @@ TEST_F(EndGameTest, RainbowAndBombChangeTheLoadedBubbleAndTheDots) {
     }
 }
 
+// A second rainbow or bomb goes to the waiting bubble and never over the first; with both launcher
+// bubbles special, or only a special one left, there is nothing to give, and nothing is given.
+TEST_F(EndGameTest, ASecondRainbowOrBombGoesToTheWaitingBubbleAndAThirdIsRefused) {
+    struct Case {
+        int first, second;
+    };
+    for (Case c : {Case{POWERUP_RAINBOW, POWERUP_RAINBOW}, Case{POWERUP_RAINBOW, POWERUP_BOMB},
+                   Case{POWERUP_BOMB, POWERUP_RAINBOW}}) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        auto kind = [](int id) { return id == POWERUP_RAINBOW ? 27 : 26; };
+        OpenLevel("TwoShots.xml");
+        PlayReady();
+        EXPECT_TRUE(gc->PowerUp(c.first));
+        EXPECT_TRUE(gc->CanPowerUp(c.second));
+        EXPECT_TRUE(gc->PowerUp(c.second));
+        EXPECT_EQ(gc->_loadedBubble->ID, kind(c.first)) << "the first one stays";
+        EXPECT_EQ(gc->_waitingBubble->ID, kind(c.second));
+        EXPECT_EQ(gc->_shootArrow->currentID, kind(c.first)) << "the dots show the loaded bubble";
+        for (int id : {POWERUP_RAINBOW, POWERUP_BOMB}) {
+            EXPECT_FALSE(gc->CanPowerUp(id));
+            EXPECT_FALSE(gc->PowerUp(id));
+        }
+        EXPECT_EQ(gc->_loadedBubble->ID, kind(c.first));
+        EXPECT_EQ(gc->_waitingBubble->ID, kind(c.second));
+
+        // The last bubble of the budget, special already, has no neighbour to pass it on to.
+        gc->_waitingBubble.reset();
+        EXPECT_FALSE(gc->PowerUp(c.second));
+        EXPECT_EQ(gc->_loadedBubble->ID, kind(c.first));
+    }
+}
+
 TEST_F(EndGameTest, LongArrowAndMoreShots) {
     OpenLevel("TwoShots.xml");
     PlayReady();
@@ -37,8 +69,9 @@ TEST_F(EndGameTest, LongArrowAndMoreShots) {
     gc->PowerUp(POWERUP_MORE_SHOTS);
     EXPECT_EQ(gm().RemainBubbleShoot, shots + 5);
     EXPECT_FALSE(gc->_arrowUpgraded);
-    gc->PowerUp(POWERUP_LONG_ARROW);
+    EXPECT_TRUE(gc->PowerUp(POWERUP_LONG_ARROW));
     EXPECT_TRUE(gc->_arrowUpgraded);
+    EXPECT_FALSE(gc->CanPowerUp(POWERUP_LONG_ARROW)) << "a second longer line gives nothing";
     int loaded = gc->_loadedBubble->ID;
     gc->PowerUp(4);
     EXPECT_EQ(gm().RemainBubbleShoot, shots + 5) << "an unknown power-up does nothing";
@@ -161,4 +194,44 @@ TEST_F(EndGameTest, AShotThatPopsAGroupInPlayChargesTheBar) {
     gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0, 1, 0));
     ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 300));
     EXPECT_FLOAT_EQ(panel->progress, 5);
+}
+
+// The panel offers only what would give the game something, and a choice that gives nothing costs
+// no charge: a third rainbow with both launcher bubbles special, a second longer line.
+TEST_F(EndGameTest, ThePanelNeverTakesChargeForAPowerUpThatGivesNothing) {
+    OpenLevel("TwoShots.xml");
+    PlayReady();
+    auto* panel = engine::GameObject::Find("PowerUpCanvas")->GetComponent<PowerUpController>();
+    auto open = [&] {
+        panel->progress = PowerUpController::FULL_CHARGE;
+        panel->UpdatePower();
+        Click(panel->PowerButton->gameObject());
+        ASSERT_TRUE(panel->PowerUpSelectPanel->activeSelf());
+    };
+    open();
+    Click(panel->BtnWild->gameObject());
+    open();
+    EXPECT_TRUE(panel->BtnWild->interactable) << "the waiting bubble can still take one";
+    Click(panel->BtnBomb->gameObject());
+    EXPECT_EQ(gc->_loadedBubble->ID, 27);
+    EXPECT_EQ(gc->_waitingBubble->ID, 26);
+    EXPECT_FLOAT_EQ(panel->progress, PowerUpController::FULL_CHARGE - PowerUpController::HALF_CHARGE);
+
+    open();
+    EXPECT_FALSE(panel->BtnWild->interactable);
+    EXPECT_FALSE(panel->BtnBomb->interactable);
+    EXPECT_TRUE(panel->BtnUpgradeArrow->interactable);
+    panel->ChoosePower(POWERUP_RAINBOW);
+    EXPECT_FLOAT_EQ(panel->progress, PowerUpController::FULL_CHARGE) << "refused: no charge taken";
+    EXPECT_TRUE(panel->PowerUpSelectPanel->activeSelf()) << "the panel waits for another choice";
+    Click(panel->BtnUpgradeArrow->gameObject());
+    EXPECT_TRUE(gc->_arrowUpgraded);
+
+    open();
+    EXPECT_FALSE(panel->BtnUpgradeArrow->interactable) << "the line is long already";
+    EXPECT_TRUE(panel->BtnMoreTurn->interactable);
+    panel->ChoosePower(POWERUP_LONG_ARROW);
+    EXPECT_FLOAT_EQ(panel->progress, PowerUpController::FULL_CHARGE);
+    panel->HidePowerPanel();
+    EXPECT_FALSE(gc->gamePaused);
 }

@@ -130,6 +130,22 @@ TEST_F(GameSceneTest, BothRewardsComeUp) {
     EXPECT_TRUE(bomb && rainbow);
 }
 
+// The combo's gift never takes a special bubble away (a rainbow bought for the loaded bubble stays
+// a rainbow): it goes to the waiting bubble, or nowhere when that one is special too.
+TEST_F(GameSceneTest, TheComboGiftNeverReplacesASpecialBubble) {
+    Open("TwoColours.xml");
+    PlayReady();
+    gc->_loadedBubble->SetBubbleColor(27, 0, 0);
+    gc->_waitingBubble->SetBubbleColor(1, 0, 0);
+    gc->SetComboCount(6);
+    EXPECT_EQ(gc->_loadedBubble->ID, 27);
+    const int gift = gc->_waitingBubble->ID;
+    EXPECT_TRUE(gift == 26 || gift == 27) << gift;
+    for (int i = 0; i < 10; ++i) gc->SetComboCount(12 + 6 * i);
+    EXPECT_EQ(gc->_loadedBubble->ID, 27);
+    EXPECT_EQ(gc->_waitingBubble->ID, gift);
+}
+
 TEST_F(GameSceneTest, AShotPenaltyPopsUpAndNeverTakesTheBudgetBelowZero) {
     Open("TwoColours.xml");
     PlayReady();

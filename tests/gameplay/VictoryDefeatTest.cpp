@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/GameReport.h"
+#include "game/core/BubbleKinds.h"
 #include "gameplay/VictoryTestSupport.h"
 
 using endgame::EndGameTest;
@@ -130,4 +131,48 @@ TEST_F(DefeatTest, BuyingWithoutEnoughCoinsShowsTheNotice) {
     ASSERT_TRUE(StepUntil([&] { return !sc->NECoins->activeSelf(); }, 40));
     EXPECT_TRUE(sc->OutOfBubble->activeSelf()) << "the offer is still there to decline";
     EXPECT_TRUE(gc->gamePaused);
+}
+
+// The last shot flies through two coin bubbles: their coins are still on the way to the purse when
+// the board finds no shot left. The test waits for them, so 18 coins and two in flight open the
+// offer, while 17 and two lose the game, with the purse and the save at 19 from then on.
+TEST_F(DefeatTest, CoinsStillFlyingToThePurseCountForTheOutOfShotsOffer) {
+    struct Case {
+        int coins;
+        bool offer;
+    };
+    for (Case c : {Case{18, true}, Case{17, false}}) {
+        SCOPED_TRACE(std::to_string(c.coins) + " coins saved");
+        ProgressStore::WriteInt(ProgressStore::COIN_KEY, c.coins);
+        ProgressStore::Commit();
+        OpenLevel("CoinsOnTheLastShot.xml");
+        ASSERT_TRUE(StepUntil([&] { return gc->gameStarted && gc->_loadedBubble && !gc->_loadedBubble->isMoving; }));
+        ASSERT_FALSE(gc->_waitingBubble) << "one shot in all";
+        // Aimed between the two coins, where nothing else is in the way.
+        Vector3 between;
+        int coinBubbles = 0;
+        for (auto& b : board()->_bubbleList)
+            if (b && b->ID == BubbleKind::COIN) {
+                between += b->transform()->position() * 0.5f;
+                ++coinBubbles;
+            }
+        ASSERT_EQ(coinBubbles, 2);
+        gc->shootDelay = 0;
+        gc->ShootBubble(between);
+        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded || sc->OutOfBubble->activeSelf(); }, 300));
+        EXPECT_EQ(sc->OutOfBubble->activeSelf(), c.offer);
+        EXPECT_EQ(gc->gameEnded, !c.offer);
+        EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::COIN_KEY, -1), c.coins + 2) << "both coins are in";
+        EXPECT_NE(SaveFile().find(Entry("Coin", c.coins + 2)), std::string::npos) << SaveFile();
+        if (c.offer) {
+            EXPECT_TRUE(sc->btnBuy->activeSelf()) << "the coins buy the shots, no video is on offer";
+            Steps(32);
+            Click(sc->btnBuy);
+            EXPECT_EQ(gm().RemainBubbleShoot, 5);
+            EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::COIN_KEY, -1), 0);
+        }
+        Steps(60);
+        EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::COIN_KEY, -1), c.offer ? 0 : c.coins + 2)
+            << "no coin arrives after the decision";
+    }
 }

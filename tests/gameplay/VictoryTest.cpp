@@ -319,3 +319,37 @@ TEST_F(EndGameTest, AnEndlessGameRunsThroughStagesWithTheirRealScores) {
         EXPECT_FALSE(log.contains("was not spawned")) << "the bonus bubbles come from the pool they go back to";
     }
 }
+
+// The bird freed from a dragon leaves its little squirrel, who drops to the bottom of the play
+// field: anywhere along it in a level, into the first of the six slots in an endless game. The
+// report counts it.
+TEST_F(EndGameTest, AFreedDragonLeavesALittleSquirrelAtTheBottomOfThePlayField) {
+    struct Case {
+        GameMode mode;
+        float minX, maxX;
+    };
+    const Case cases[] = {
+        {PUZZLE_MODE, -2.0f, 2.0f},
+        {ENDLESS_MODE, LittleSquirrelController::FIRST_SLOT_X - 1e-4f, LittleSquirrelController::FIRST_SLOT_X + 1e-4f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode == PUZZLE_MODE ? "level" : "endless");
+        OpenLevel("DragonRow.xml", c.mode, c.mode == PUZZLE_MODE ? 7 : 1);
+        PlayReady();
+        EXPECT_EQ(LittleSquirrelController::liveCount, 0);
+        gc->shootDelay = 0;
+        gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0, 1, 0));
+        ASSERT_TRUE(StepUntil([] { return LittleSquirrelController::liveCount > 0; }, 300))
+            << "the bird leaves its squirrel once it has grown";
+        Steps(200);  // the three-second drop
+        EXPECT_EQ(LittleSquirrelController::liveCount, 1);
+        EXPECT_EQ(CollectGameReport().squirrels, 1);
+        engine::GameObject* squirrel = engine::GameObject::Find("LittleSquirrel");
+        ASSERT_NE(squirrel, nullptr);
+        ASSERT_NE(squirrel->GetComponent<LittleSquirrelController>(), nullptr);
+        engine::Vector3 at = squirrel->transform().position();
+        EXPECT_NEAR(at.y, LittleSquirrelController::GROUND_Y, 1e-4f);
+        EXPECT_GE(at.x, c.minX);
+        EXPECT_LE(at.x, c.maxX);
+        EXPECT_TRUE(LittleSquirrelController::noSquirrelFlying) << "landed";
+    }
+}

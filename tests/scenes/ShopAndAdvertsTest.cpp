@@ -114,6 +114,40 @@ TEST_F(ShopAndAdvertsTest, WhatEachPurseCanBuyAndWhatTheSaleLeaves) {
     }
 }
 
+// A second rainbow or bomb is sold for the waiting bubble; once neither launcher bubble can take
+// one, its button cannot be pressed at any purse, and a sale that comes anyway takes no coin.
+TEST_F(ShopAndAdvertsTest, ASaleThatWouldGiveNothingIsRefusedAndTakesNoCoins) {
+    struct Case {
+        int first, second;
+        int coinsLeft;  // of 40
+    };
+    const Case cases[] = {{POWERUP_RAINBOW, POWERUP_RAINBOW, 20}, {POWERUP_RAINBOW, POWERUP_BOMB, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("buying " + std::to_string(c.first) + " then " + std::to_string(c.second));
+        Play(false);
+        SetCoins(40);
+        for (int power : {c.first, c.second}) {
+            OpenShop();
+            ASSERT_TRUE(Buttons()[power]->interactable);
+            Click(Buttons()[power]->gameObject());
+            Steps(25);
+        }
+        EXPECT_EQ(Coins(), c.coinsLeft);
+        EXPECT_EQ(gc->_loadedBubble->ID, c.first == POWERUP_RAINBOW ? 27 : 26) << "not replaced";
+        EXPECT_EQ(gc->_waitingBubble->ID, c.second == POWERUP_RAINBOW ? 27 : 26);
+
+        OpenShop();
+        EXPECT_FALSE(Buttons()[POWERUP_RAINBOW]->interactable);
+        EXPECT_FALSE(Buttons()[POWERUP_BOMB]->interactable);
+        EXPECT_EQ(Buttons()[POWERUP_LONG_ARROW]->interactable, c.coinsLeft >= 20) << "the others follow the purse";
+        for (int power : {POWERUP_RAINBOW, POWERUP_BOMB}) shop->ChoosePower(power);
+        EXPECT_EQ(Coins(), c.coinsLeft);
+        EXPECT_FALSE(sc->NECoins->activeSelf());
+        EXPECT_TRUE(shop->IsShopPanelVisible()) << "nothing was sold";
+        EXPECT_NE(SaveFile().find(Entry(ProgressStore::COIN_KEY, c.coinsLeft)), std::string::npos);
+    }
+}
+
 TEST_F(ShopAndAdvertsTest, TheShopButtonTogglesThePanelButNotOverAPauseOrAfterTheEnd) {
     Play(false);
     EXPECT_TRUE(StepUntil([&] { return shop->ShopButton->interactable; }, 90)) << "usable after the introduction";
