@@ -112,6 +112,7 @@ void BuildHudExtras(GameplayController& gc, GameSceneController& sc) {
     RectTransform* coin = Rect("CoinIcon", purse->transform(), {0, 0.5f}, {32, 32}, {4, 0});
     Picture(coin, BubbleArt::Coin());
     Text* coins = Label(purse->transform(), "Coins", {50, 30}, {14, 0}, "0", 20, {1.0f, 0.9f, 0.45f});
+    coins->shrinkToFit = true;
 
     engine::Ref<GameSceneController> ctl(&sc);
     GameSceneShop::Build(gc, sc, coins);
@@ -415,5 +416,9 @@ GameSceneController* GameSceneDialogs::Build(GameplayController& gc) {
     BuildHudExtras(gc, *sc);
     BuildPowerUps(gc, *sc);
     BuildMenus(gc, *sc);
+    // Every number the player sees keeps to one line in its box at any value the game can store.
+    for (engine::Ref<Text>& label : gc.txtLevelLabels) label->shrinkToFit = true;
+    for (Text* number : {gc.txtWinScore.get(), gc.txtWinHighScore.get(), gc.txtWinCoin.get(), gc.txtLoseScore.get()})
+        number->shrinkToFit = true;
     return sc;
 }

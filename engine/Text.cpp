@@ -22,6 +22,7 @@ void Text::Populate(RenderFrame& frame, const RectTransform& rt) {
         item.alignment = alignment;
         item.color = color;
         item.bold = bold;
+        item.shrinkToFit = shrinkToFit;
         item.rotation = t->eulerZ();
     };
     const Color shadow{shadowColor.r * tint().r, shadowColor.g * tint().g, shadowColor.b * tint().b,

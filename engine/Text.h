@@ -21,6 +21,9 @@ public:
     // fades with it. The offset is in the text's own units (rotated and scaled with it).
     Color shadowColor{0, 0, 0, 0};
     Vector2 shadowOffset{0, -2.5f};
+    // Kept on one line and drawn smaller where the string is too wide (or tall) for the rectangle:
+    // for numbers, which may grow to any length the game can store.
+    bool shrinkToFit = false;
 
 protected:
     void Populate(RenderFrame& frame, const RectTransform& rt) override;
