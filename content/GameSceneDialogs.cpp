@@ -176,7 +176,7 @@ void BuildPowerUps(GameplayController& gc, GameSceneController& sc) {
     const Choice choices[] = {{"BtnWild", POWERUP_RAINBOW, "Rainbow"},
                               {"BtnBomb", POWERUP_BOMB, "Bomb"},
                               {"BtnUpgradeArrow", POWERUP_LONG_ARROW, "Aim+"},
-                              {"BtnMoreTurn", POWERUP_MORE_SHOTS, "+5"}};
+                              {"BtnMoreTurn", POWERUP_MORE_SHOTS, "+5 Shots"}};
     for (int i = 0; i < 4; ++i) {
         const Choice& c = choices[i];
         engine::Button* b = MakeButton(
@@ -193,7 +193,7 @@ void BuildPowerUps(GameplayController& gc, GameSceneController& sc) {
         else if (c.id == POWERUP_LONG_ARROW)
             Picture(icon, IconSprite("arrow"));
         else
-            Label(b->transform(), "Plus", {60, 40}, {0, 1}, "+5", 24, Color::white());
+            ShotsIcon(icon);
         Label(panel->transform(), std::string(c.name) + "Caption", {90, 18}, {-135.0f + i * 90.0f, -50}, c.caption, 14,
               {0.9f, 0.85f, 1.0f}, TextAnchor::MiddleCenter, {0, 0, 0, 0});
         if (c.id == POWERUP_RAINBOW) ctl->BtnWild = b;
