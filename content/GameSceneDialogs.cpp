@@ -295,7 +295,7 @@ void BuildWinMenu(Transform* root, const Wiring& w, GameplayController& gc, Game
     gc.txtWinHighScore = BodyText(win.body, "WinHighScore", {0, -10}, "Highscore: 0", 20, {0.6f, 0.4f, 0.25f});
     RectTransform* coinRow = Rect("CoinRow", win.body, {0.5f, 0.5f}, {200, 40}, {0, -52});
     Picture(Rect("CoinIcon", coinRow->transform(), {0.5f, 0.5f}, {34, 34}, {-70, 0}), BubbleArt::Coin());
-    gc.txtWinCoin = Label(coinRow->transform(), "WinCoin", {160, 34}, {16, 0}, "Coin: 0", 22, {0.75f, 0.5f, 0.05f},
+    gc.txtWinCoin = Label(coinRow->transform(), "WinCoin", {150, 34}, {25, 0}, "Coin: 0", 22, {0.75f, 0.5f, 0.05f},
                           TextAnchor::MiddleCenter, {1, 1, 1, 0});
     RectTransform* stamp = Rect("HighScoreStamp", win.body, {0.5f, 0.5f}, {128, 44}, {-128, 176});
     Picture(stamp, PlateSprite("ui_stamp", 128, 44, 14, {1.0f, 0.4f, 0.35f}, {0.85f, 0.12f, 0.2f}, {1, 0.9f, 0.85f}));

@@ -145,6 +145,7 @@ TEST_F(NumbersFitTest, TheHudAndTheWinMenuAtTheLargestValues) {
     gc->UpdateLevelLabels();
     Steps(2);
     ASSERT_EQ(gc->txtRemain->text, "2147483647");
+    Shot("numbers-hud");
     ExpectFits(OnCanvas("purse", shop->HUD_CoinCounter.get()));
     ExpectFits(OnCanvas("score", gc->txtScore.get()));
     ExpectFits(InTheWorld("shots", gc->txtRemain.get()));
@@ -165,6 +166,7 @@ TEST_F(NumbersFitTest, TheHudAndTheWinMenuAtTheLargestValues) {
     ASSERT_EQ(gc->txtWinCoin->text, "Coin: 2147483647");
     ASSERT_EQ(gc->txtWinHighScore->text, "Highscore: 2147483647");
     ASSERT_EQ(gc->txtWinScore->text.size(), std::string("Score: 2147483647").size());
+    Shot("numbers-win");
     ExpectFits(OnCanvas("win score", gc->txtWinScore.get()));
     ExpectFits(OnCanvas("win best score", gc->txtWinHighScore.get()));
     ExpectFits(OnCanvas("win coins", gc->txtWinCoin.get()));
@@ -178,5 +180,6 @@ TEST_F(NumbersFitTest, TheLoseMenuAtTheLargestScore) {
     gc->AnnounceDefeated();
     Steps(300);
     ASSERT_EQ(gc->txtLoseScore->text, "Score: 2147483647");
+    Shot("numbers-lose");
     ExpectFits(OnCanvas("lose score", gc->txtLoseScore.get()));
 }
