@@ -110,6 +110,9 @@ void BuildGameplay(const GameSceneTemplates& t) {
     remain->characterSize = 0.3f / 48.0f;
     remain->bold = true;
     remain->color = {1.0f, 0.95f, 0.75f, 1};
+    // Between the screen's edge and the waiting bubble, clear of the power-up above it.
+    remain->box = {0.8f, 0.42f};
+    remain->shrinkToFit = true;
 
     auto* gc = root->AddComponent<GameplayController>();
     gc->BubbleTemplate = t.bubble;

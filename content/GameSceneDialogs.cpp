@@ -112,6 +112,7 @@ void BuildHudExtras(GameplayController& gc, GameSceneController& sc) {
     RectTransform* coin = Rect("CoinIcon", purse->transform(), {0, 0.5f}, {32, 32}, {4, 0});
     Picture(coin, BubbleArt::Coin());
     Text* coins = Label(purse->transform(), "Coins", {50, 30}, {14, 0}, "0", 20, {1.0f, 0.9f, 0.45f});
+    coins->shrinkToFit = true;
 
     engine::Ref<GameSceneController> ctl(&sc);
     GameSceneShop::Build(gc, sc, coins);
@@ -175,7 +176,7 @@ void BuildPowerUps(GameplayController& gc, GameSceneController& sc) {
     const Choice choices[] = {{"BtnWild", POWERUP_RAINBOW, "Rainbow"},
                               {"BtnBomb", POWERUP_BOMB, "Bomb"},
                               {"BtnUpgradeArrow", POWERUP_LONG_ARROW, "Aim+"},
-                              {"BtnMoreTurn", POWERUP_MORE_SHOTS, "+5"}};
+                              {"BtnMoreTurn", POWERUP_MORE_SHOTS, "+5 Shots"}};
     for (int i = 0; i < 4; ++i) {
         const Choice& c = choices[i];
         engine::Button* b = MakeButton(
@@ -192,7 +193,7 @@ void BuildPowerUps(GameplayController& gc, GameSceneController& sc) {
         else if (c.id == POWERUP_LONG_ARROW)
             Picture(icon, IconSprite("arrow"));
         else
-            Label(b->transform(), "Plus", {60, 40}, {0, 1}, "+5", 24, Color::white());
+            ShotsIcon(icon);
         Label(panel->transform(), std::string(c.name) + "Caption", {90, 18}, {-135.0f + i * 90.0f, -50}, c.caption, 14,
               {0.9f, 0.85f, 1.0f}, TextAnchor::MiddleCenter, {0, 0, 0, 0});
         if (c.id == POWERUP_RAINBOW) ctl->BtnWild = b;
@@ -294,7 +295,7 @@ void BuildWinMenu(Transform* root, const Wiring& w, GameplayController& gc, Game
     gc.txtWinHighScore = BodyText(win.body, "WinHighScore", {0, -10}, "Highscore: 0", 20, {0.6f, 0.4f, 0.25f});
     RectTransform* coinRow = Rect("CoinRow", win.body, {0.5f, 0.5f}, {200, 40}, {0, -52});
     Picture(Rect("CoinIcon", coinRow->transform(), {0.5f, 0.5f}, {34, 34}, {-70, 0}), BubbleArt::Coin());
-    gc.txtWinCoin = Label(coinRow->transform(), "WinCoin", {160, 34}, {16, 0}, "Coin: 0", 22, {0.75f, 0.5f, 0.05f},
+    gc.txtWinCoin = Label(coinRow->transform(), "WinCoin", {150, 34}, {25, 0}, "Coin: 0", 22, {0.75f, 0.5f, 0.05f},
                           TextAnchor::MiddleCenter, {1, 1, 1, 0});
     RectTransform* stamp = Rect("HighScoreStamp", win.body, {0.5f, 0.5f}, {128, 44}, {-128, 176});
     Picture(stamp, PlateSprite("ui_stamp", 128, 44, 14, {1.0f, 0.4f, 0.35f}, {0.85f, 0.12f, 0.2f}, {1, 0.9f, 0.85f}));
@@ -415,5 +416,9 @@ GameSceneController* GameSceneDialogs::Build(GameplayController& gc) {
     BuildHudExtras(gc, *sc);
     BuildPowerUps(gc, *sc);
     BuildMenus(gc, *sc);
+    // Every number the player sees keeps to one line in its box at any value the game can store.
+    for (engine::Ref<Text>& label : gc.txtLevelLabels) label->shrinkToFit = true;
+    for (Text* number : {gc.txtWinScore.get(), gc.txtWinHighScore.get(), gc.txtWinCoin.get(), gc.txtLoseScore.get()})
+        number->shrinkToFit = true;
     return sc;
 }

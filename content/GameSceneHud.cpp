@@ -115,10 +115,11 @@ void GameSceneHud::Build(GameplayController& gc) {
     engine::Canvas* canvas = engine::Canvas::Create("HudCanvas", 5);
     engine::Transform* root = canvas->transform();
 
-    // Score, top left.
-    RectTransform* scoreRect = Rect("Score", root, {0, 1}, {240, 36}, {14, -12}, {0, 1});
+    // Score, top left, up to the level badge.
+    RectTransform* scoreRect = Rect("Score", root, {0, 1}, {192, 36}, {14, -12}, {0, 1});
     gc.txtScore = WidgetKit::BoldText(scoreRect->transform(), 26, Color::white(), engine::TextAnchor::MiddleLeft);
     gc.txtScore->text = "Score: 0";
+    gc.txtScore->shrinkToFit = true;
 
     // Star bar, top right: a dark plate, the fill and the three markers over it.
     RectTransform* barRect =

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/BubbleArt.h"
 #include "content/Painter.h"
+#include "content/WidgetKit.h"
+#include "engine/RectTransform.h"
 
 using engine::Color;
 using engine::Vector2;
@@ -92,6 +95,16 @@ engine::SpriteRef AudioIconSprite(bool music, bool on) {
             Color(1.0f, 0.3f, 0.28f));
     }
     return p.Sprite(std::string("ui_icon_") + (music ? "music_" : "sound_") + (on ? "on" : "off"));
+}
+
+void ShotsIcon(engine::RectTransform* icon) {
+    const float s = icon->rect().height, d = s * 0.54f;
+    const Vector2 at[3] = {{-0.23f * s, -0.2f * s}, {0.23f * s, -0.2f * s}, {0, 0.2f * s}};
+    const int slot[3] = {0, 2, 3};
+    for (int i = 0; i < 3; ++i)
+        WidgetKit::Picture(
+            WidgetKit::Rect("Bubble" + std::to_string(i), icon->transform(), {0.5f, 0.5f}, {d, d}, at[i]),
+            BubbleArt::ColourBubble(slot[i]));
 }
 
 }  // namespace GameSceneIcons

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/BubbleArt.h"
+#include "content/GameSceneIcons.h"
 #include "content/Painter.h"
 #include "content/Scenes.h"
 #include "content/SubstituteAds.h"
@@ -92,17 +93,55 @@ engine::SpriteRef FaceSprite() {
     return p.Sprite("squirrel_face", 96 / 0.4f * 0.5f);
 }
 
-engine::SpriteRef BagSprite() {
+// A shopping cart with a coin in its basket. The button sits beside the purse, and its picture
+// must not be taken for the padlock of a locked level: no shackle, no closed body.
+engine::SpriteRef CartSprite() {
+    if (engine::TextureId done = engine::Textures::Find("ui_icon_cart")) return engine::Sprite::FromTexture(done);
     Painter p(64, 64);
+    // The basket is a trapezoid, wider at its rim; the distance to the farthest of its four
+    // sides is exact enough near them, where the edge is drawn.
+    const Vector2 corner[4] = {{-0.5f, 0.36f}, {0.82f, 0.36f}, {0.62f, -0.22f}, {-0.32f, -0.22f}};
+    auto basket = [corner](Vector2 q) {
+        float d = -1e9f;
+        for (int i = 0; i < 4; ++i) {
+            Vector2 a = corner[i], e = corner[(i + 1) % 4] - a, n = Vector2(-e.y, e.x).normalized();
+            d = std::max(d, Vector2::Dot(q - a, n));
+        }
+        return d;
+    };
+    const Color ink = Color::white(), shade(0.55f, 0.25f, 0.05f, 0.45f);
+    auto frame = [basket](Vector2 q) {
+        return std::min({basket(q), Painter::Segment(q, {-0.5f, 0.36f}, {-0.66f, 0.62f}, 0.13f),
+                         Painter::Segment(q, {-0.66f, 0.62f}, {-0.9f, 0.62f}, 0.13f),
+                         Painter::Segment(q, {-0.32f, -0.22f}, {-0.24f, -0.42f}, 0.11f),
+                         Painter::Segment(q, {-0.24f, -0.42f}, {0.66f, -0.42f}, 0.11f),
+                         Painter::Circle(q, {-0.16f, -0.64f}, 0.14f), Painter::Circle(q, {0.54f, -0.64f}, 0.14f)});
+    };
+    // A soft shadow lifts the white off the orange button.
+    p.Fill([frame](Vector2 q) { return frame({q.x + 0.04f, q.y + 0.06f}); }, shade);
+    p.Fill([](Vector2 q) { return Painter::Circle(q, {0.16f, 0.6f}, 0.31f); }, Color(0.62f, 0.36f, 0.04f));
     p.Fill(
         [](Vector2 q) {
-            float ring = std::abs(Painter::Circle(q, {0, 0.35f}, 0.28f)) - 0.07f;
-            return std::max(ring, -(q.y - 0.35f));
+            return Painter::Circle(q, {0.16f, 0.6f}, 0.24f);
         },
-        Color(1.0f, 0.95f, 0.85f));
-    p.Fill([](Vector2 q) { return Painter::Box(q, {0, -0.25f}, {0.62f, 0.55f}, 0.14f); }, Color::white());
-    p.Fill([](Vector2 q) { return Painter::Circle(q, {0, -0.25f}, 0.24f); }, Color(1.0f, 0.72f, 0.15f));
-    return p.Sprite("ui_icon_bag");
+        [](Vector2 q) {
+            return Color::Lerp(Color(0.95f, 0.62f, 0.08f), Color(1.0f, 0.92f, 0.4f),
+                               std::clamp(q.y - 0.4f, 0.0f, 1.0f) * 2);
+        });
+    p.Fill(frame, ink);
+    // The basket's wires.
+    for (float x : {0.0f, 0.3f})
+        p.Fill(
+            [x](Vector2 q) {
+                return Painter::Segment(q, {x - 0.02f, 0.24f}, {x + 0.02f, -0.1f}, 0.07f);
+            },
+            Color(0.96f, 0.55f, 0.16f));
+    p.Fill(
+        [](Vector2 q) {
+            return Painter::Segment(q, {-0.38f, 0.07f}, {0.66f, 0.07f}, 0.07f);
+        },
+        Color(0.96f, 0.55f, 0.16f));
+    return p.Sprite("ui_icon_cart");
 }
 
 engine::SpriteRef DotsSprite() {
@@ -255,11 +294,8 @@ void GameSceneShop::Build(GameplayController& gc, GameSceneController&, engine::
             Picture(icon, BubbleArt::Bomb());
         else if (power == POWERUP_LONG_ARROW)
             Picture(icon, DotsSprite());
-        else {
-            Picture(icon, BubbleArt::ColourBubble(3));
-            Label(icon->transform(), "Plus", {54, 40}, {0, 0}, "+5", 24, Color::white(), TextAnchor::MiddleCenter,
-                  {0.1f, 0.05f, 0.2f, 0.7f});
-        }
+        else
+            GameSceneIcons::ShotsIcon(icon);
         Label(b->transform(), "Caption", {120, 30}, {-6, 0}, it.caption, 20, Color::white(), TextAnchor::MiddleLeft,
               {0.05f, 0.1f, 0.3f, 0.5f});
         RectTransform* price = Rect("Price", b->transform(), {1, 0.5f}, {70, 40}, {-42, 0});
@@ -281,7 +317,7 @@ void GameSceneShop::Build(GameplayController& gc, GameSceneController&, engine::
     shop->ShopPoint = point->gameObject();
     engine::Button* open = MakeButton(root, "ShopButton", {54, 54}, {-40, 160}, kOrange, "", 0,
                                       call(&ShopController::ShowShopButtonAction), {1, 0}, true);
-    Picture(Rect("Icon", open->transform(), {0.5f, 0.5f}, {32, 32}, {0, 1}), BagSprite());
+    Picture(Rect("Icon", open->transform(), {0.5f, 0.5f}, {38, 38}, {-1, 0}), CartSprite());
     open->interactable = false;
     shop->ShopButton = open;
     shop->ShopObject = open->gameObject();

@@ -121,6 +121,7 @@ void PlayDialog(LevelSelectController& ctl) {
     }
     BodyText(d.body, "BestCaption", {0, 52}, "Best score", 18, {0.6f, 0.4f, 0.25f});
     ctl.HighScoreText = BodyText(d.body, "HighScoreText", {0, 24}, "0", 30);
+    ctl.HighScoreText->shrinkToFit = true;
     ctl.ObjectiveText = Label(d.body, "ObjectiveText", {320, 64}, {0, -40}, "", 21, {0.42f, 0.24f, 0.12f},
                               TextAnchor::MiddleCenter, {1, 1, 1, 0});
     engine::Ref<LevelSelectController> ref(&ctl);

@@ -103,13 +103,11 @@ Text* BoldText(Transform* on, int fontSize, Color color, TextAnchor align) {
 
 Text* Label(Transform* parent, const std::string& name, Vector2 size, Vector2 at, const std::string& text, int fontSize,
             Color color, TextAnchor align, Color shadow) {
-    if (shadow.a > 0) {
-        RectTransform* s = Rect(name + "Shadow", parent, {0.5f, 0.5f}, size, at + Vector2(0, -2.5f));
-        BoldText(s->transform(), fontSize, shadow, align)->text = text;
-    }
     RectTransform* rt = Rect(name, parent, {0.5f, 0.5f}, size, at);
     Text* t = BoldText(rt->transform(), fontSize, color, align);
     t->text = text;
+    t->shadowColor = shadow;
+    t->shadowOffset = {0, -2.5f};
     return t;
 }
 

@@ -39,7 +39,7 @@ engine::Image* Picture(engine::RectTransform* rt, engine::SpriteRef sprite,
                        engine::Color color = engine::Color::white(), bool raycast = false);
 // A bold interface text on an existing rectangle.
 engine::Text* BoldText(engine::Transform* on, int fontSize, engine::Color color, engine::TextAnchor align);
-// A label with a soft drop shadow behind it (no shadow when its alpha is 0).
+// A label with a soft drop shadow of its own string beneath it (no shadow when its alpha is 0).
 engine::Text* Label(engine::Transform* parent, const std::string& name, engine::Vector2 size, engine::Vector2 at,
                     const std::string& text, int fontSize, engine::Color color,
                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter,

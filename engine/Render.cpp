@@ -1,6 +1,7 @@
 #include "engine/Render.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -161,6 +162,8 @@ void TextMesh::Emit(RenderFrame& frame) {
     item.position = t->position().xy();
     item.depth = t->position().z;
     item.fontSize = characterSize * fontSize * t->lossyScale().y;
+    item.box = {box.x * std::fabs(t->lossyScale().x), box.y * std::fabs(t->lossyScale().y)};
+    item.shrinkToFit = shrinkToFit;
     item.alignment = anchor;
     item.color = color;
     item.bold = bold;

@@ -86,7 +86,8 @@ struct DrawItem {
     TextAnchor alignment = TextAnchor::MiddleCenter;
     Color color;
     bool bold = false;
-    float rotation = 0;  // degrees
+    bool shrinkToFit = false;  // one line, drawn smaller where it is too large for box
+    float rotation = 0;        // degrees
 };
 
 struct RenderFrame {
@@ -139,6 +140,10 @@ public:
     TextAnchor anchor = TextAnchor::MiddleCenter;
     Color color = Color::white();
     bool bold = false;
+    // A box in world units centred on the object (0 = none: the text is placed by its anchor
+    // alone); with shrinkToFit the text stays on one line inside it, drawn smaller where needed.
+    Vector2 box{0, 0};
+    bool shrinkToFit = false;
     void Emit(RenderFrame& frame) override;
 };
 

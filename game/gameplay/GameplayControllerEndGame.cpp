@@ -286,7 +286,7 @@ engine::Routine GameplayController::StartDefeatSequence() {
 
     int shown = 0;
     while (shown < score && step > 0) {
-        shown += step;
+        shown = score - shown > step ? shown + step : score;  // never past the score, nor past INT_MAX
         if (txtLoseScore) txtLoseScore->text = "Score: " + std::to_string(std::min(shown, score));
         if (shown >= score) break;
         co_await engine::NextFrame();

@@ -218,3 +218,35 @@ TEST_F(CanvasDrawTest, TextIsBoxedInItsRectangle) {
     EXPECT_TRUE(item.bold);
     EXPECT_EQ(item.color, Color::yellow());
 }
+
+TEST_F(CanvasDrawTest, ATextsShadowIsItsOwnStringBeneathItFadingWithIt) {
+    RectTransform* rt = Box("label", canvas->transform(), 40, 600, 400, 60);
+    Text* text = Add<Text>(rt);
+    text->text = "Level: 1";
+    text->fontSize = 30;
+    text->shadowColor = {0.2f, 0.05f, 0.05f, 0.5f};
+    text->shadowOffset = {0, -2.5f};
+    rt->transform()->SetLocalScale({2, 2, 1});  // the offset grows with the text
+    struct Case {
+        const char* text;
+        float alpha;
+    };
+    for (Case c : {Case{"Level: 1", 1.0f}, Case{"Level: 2", 1.0f}, Case{"Level: 2", 0.5f}}) {
+        SCOPED_TRACE(std::string(c.text) + " at alpha " + std::to_string(c.alpha));
+        text->text = c.text;
+        text->color.a = c.alpha;
+        engine().Step();
+        auto items = CanvasItems(engine().lastFrame());
+        ASSERT_EQ(items.size(), 2u);
+        const DrawItem &shadow = *items[0].item, &front = *items[1].item;
+        EXPECT_EQ(shadow.text, c.text);
+        EXPECT_EQ(front.text, c.text);
+        EXPECT_NEAR(shadow.position.x, front.position.x, 1e-3f);
+        EXPECT_NEAR(shadow.position.y, front.position.y - 5, 1e-3f);
+        EXPECT_NEAR(shadow.color.a, 0.5f * c.alpha, 1e-4f);
+        EXPECT_NEAR(front.color.a, c.alpha, 1e-4f);
+    }
+    text->shadowColor.a = 0;
+    engine().Step();
+    EXPECT_EQ(CanvasItems(engine().lastFrame()).size(), 1u) << "no shadow when its alpha is 0";
+}

@@ -376,7 +376,7 @@ void SdlRenderer::Inputs(const DrawItem& item, const RenderFrame& frame, int ver
     w.Int(static_cast<int>(item.kind)), w.Int(item.screenSpace), w.Int(item.texture), w.Int(version);
     if (item.kind == DrawItem::Kind::Text) {
         w.Float(item.fontSize), w.Vector(item.position), w.Vector(item.box), w.Int(static_cast<int>(item.alignment));
-        w.Colour(item.color), w.Int(item.bold), w.Float(item.rotation), w.Bytes(item.text);
+        w.Colour(item.color), w.Int(item.bold), w.Int(item.shrinkToFit), w.Float(item.rotation), w.Bytes(item.text);
     } else {
         for (int i = item.firstVertex; vertices && i < item.firstVertex + item.vertexCount; ++i) {
             const Vertex& v = frame.vertices[i];
@@ -619,11 +619,23 @@ void SdlRenderer::PlanText(Plan& plan, const DrawItem& item, const RenderFrame& 
     auto align = col == 0   ? SdlTextCache::Align::Left
                  : col == 2 ? SdlTextCache::Align::Right
                             : SdlTextCache::Align::Center;
+    const bool fit = boxed && item.shrinkToFit;
     SdlTextCache::Rendered r =
-        text_->Get(item.text, pixelSize, item.bold, boxed ? static_cast<int>(boxW) : 0, align, &plan.used);
+        text_->Get(item.text, pixelSize, item.bold, boxed && !fit ? static_cast<int>(boxW) : 0, align, &plan.used);
     plan.usedText = true;
     if (!r.texture) return;
-    const float w = r.width * r.scale, h = r.height * r.scale;
+    float w = r.width * r.scale, h = r.height * r.scale;
+    if (fit && (w > boxW || h > boxH)) {
+        // Rendered again at the size that fits, so the glyphs stay crisp; the font's own rounding
+        // may still leave it a pixel too large, which the last scaling takes off.
+        const float k = std::min(boxW / w, boxH / h);
+        if (pixelSize * k < 1) return;
+        r = text_->Get(item.text, pixelSize * k, item.bold, 0, align, &plan.used);
+        if (!r.texture) return;
+        w = r.width * r.scale, h = r.height * r.scale;
+        const float over = std::min({1.0f, boxW / w, boxH / h});
+        w *= over, h *= over;
+    }
 
     // The anchor point: the position itself, or the matching point of a box centred on it.
     SDL_FPoint anchor = p.Apply(item.position);
