@@ -140,7 +140,9 @@ TEST_F(ScriptedGame, ARecordedGameReplaysToTheSameReport) {
     };
     std::string played = run("played", {"--autoplay", "casual", "--record", (dir / "game.txt").string()});
     std::string replayed = run("replayed", {"--input", (dir / "game.txt").string()});
-    EXPECT_EQ(Field(played, "result"), "won") << played;
+    // Where the bot stands after 2400 frames moves with every change to play; that it finished a
+    // game at all is what makes the comparison worth having.
+    EXPECT_NE(Field(played, "gamesFinished"), "0") << played;
     EXPECT_EQ(replayed, played);
     std::string script = ReadFile(dir / "game.txt");
     EXPECT_NE(script.find(" up "), std::string::npos) << script;
