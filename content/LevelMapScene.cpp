@@ -167,6 +167,13 @@ void LevelMapScene::Build() {
                  {MapArt::MAP_WIDTH + 2, MapArt::REGION_HEIGHT + 2}, {0, r * MapArt::REGION_HEIGHT - 1}, {0.5f, 0});
         Picture(region, MapArt::Region(r), Color::white(), true);
     }
+    // Past either end, where a drag stretches the view beyond the map, the land goes on.
+    Picture(Rect("BelowFirstLevel", map->transform(), {0.5f, 0}, {MapArt::MAP_WIDTH + 2, MapArt::BEYOND_END + 2},
+                 {0, -MapArt::BEYOND_END + 1}, {0.5f, 0}),
+            MapArt::BelowFirstLevel(), Color::white(), true);
+    Picture(Rect("AboveLastLevel", map->transform(), {0.5f, 0}, {MapArt::MAP_WIDTH + 2, MapArt::BEYOND_END + 2},
+                 {0, MapArt::MAP_HEIGHT - 1}, {0.5f, 0}),
+            MapArt::AboveLastLevel(), Color::white(), true);
     MapClouds(map->transform());
     for (int level = 1; level <= BranchPairSetup::MAXLEVEL; ++level)
         loader->ButtonList.push_back(LevelButton(map->transform(), level));
