@@ -20,6 +20,7 @@ void SelectLevel::SetLevel(int id) {
     }
     // Read for every level, so the store holds an entry for each (as it always has).
     bool open = ProgressStore::ReadBool(ProgressStore::LevelUnlockedKey(id), false) || id == 1;
+    open_ = open;
     if (button) button->interactable = open;
     if (MapName) MapName->gameObject()->SetActive(open);
     if (StarContainer) StarContainer->SetActive(open);
@@ -32,6 +33,8 @@ void SelectLevel::SetLevel(int id) {
 }
 
 void SelectLevel::Select() {
+    // Whatever reaches a button, a locked one (or one not yet filled in) never asks for a dialog.
+    if (!open_) return;
     // The click sound comes with the play-dialog request.
     if (buttonEffect) buttonEffect->Play("ButtonEffect");
     Invoke("Selected", BUTTON_DELAY);

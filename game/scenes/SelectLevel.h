@@ -28,4 +28,7 @@ public:
     void SetLevel(int id);
     void Select();
     void Selected();
+
+private:
+    bool open_ = false;  // decided by SetLevel; false until then
 };

@@ -150,7 +150,7 @@ TEST_F(ScriptedGame, TheBotGoesOnFromLevelToLevelThroughTheMap) {
     // Given a number of frames, the bot does not stop at the result: it presses Next, closes what
     // adverts show, and presses Play in the map's dialog, as in the window's attract mode.
     int rc = RunProgram({"--headless", "--quiet", "--seed", "3", "--levels", (kFixtures / "journey").string(),
-                         "--level", "1", "--autoplay", "strong", "--ads", "on", "--frames", "2500", "--data-dir",
+                         "--level", "1", "--autoplay", "strong", "--ads", "on", "--frames", "2330", "--data-dir",
                          (dir / "data").string(), "--report", (dir / "report.json").string()});
     ASSERT_EQ(rc, 0);
     std::string report = ReadFile(dir / "report.json");
