@@ -625,31 +625,40 @@ std::string BandName(int band) {
     return band == kFootBand ? "map_foot" : band == kSkyBand ? "map_sky" : "map_region_" + std::to_string(band);
 }
 
-// Paints every band once on a few worker threads. Each band's first user takes its picture (and
-// waits for it if it is not done yet); a later user, after the textures were cleared, paints the
-// band afresh on its own thread. The workers are detached and this object is never destroyed, so
-// a program that ends while they paint does not wait for them: they touch nothing but their own
-// pictures and the constant tables above.
+// Paints every band once on a few worker threads. Each band's first user takes its picture: it
+// waits for a worker that is painting it, or paints it itself if no worker has started it yet
+// (and so in a build without threads). A later user, after the textures were cleared, paints it
+// afresh. The workers are detached and this object is never destroyed, so a program that ends
+// while they paint does not wait for them: they touch nothing but their own pictures and the
+// constant tables above.
 class BandPainting {
 public:
     BandPainting() {
         for (int b = 0; b < kBands; ++b) results_[b] = promises_[b].get_future();
-        int workers = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        const int workers = 0;
+#else
+        const int workers = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
+#endif
         for (int w = 0; w < workers; ++w) std::thread([this] { Work(); }).detach();
     }
+    // Main thread only.
     Painter Take(int band) {
-        if (taken_[band].exchange(true)) return PaintBand(band);
+        if (delivered_[band]) return PaintBand(band);
+        delivered_[band] = true;
+        if (!claimed_[band].exchange(true)) return PaintBand(band);
         return results_[band].get();
     }
 
 private:
     void Work() {
-        for (int b = next_++; b < kBands; b = next_++) promises_[b].set_value(PaintBand(b));
+        for (int b = 0; b < kBands; ++b)
+            if (!claimed_[b].exchange(true)) promises_[b].set_value(PaintBand(b));
     }
     std::promise<Painter> promises_[kBands];
     std::future<Painter> results_[kBands];
-    std::atomic<bool> taken_[kBands] = {};
-    std::atomic<int> next_{0};
+    std::atomic<bool> claimed_[kBands] = {};  // a worker or the main thread paints the band
+    bool delivered_[kBands] = {};             // its picture was taken
 };
 
 BandPainting& Painting() {

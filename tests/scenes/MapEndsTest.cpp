@@ -1,11 +1,16 @@
 // The level map's two ends, drawn offscreen: with every level open the squirrel's pin at level 120
 // stands wholly on screen, and a drag that pulls the view past either end shows more land (ground
-// below the first level, sky above the last), never the empty background.
+// below the first level, sky above the last), never the empty background. And the map's art,
+// painted ahead on worker threads, is the same as when it is painted again.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "board/BoardTestSupport.h"
+#include "content/MapArt.h"
 #include "content/Scenes.h"
 #include "engine/RectTransform.h"
+#include "engine/Render.h"
 #include "game/core/GameGlobals.h"
 #include "game/core/ProgressStore.h"
 #include "game/core/Registered.h"
@@ -99,4 +104,26 @@ TEST_F(MapEndsTest, PullingPastEitherEndShowsLandNotTheBackground) {
         e.engine->Inject({engine::InputEvents::Kind::MouseUp, 0, {240, 800 - (end.dragFrom + end.dragBy)}});
         for (int i = 0; i < 60; ++i) e.engine->Step();
     }
+}
+
+// The title starts the painting; the map takes the pictures. Asked again after the textures were
+// cleared (as between tests), each is painted afresh, pixel for pixel the same.
+TEST(MapArtTest, PicturesPaintedAheadEqualThosePaintedAgain) {
+    auto pictures = [] {
+        std::vector<std::vector<uint32_t>> out;
+        std::vector<engine::SpriteRef> sprites{MapArt::BelowFirstLevel(), MapArt::AboveLastLevel()};
+        for (int r = 0; r < MapArt::REGIONS; ++r) sprites.push_back(MapArt::Region(r));
+        for (const engine::SpriteRef& s : sprites) {
+            const engine::TextureData* t = s ? engine::Textures::Get(s->texture) : nullptr;
+            EXPECT_NE(t, nullptr);
+            out.push_back(t ? t->pixels : std::vector<uint32_t>{});
+        }
+        return out;
+    };
+    engine::Textures::Clear();
+    MapArt::PaintAhead();
+    std::vector<std::vector<uint32_t>> ahead = pictures();
+    engine::Textures::Clear();
+    EXPECT_TRUE(ahead == pictures());
+    engine::Textures::Clear();
 }
