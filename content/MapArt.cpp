@@ -591,7 +591,7 @@ Painter PaintSky() {
                     Mix(Mix(foot, Color(0.82f, 0.92f, 1.0f), k * 1.6f), Color(1.0f, 0.95f, 0.82f), k * 1.3f - 0.3f);
                 return Mix(Patchwork(foot, m), sky, k * 4);
             });
-    Vector2 sun{MapArt::MAP_WIDTH * 0.72f, y0 + height * 0.72f};
+    Vector2 sun{MapArt::MAP_WIDTH * 0.72f, y0 + height * 0.42f};  // in sight at a long pull
     rp.Glow([=](Vector2 m) { return Painter::Circle(m, sun, 38); }, Color(1.0f, 0.95f, 0.6f, 0.8f), 70);
     rp.Fill(
         [=](Vector2 m) { return Painter::Circle(m, sun, 38); },
