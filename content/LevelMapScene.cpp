@@ -1,16 +1,21 @@
 #include "content/LevelMapScene.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/MapArt.h"
 #include "content/SceneBasics.h"
 #include "content/Scenes.h"
+#include "content/TransitionScene.h"
 #include "content/WidgetKit.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
+#include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/ScrollRect.h"
@@ -52,8 +57,10 @@ SelectLevel* LevelButton(Transform* map, int level, const engine::Ref<SelectLeve
     RectTransform* rt = Rect("Level" + std::to_string(level), map, {0, 0}, {size, size}, at);
     engine::Image* plate = Picture(rt, MapArt::LevelButton(region, true), Color::white(), true);
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
-    // A locked button has its own grey picture; the control only stops answering.
+    // A locked button has its own grey picture; the control only stops answering. It answers from
+    // when the map builder has found the level open.
     button->disabledColor = Color::white();
+    button->interactable = false;
     auto* anim = rt->gameObject()->AddComponent<engine::Animation>();
     anim->AddClip(MapButtonEffectClip());
     anim->playAutomatically = false;
@@ -99,6 +106,41 @@ void MapClouds(Transform* map) {
             p->VerticalLimit = {-320, 320};
         }
     }
+}
+
+// A fade of a whole picture, every image and text of it together, each from its own alpha.
+engine::AnimationClip GroupFadeClip(const char* name, GameObject* root, float from, float to, float length,
+                                    bool hideAtEnd) {
+    std::vector<engine::Graphic*> graphics;
+    root->GetComponentsInChildren<engine::Graphic>(graphics, true);
+    std::vector<std::pair<engine::Ref<engine::Graphic>, float>> parts;
+    for (engine::Graphic* g : graphics) parts.emplace_back(engine::Ref<engine::Graphic>(g), g->color.a);
+    engine::AnimationClip c;
+    c.name = name;
+    c.length = length;
+    c.apply = [parts, from, to, length, hideAtEnd](GameObject& obj, float t) {
+        float k = from + (to - from) * std::clamp(t / length, 0.0f, 1.0f);
+        for (const auto& [g, alpha] : parts)
+            if (g) g->color.a = alpha * k;
+        if (hideAtEnd && t >= length) obj.SetActive(false);
+    };
+    return c;
+}
+
+// The map's cover is the loading picture, so the way in from the loading screen has no seam and no
+// black: it stays until the map is built, then the map shows through it. It takes every press
+// while it is up, so nothing on the map answers before it is shown.
+GameObject* MapCover() {
+    engine::Canvas* canvas = engine::Canvas::Create("FadeCanvas", 40);
+    RectTransform* cover = TransitionScene::LoadingPicture(canvas->transform());
+    cover->gameObject()->SetName("FadeInScene");
+    cover->GetComponent<engine::Image>()->raycastTarget = true;
+    auto* anim = cover->gameObject()->AddComponent<engine::Animation>();
+    anim->AddClip(GroupFadeClip("FadeIn", cover->gameObject(), 1, 0, LevelMapScene::REVEAL_TIME, true));
+    anim->AddClip(GroupFadeClip("FadeOut", cover->gameObject(), 0, 1, 0.4f, false));
+    anim->playAutomatically = false;
+    anim->unscaledTime = true;
+    return cover->gameObject();
 }
 
 void PlayDialog(LevelSelectController& ctl) {
@@ -168,6 +210,13 @@ void LevelMapScene::Build() {
                  {MapArt::MAP_WIDTH + 2, MapArt::REGION_HEIGHT + 2}, {0, r * MapArt::REGION_HEIGHT - 1}, {0.5f, 0});
         Picture(region, MapArt::Region(r), Color::white(), true);
     }
+    // Past either end, where a drag stretches the view beyond the map, the land goes on.
+    Picture(Rect("BelowFirstLevel", map->transform(), {0.5f, 0}, {MapArt::MAP_WIDTH + 2, MapArt::BEYOND_END + 2},
+                 {0, -MapArt::BEYOND_END + 1}, {0.5f, 0}),
+            MapArt::BelowFirstLevel(), Color::white(), true);
+    Picture(Rect("AboveLastLevel", map->transform(), {0.5f, 0}, {MapArt::MAP_WIDTH + 2, MapArt::BEYOND_END + 2},
+                 {0, MapArt::MAP_HEIGHT - 1}, {0.5f, 0}),
+            MapArt::AboveLastLevel(), Color::white(), true);
     MapClouds(map->transform());
     for (int level = 1; level <= BranchPairSetup::MAXLEVEL; ++level)
         loader->ButtonList.push_back(LevelButton(map->transform(), level));
@@ -191,9 +240,8 @@ void LevelMapScene::Build() {
     ctl->BackButton = back->gameObject();
 
     PlayDialog(*ctl);
-    ctl->FadeInScene = MakeFadeCover("FadeCanvas", "FadeInScene", 40);
     // The map is covered until it is built; the fade-in uncovers it.
-    ctl->FadeInScene->SetActive(true);
+    ctl->FadeInScene = MapCover();
     // Beside the back button, along the top edge.
     SceneBasics::ProgressNotice({40, kScreenSize.y - 44});
 }

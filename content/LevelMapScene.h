@@ -10,5 +10,7 @@ public:
     static constexpr float BUTTON_SIZE = 64;
     // The icon's pin point stands this far above the centre of its button (canvas units).
     static constexpr engine::Vector3 ICON_OFFSET{0, 22, 0};
+    // Seconds the built map takes to show through the loading picture that covers it.
+    static constexpr float REVEAL_TIME = 0.1f;
     static void Build();
 };

@@ -1,12 +1,17 @@
 // MapArt: every picture is painted once, by name, and shared. Map regions are painted at half the
 // screen's resolution (soft scenery scales up well) in map units, so the path and the scenery of
-// neighbouring regions meet at their edges.
+// neighbouring regions meet at their edges; they, and the art beyond the map's two ends, are
+// painted on worker threads from the title screen on.
 #include "content/MapArt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/Painter.h"
@@ -149,44 +154,71 @@ float PathDistance(Vector2 m) {
     return std::fabs(m.x - MapArt::PathX(m.y)) / std::sqrt(1 + s * s);
 }
 
+// Where the road ends: a little above the last level's button, and below the first one at the
+// cottage the squirrel sets out from (map units).
+float RoadTop() {
+    return MapArt::ButtonPlace(MapArt::REGIONS * MapArt::LEVELS_PER_REGION).y + 34;
+}
+constexpr float kCottageY = -150;
+
+// Distance from a map point to the road, which has a round end at either end.
+float RoadDistance(Vector2 m) {
+    for (float end : {RoadTop(), kCottageY}) {
+        bool beyond = end == kCottageY ? m.y < end : m.y > end;
+        if (beyond) return (m - Vector2(MapArt::PathX(end), end)).magnitude();
+    }
+    return PathDistance(m);
+}
+
 using MapSdf = std::function<float(Vector2)>;
 
-// Paints one region in map units; `Fill` takes shapes in map coordinates.
+// Paints one band of the map (a region, or the art beyond either end) in map units, at about two
+// map units a pixel; `Fill` takes shapes in map coordinates.
 class RegionPainter {
 public:
-    static constexpr int W = 240, H = 410;
-    explicit RegionPainter(int region) : p_(W, H), region_(region) {}
+    static constexpr int W = 240;
+    explicit RegionPainter(int region) : RegionPainter(region * MapArt::REGION_HEIGHT, MapArt::REGION_HEIGHT, 410) {}
+    RegionPainter(float y0, float height, int pixelsHigh) : p_(W, pixelsHigh), y0_(y0), height_(height) {}
 
     Vector2 ToMap(Vector2 q) const {
-        float half = MapArt::REGION_HEIGHT * 0.5f;
-        return {MapArt::MAP_WIDTH * 0.5f + q.x * half, region_ * MapArt::REGION_HEIGHT + half + q.y * half};
+        float half = height_ * 0.5f;
+        return {MapArt::MAP_WIDTH * 0.5f + q.x * half, y0_ + half + q.y * half};
     }
     void Fill(const MapSdf& sdf, const std::function<Color(Vector2)>& shade) {
-        float scale = 2.0f / MapArt::REGION_HEIGHT;
+        float scale = 2.0f / height_;
         p_.Fill([&](Vector2 q) { return sdf(ToMap(q)) * scale; }, [&](Vector2 q) { return shade(ToMap(q)); });
     }
     void Fill(const MapSdf& sdf, Color c) {
         Fill(sdf, [c](Vector2) { return c; });
     }
+    void Glow(const MapSdf& sdf, Color c, float spread) {
+        float scale = 2.0f / height_;
+        p_.Glow([&](Vector2 q) { return sdf(ToMap(q)) * scale; }, c, spread * scale);
+    }
     Painter& painter() { return p_; }
 
 private:
     Painter p_;
-    int region_;
+    float y0_, height_;
 };
 
-// Places for scenery in a region: away from the path and the region's edges, in a fixed pattern.
-std::vector<Vector2> ScatterPlaces(int region, int count, float clearance, int salt) {
+// Places for scenery in a band of the map: away from the road and the band's edges, in a fixed
+// pattern for each seed.
+std::vector<Vector2> ScatterIn(float y0, float height, int seed, int count, float clearance, int salt) {
     std::vector<Vector2> out;
-    float y0 = region * MapArt::REGION_HEIGHT;
     for (int i = 0; i < count * 8 && int(out.size()) < count; ++i) {
-        Vector2 m{20 + Hash(region * 97 + salt, i * 2) * (MapArt::MAP_WIDTH - 40),
-                  y0 + 30 + Hash(region * 131 + salt, i * 2 + 1) * (MapArt::REGION_HEIGHT - 60)};
-        if (PathDistance(m) < clearance) continue;
+        Vector2 m{20 + Hash(seed * 97 + salt, i * 2) * (MapArt::MAP_WIDTH - 40),
+                  y0 + 30 + Hash(seed * 131 + salt, i * 2 + 1) * (height - 60)};
+        if (RoadDistance(m) < clearance) continue;
         bool crowded = std::any_of(out.begin(), out.end(), [&](Vector2 o) { return (o - m).magnitude() < 46; });
         if (!crowded) out.push_back(m);
     }
     return out;
+}
+
+// The same in one region.
+std::vector<Vector2> ScatterPlaces(int region, int count, float clearance, int salt) {
+    return ScatterIn(region * MapArt::REGION_HEIGHT, MapArt::REGION_HEIGHT, region, count, clearance, salt);
 }
 
 // Every item's shape fits in a circle of kItemReach around its place; farther away the distance to
@@ -430,16 +462,37 @@ float MapArt::PathX(float y) {
 }
 
 Vector2 MapArt::ButtonPlace(int level) {
-    float y = 60 + float(level - 1) * (MAP_HEIGHT - 120) / 119;
+    // The top margin leaves room for the squirrel's pin above the last level's button.
+    float y = 60 + float(level - 1) * (MAP_HEIGHT - 60 - 160) / 119;
     return {PathX(y), y};
 }
 
-SpriteRef MapArt::Region(int region) {
-    const Theme& t = kThemes[std::clamp(region, 0, REGIONS - 1)];
+namespace {
+
+// The ground's colour in a region's patchwork at a map point, for a colour c there.
+Color Patchwork(Color c, Vector2 m) {
+    float patch = std::sin(m.x / 37 + m.y / 53) * std::sin(m.y / 41 - m.x / 71);
+    return Mix(c, Tone(c, 0.88f), 0.5f + 0.5f * patch);
+}
+
+// The road drawn over what is painted: a verge, the surface and a dashed line along its middle.
+void PaintRoad(RegionPainter& rp, const std::function<Color(Vector2)>& verge,
+               const std::function<Color(Vector2)>& surface) {
+    rp.Fill([](Vector2 m) { return RoadDistance(m) - kVerge; }, Color(0, 0, 0, 0.12f));
+    rp.Fill([](Vector2 m) { return RoadDistance(m) - kVerge + 3; }, verge);
+    rp.Fill([](Vector2 m) { return RoadDistance(m) - kRoad; }, surface);
+    rp.Fill(
+        [](Vector2 m) { return std::max(RoadDistance(m) - 2.5f, std::fabs(std::fmod(m.y + 10000, 34.0f) - 17) - 8); },
+        [&](Vector2 m) { return Mix(surface(m), verge(m), 0.45f); });
+}
+
+// Painting a region takes tens of milliseconds, so this runs on worker threads: nothing here
+// touches the engine.
+Painter PaintRegion(int region) {
+    const Theme& t = kThemes[std::clamp(region, 0, MapArt::REGIONS - 1)];
     const Theme& below = kThemes[std::max(region - 1, 0)];
-    const Theme& above = kThemes[std::min(region + 1, REGIONS - 1)];
-    std::string name = "map_region_" + std::to_string(region);
-    if (SpriteRef done = Cached(name)) return done;
+    const Theme& above = kThemes[std::min(region + 1, MapArt::REGIONS - 1)];
+    constexpr float REGION_HEIGHT = MapArt::REGION_HEIGHT;
     RegionPainter rp(region);
     // The ground and the path blend into the neighbours' colours at the region's edges, so that
     // two regions meet without a seam: `edge` mixes a colour here with the neighbours' at the
@@ -455,20 +508,186 @@ SpriteRef MapArt::Region(int region) {
                 float k = (m.y - region * REGION_HEIGHT) / REGION_HEIGHT;
                 Color c =
                     edge(m, t.ground, Mix(t.ground, t.groundHigh, k), t.groundHigh, below.groundHigh, above.ground);
-                float patch = std::sin(m.x / 37 + m.y / 53) * std::sin(m.y / 41 - m.x / 71);
-                return Mix(c, Tone(c, 0.88f), 0.5f + 0.5f * patch);
+                return Patchwork(c, m);
             });
     PaintScenery(rp, t, region);
-    // The path: a verge, the road, and a dashed line along its middle.
-    auto road = [](Vector2 m) { return PathDistance(m); };
-    rp.Fill([&](Vector2 m) { return road(m) - kVerge; }, Color(0, 0, 0, 0.12f));
-    auto verge = [&](Vector2 m) { return edge(m, t.verge, t.verge, t.verge, below.verge, above.verge); };
-    auto surface = [&](Vector2 m) { return edge(m, t.road, t.road, t.road, below.road, above.road); };
-    rp.Fill([&](Vector2 m) { return road(m) - kVerge + 3; }, verge);
-    rp.Fill([&](Vector2 m) { return road(m) - kRoad; }, surface);
-    rp.Fill([&](Vector2 m) { return std::max(road(m) - 2.5f, std::fabs(std::fmod(m.y + 10000, 34.0f) - 17) - 8); },
-            [&](Vector2 m) { return Mix(surface(m), verge(m), 0.45f); });
-    return rp.painter().Sprite(name);
+    PaintRoad(
+        rp, [&](Vector2 m) { return edge(m, t.verge, t.verge, t.verge, below.verge, above.verge); },
+        [&](Vector2 m) { return edge(m, t.road, t.road, t.road, below.road, above.road); });
+    return std::move(rp.painter());
+}
+
+// Below the first level: the meadow goes on downwards, and the road comes down to a clearing by
+// the cottage the squirrel sets out from.
+Painter PaintFoot() {
+    const Theme& t = kThemes[0];
+    constexpr float height = MapArt::BEYOND_END;
+    RegionPainter rp(-height, height, 400);
+    // At its top this is the colour the first region has at its foot.
+    Color top = Mix(t.groundHigh, t.ground, 0.5f);
+    rp.Fill([](Vector2) { return -1.0f; },
+            [&](Vector2 m) { return Patchwork(Mix(top, Tone(t.ground, 0.8f), -m.y / height), m); });
+    Vector2 clearing{MapArt::PathX(kCottageY), kCottageY};
+    Vector2 cottage = clearing + Vector2(clearing.x < MapArt::MAP_WIDTH * 0.5f ? 96.0f : -96.0f, 8);
+    std::vector<Vector2> trees;
+    for (Vector2 c : ScatterIn(-height, height, -1, 14, 64, 1))
+        if ((c - cottage).magnitude() > 90 && (c - clearing).magnitude() > 90) trees.push_back(c);
+    Color shadow(0, 0, 0, 0.16f);
+    rp.Fill(Union(trees,
+                  [](Vector2 m, Vector2 c) {
+                      return Painter::Ellipse(m, c + Vector2(0, -22), {20, 7});
+                  }),
+            shadow);
+    rp.Fill(Union(trees,
+                  [](Vector2 m, Vector2 c) {
+                      return Painter::Box(m, c + Vector2(0, -14), {4, 10}, 2);
+                  }),
+            Color(0.45f, 0.28f, 0.15f));
+    rp.Fill(Union(trees, [](Vector2 m, Vector2 c) { return Painter::Circle(m, c + Vector2(0, 6), 17); }),
+            Color(0.2f, 0.55f, 0.2f));
+    rp.Fill(Union(trees, [](Vector2 m, Vector2 c) { return Painter::Circle(m, c + Vector2(-5, 11), 9); }),
+            Color(0.45f, 0.78f, 0.35f));
+    std::vector<Vector2> flowers = ScatterIn(-height, height, -1, 26, 34, 7);
+    rp.Fill(Union(flowers, [](Vector2 m, Vector2 c) { return Painter::Circle(m, c, 4.5f); }), [](Vector2 m) {
+        return Hash(int(m.x / 30), int(m.y / 30)) < 0.5f ? Color(1, 0.95f, 0.4f) : Color(1, 0.55f, 0.7f);
+    });
+    // The clearing, then the road on it, so the road ends in the middle of a round of packed earth.
+    rp.Fill([=](Vector2 m) { return Painter::Circle(m, clearing, 50); }, Color(0, 0, 0, 0.12f));
+    rp.Fill([=](Vector2 m) { return Painter::Circle(m, clearing, 47); }, t.verge);
+    PaintRoad(
+        rp, [&](Vector2) { return t.verge; }, [&](Vector2) { return t.road; });
+    // The cottage: walls, a door towards the road, a window and a red roof.
+    rp.Fill([=](Vector2 m) { return Painter::Ellipse(m, cottage + Vector2(0, -30), {44, 9}); }, shadow);
+    rp.Fill([=](Vector2 m) { return Painter::Box(m, cottage, {32, 26}, 2); }, Color(0.96f, 0.88f, 0.7f));
+    rp.Fill([=](Vector2 m) { return Painter::Box(m, cottage + Vector2(0, -8), {8, 14}, 3); }, Color(0.5f, 0.3f, 0.15f));
+    float side = cottage.x < clearing.x ? 1.0f : -1.0f;
+    rp.Fill(
+        [=](Vector2 m) {
+            return Painter::Box(m, cottage + Vector2(-18 * side, 4), {7, 7}, 1);
+        },
+        Color(0.55f, 0.8f, 0.95f));
+    rp.Fill(
+        [=](Vector2 m) {
+            return Painter::Triangle(m, cottage + Vector2(-42, 22), cottage + Vector2(42, 22),
+                                     cottage + Vector2(0, 58));
+        },
+        [](Vector2 m) {
+            return Mix(Color(0.75f, 0.2f, 0.15f), Color(0.9f, 0.35f, 0.2f), 0.5f + 0.5f * std::sin(m.x));
+        });
+    return std::move(rp.painter());
+}
+
+// Above the last level: the sky region's blue opens into a clear sky with clouds and the sun.
+Painter PaintSky() {
+    const Theme& t = kThemes[MapArt::REGIONS - 1];
+    constexpr float height = MapArt::BEYOND_END, y0 = MapArt::MAP_HEIGHT;
+    RegionPainter rp(y0, height, 400);
+    // At its foot this is the colour the sky region has at its crest.
+    Color foot = Mix(t.groundHigh, t.ground, 0.5f);
+    rp.Fill([](Vector2) { return -1.0f; },
+            [=](Vector2 m) {
+                float k = (m.y - y0) / height;
+                Color sky =
+                    Mix(Mix(foot, Color(0.82f, 0.92f, 1.0f), k * 1.6f), Color(1.0f, 0.95f, 0.82f), k * 1.3f - 0.3f);
+                return Mix(Patchwork(foot, m), sky, k * 4);
+            });
+    Vector2 sun{MapArt::MAP_WIDTH * 0.72f, y0 + height * 0.42f};  // in sight at a long pull
+    rp.Glow([=](Vector2 m) { return Painter::Circle(m, sun, 38); }, Color(1.0f, 0.95f, 0.6f, 0.8f), 70);
+    rp.Fill(
+        [=](Vector2 m) { return Painter::Circle(m, sun, 38); },
+        [=](Vector2 m) { return Mix(Color(1.0f, 0.85f, 0.35f), Color(1.0f, 0.97f, 0.7f), (m.y - sun.y) / 76 + 0.5f); });
+    std::vector<Vector2> clouds;
+    for (Vector2 c : ScatterIn(y0, height, 41, 12, 0, 3))
+        if ((c - sun).magnitude() > 80) clouds.push_back(c);
+    auto cloud = [](Vector2 m, Vector2 c) {
+        return std::min({Painter::Circle(m, c, 16), Painter::Circle(m, c + Vector2(-19, -5), 11),
+                         Painter::Circle(m, c + Vector2(19, -4), 12),
+                         Painter::Box(m, c + Vector2(0, -11), {30, 5}, 5)});
+    };
+    rp.Fill(Union(clouds, [&](Vector2 m, Vector2 c) { return cloud(m, c + Vector2(0, -4)); }),
+            Color(0.6f, 0.72f, 0.92f, 0.45f));
+    rp.Fill(Union(clouds, cloud), Color(1, 1, 1, 0.95f));
+    std::vector<Vector2> sparkles = ScatterIn(y0 + 120, height - 120, 43, 16, 0, 5);
+    rp.Fill(Union(sparkles, [](Vector2 m, Vector2 c) { return Painter::Star(m, c, 6, 2.4f); }),
+            Color(1.0f, 1.0f, 0.9f, 0.9f));
+    return std::move(rp.painter());
+}
+
+// The map's bands, in the order they are painted: the twelve regions, the ground below the first
+// level and the sky above the last.
+constexpr int kFootBand = MapArt::REGIONS, kSkyBand = MapArt::REGIONS + 1, kBands = MapArt::REGIONS + 2;
+
+Painter PaintBand(int band) {
+    return band == kFootBand ? PaintFoot() : band == kSkyBand ? PaintSky() : PaintRegion(band);
+}
+
+std::string BandName(int band) {
+    return band == kFootBand ? "map_foot" : band == kSkyBand ? "map_sky" : "map_region_" + std::to_string(band);
+}
+
+// Paints every band once on a few worker threads. Each band's first user takes its picture: it
+// waits for a worker that is painting it, or paints it itself if no worker has started it yet
+// (and so in a build without threads). A later user, after the textures were cleared, paints it
+// afresh. The workers are detached and this object is never destroyed, so a program that ends
+// while they paint does not wait for them: they touch nothing but their own pictures and the
+// constant tables above.
+class BandPainting {
+public:
+    BandPainting() {
+        for (int b = 0; b < kBands; ++b) results_[b] = promises_[b].get_future();
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        const int workers = 0;
+#else
+        const int workers = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
+#endif
+        for (int w = 0; w < workers; ++w) std::thread([this] { Work(); }).detach();
+    }
+    // Main thread only.
+    Painter Take(int band) {
+        if (delivered_[band]) return PaintBand(band);
+        delivered_[band] = true;
+        if (!claimed_[band].exchange(true)) return PaintBand(band);
+        return results_[band].get();
+    }
+
+private:
+    void Work() {
+        for (int b = 0; b < kBands; ++b)
+            if (!claimed_[b].exchange(true)) promises_[b].set_value(PaintBand(b));
+    }
+    std::promise<Painter> promises_[kBands];
+    std::future<Painter> results_[kBands];
+    std::atomic<bool> claimed_[kBands] = {};  // a worker or the main thread paints the band
+    bool delivered_[kBands] = {};             // its picture was taken
+};
+
+BandPainting& Painting() {
+    static BandPainting* painting = new BandPainting;
+    return *painting;
+}
+
+SpriteRef Band(int band) {
+    std::string name = BandName(band);
+    if (SpriteRef done = Cached(name)) return done;
+    return Painting().Take(band).Sprite(name);
+}
+
+}  // namespace
+
+void MapArt::PaintAhead() {
+    Painting();
+}
+
+SpriteRef MapArt::Region(int region) {
+    return Band(std::clamp(region, 0, REGIONS - 1));
+}
+
+SpriteRef MapArt::BelowFirstLevel() {
+    return Band(kFootBand);
+}
+
+SpriteRef MapArt::AboveLastLevel() {
+    return Band(kSkyBand);
 }
 
 SpriteRef MapArt::LevelButton(int region, bool open) {

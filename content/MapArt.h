@@ -14,13 +14,22 @@ public:
     static constexpr float MAP_WIDTH = kScreenSize.x;
     static constexpr float MAP_HEIGHT = 9850;
     static constexpr float REGION_HEIGHT = MAP_HEIGHT / REGIONS;
+    // How far the art goes on past either end of the map: as far as a drag can stretch the view.
+    static constexpr float BEYOND_END = 800;
 
     // The path's centre line: its x at height y on the map (canvas units, y up from the map's bottom).
     static float PathX(float y);
     // Where the button of a level (1 to 120) stands on the map.
     static engine::Vector2 ButtonPlace(int level);
 
+    // Starts painting the map's regions and its two ends on worker threads, so that the map finds
+    // them done when it opens (once per program; later calls do nothing).
+    static void PaintAhead();
     static engine::SpriteRef Region(int region);
+    // The art beyond the map's ends, each 800 units tall: the ground below the first level (with
+    // the road's start) and the sky above the last.
+    static engine::SpriteRef BelowFirstLevel();
+    static engine::SpriteRef AboveLastLevel();
     static engine::SpriteRef LevelButton(int region, bool open);
     static engine::SpriteRef Padlock();
     static engine::SpriteRef SquirrelIcon();

@@ -99,6 +99,8 @@ void Logo(engine::Transform* canvas) {
 
 void TitleScene::Build() {
     SceneBasics::Build({0.35f, 0.55f, 0.9f, 1});
+    // The map's art is painted while the title shows, so Play finds it done.
+    MapArt::PaintAhead();
     WorldPicture("Sky", MapArt::TitleSky(), {0, 0, 40}, {kHalfW * 2 + 0.1f, SceneBasics::VIEW_HALF_HEIGHT * 2 + 0.1f},
                  -100);
     HillLayer(0, 0.25f, -60);

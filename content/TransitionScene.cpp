@@ -13,10 +13,8 @@
 using namespace WidgetKit;
 using engine::Color;
 
-void TransitionScene::Build() {
-    SceneBasics::Build({0.06f, 0.08f, 0.22f, 1});
-    engine::Canvas* canvas = engine::Canvas::Create("LoadingCanvas", 50);
-    engine::RectTransform* back = Rect("LoadingPicture", canvas->transform(), {0.5f, 0.5f}, kScreenSize, {0, 0});
+engine::RectTransform* TransitionScene::LoadingPicture(engine::Transform* parent) {
+    engine::RectTransform* back = Rect("LoadingPicture", parent, {0.5f, 0.5f}, kScreenSize, {0, 0});
     back->Stretch();
     Picture(back, MapArt::LoadingPicture());
     Label(back->transform(), "Name", {440, 70}, {0, 90}, "Bubble Rescue", 50, Color(1.0f, 0.93f, 0.6f),
@@ -26,6 +24,13 @@ void TransitionScene::Build() {
         Picture(Rect("Bubble", back->transform(), {0.5f, 0.5f}, {34, 34}, {(i - 1) * 44.0f, -70}),
                 CircleSprite("loading_dot_" + std::to_string(i), Color(0.6f, 0.85f, 1.0f), Color(0.2f, 0.45f, 0.9f),
                              Color(0.9f, 0.97f, 1.0f)));
+    return back;
+}
+
+void TransitionScene::Build() {
+    SceneBasics::Build({0.06f, 0.08f, 0.22f, 1});
+    engine::Canvas* canvas = engine::Canvas::Create("LoadingCanvas", 50);
+    LoadingPicture(canvas->transform());
 
     auto* loader = engine::GameObject::Create("LoadingSceneController")->AddComponent<LoadingSceneController>();
     loader->loadingCanvas = canvas->gameObject();

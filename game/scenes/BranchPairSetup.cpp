@@ -19,8 +19,7 @@ engine::Routine BranchPairSetup::StartLoad() {
                 button->SetLevel(BtnCounter);
                 button->gameObject()->SetActive(true);
             }
-            // No frame fills more than ten buttons.
-            if (i % 10 == 0) co_await engine::Wait(0.1f);
+            if ((i + 1) % BUTTONS_PER_FRAME == 0 && i + 1 < ButtonList.size()) co_await engine::NextFrame();
         } else if (button) {
             button->gameObject()->SetActive(false);
         }

@@ -106,7 +106,8 @@ void LevelSelectController::Update() {
         PlayAnimation(FadeInScene, "FadeIn");
     }
 
-    if (engine::Input::GetBackKeyDown()) {
+    // Like every press, the back key waits for the map to be shown.
+    if (engine::Input::GetBackKeyDown() && MapShown()) {
         if (ConfirmPlayMenu && ConfirmPlayMenu->activeSelf()) {
             ConfirmPlayMenu->SetActive(false);
             StopRoutine(pendingPlay_);
@@ -130,6 +131,9 @@ void LevelSelectController::Update() {
         if (SquirrelIcon) focusViewToCurrentObject(SquirrelIcon->transform());
     }
 
+    // The walk is the reward of a win, and the dialog waits for it: neither starts under the cover.
+    if (!MapShown()) return;
+
     if (needUpdateMoveSquirrelIcon) {
         needUpdateMoveSquirrelIcon = false;
         if (sr) sr->SetEnabled(false);
@@ -145,9 +149,11 @@ void LevelSelectController::Update() {
 
 engine::Routine LevelSelectController::MovingIcon() {
     FinishedMoveSquirrelIcon = false;
-    if (SquirrelIcon && NewButton)
+    if (SquirrelIcon && NewButton) {
         if (auto* queue = SquirrelIcon->GetComponent<MovingQueue>())
-            queue->moveTo(NewButton->transform().position() + ICON_OFFSET, WALK_TIME, Vector3::zero());
+            queue->moveTo(NewButton->transform().position() + ICON_OFFSET, WALK_TIME, HOP);
+        AudioClipManager::Play(SoundGame::sfxTouched);
+    }
     co_await engine::Wait(WALK_TIME);
     if (NewButton) LastVisitLoc = MapPoint(NewButton->transform());
     FinishedMoveSquirrelIcon = true;
@@ -249,6 +255,10 @@ int LevelSelectController::IconLevel() const {
         }
     }
     return best;
+}
+
+bool LevelSelectController::MapShown() const {
+    return FinishedSetup && !(FadeInScene && FadeInScene->activeInHierarchy());
 }
 
 bool LevelSelectController::PlayDialogShown() const {

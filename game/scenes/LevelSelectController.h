@@ -21,6 +21,9 @@ class LevelSelectController : public engine::Behaviour {
 public:
     static constexpr int MAX_DIALOG_LEVEL = 120;
     static constexpr float WALK_TIME = 0.6f;
+    // The walk's arc: the icon hops to the new level, peaking at 0.3 x this (a move's arc is
+    // measured in seconds, and it peaks half way through the 0.6 s).
+    static constexpr engine::Vector3 HOP{0, 80, 0};
     static constexpr float BUTTON_DELAY = 0.3f;
     // The view keeps its focus this far above the bottom of the 800-unit screen, and the content's
     // anchored height stays between these (a content about 9050 units taller than the view).
@@ -82,6 +85,10 @@ public:
     engine::Vector3 CanvasPoint(engine::Vector3 mapPoint) const;
     // The canvas-space scale of the map canvas for a screen of this shape.
     static float CanvasWidening(engine::Vector2 screen);
+
+    // Built, and no longer behind its cover (which is up from the scene's start until the fade-in
+    // has uncovered the map, and again once a game is being started).
+    bool MapShown() const;
 
     // What the report shows: the level of the button the icon stands at (0 without one), and
     // whether the play dialog is up.

@@ -23,6 +23,7 @@ void SelectLevel::SetLevel(int id) {
     // A level that cannot be played (its file is missing or broken) is shown locked. The save keeps
     // it open, so it is back as soon as its file is.
     bool open = unlocked && LevelSelectController::LevelPlayable(id);
+    open_ = open;
     if (button) button->interactable = open;
     if (MapName) MapName->gameObject()->SetActive(open);
     if (StarContainer) StarContainer->SetActive(open);
@@ -35,6 +36,8 @@ void SelectLevel::SetLevel(int id) {
 }
 
 void SelectLevel::Select() {
+    // Whatever reaches a button, a locked one (or one not yet filled in) never asks for a dialog.
+    if (!open_) return;
     // The click sound comes with the play-dialog request.
     if (buttonEffect) buttonEffect->Play("ButtonEffect");
     Invoke("Selected", BUTTON_DELAY);

@@ -29,4 +29,7 @@ public:
     void SetLevel(int id);
     void Select();
     void Selected();
+
+private:
+    bool open_ = false;  // decided by SetLevel; false until then
 };

@@ -155,7 +155,7 @@ TEST_F(ScriptedGame, TheBotGoesOnFromLevelToLevelThroughTheMap) {
     // advert service's cap is lifted, so that an interstitial shows after each game.
     std::ofstream(dir / "data/settings.txt") << "ADS_INTERSTITIAL_FREE_GAMES=0\nADS_INTERSTITIAL_MINUTES=0\n";
     int rc = RunProgram({"--headless", "--quiet", "--seed", "3", "--levels", (kFixtures / "journey").string(),
-                         "--level", "1", "--autoplay", "strong", "--ads", "on", "--frames", "2500", "--data-dir",
+                         "--level", "1", "--autoplay", "strong", "--ads", "on", "--frames", "2330", "--data-dir",
                          (dir / "data").string(), "--report", (dir / "report.json").string()});
     ASSERT_EQ(rc, 0);
     std::string report = ReadFile(dir / "report.json");

@@ -70,17 +70,23 @@ TEST_F(LevelMapTest, TheFirstVisitWithFiveOpenLevelsPutsTheIconAtFive) {
     EXPECT_EQ(OpenMap()->IconLevel(), 5);
 }
 
-// The building takes twelve pauses of 0.1 s; until then the back key does nothing.
-TEST_F(LevelMapTest, TheBackKeyDuringTheBuildingDoesNothing) {
-    engine.scenes().LoadNow(SceneNames::LEVEL_SELECT);
-    Steps(3);
-    ASSERT_FALSE(LevelSelectController::FinishedSetup);
-    platform().BackDown();
-    engine.Step();
-    platform().BackUp();
-    Steps(2);
-    EXPECT_EQ(Scene(), SceneNames::LEVEL_SELECT);
-    EXPECT_TRUE(StepUntil([] { return LevelSelectController::FinishedSetup; }, 120));
+// Until the map is built and shown (the loading picture covers it meanwhile) the back key does
+// nothing, in the very first frame as well as while the map shows through its cover.
+TEST_F(LevelMapTest, TheBackKeyBeforeTheMapIsShownDoesNothing) {
+    for (int frames : {0, 1, 3}) {
+        SCOPED_TRACE(frames);
+        BranchPairSetup::ResetAllValue();
+        engine.scenes().LoadNow(SceneNames::LEVEL_SELECT);
+        Steps(frames);
+        LevelSelectController* map = Registered<LevelSelectController>::Get();
+        ASSERT_TRUE(map && !map->MapShown());
+        platform().BackDown();
+        engine.Step();
+        platform().BackUp();
+        Steps(2);
+        EXPECT_EQ(Scene(), SceneNames::LEVEL_SELECT);
+        EXPECT_TRUE(StepUntil([] { return Registered<LevelSelectController>::Get()->MapShown(); }, 120));
+    }
 }
 
 // After a win of level 7 and Next, as the game scene leaves the requests: the icon starts at 7,

@@ -51,7 +51,9 @@ TEST_F(SceneFlowTest, TitleToMapAndBackLoadsTheLevelsOnceAndKeepsTheMusic) {
     EXPECT_EQ(BranchPairSetup::BtnCounter, 0);
     EXPECT_TRUE(LoadingSceneController::NeedGraphic);
     ASSERT_TRUE(StepUntil([&] { return Scene() == SceneNames::LEVEL_SELECT; }, 10));
-    ASSERT_TRUE(StepUntil([] { return LevelSelectController::FinishedSetup; }, 200));
+    ASSERT_TRUE(StepUntil(
+        [] { return Registered<LevelSelectController>::Get() && Registered<LevelSelectController>::Get()->MapShown(); },
+        200));
     EXPECT_EQ(Registered<AudioClipManager>::Get()->audioBg.get(), music) << "one player across scenes";
     EXPECT_TRUE(MenuMusicPlaying());
 

@@ -71,16 +71,19 @@ protected:
             ProgressStore::WriteInt(ProgressStore::LevelStarKey(int(i) + 1), stars[i]);
         ProgressStore::Commit();
     }
-    // Opens the map, reset as every way into it resets it, and steps until it is built and positioned.
+    // Opens the map, reset as every way into it resets it, and steps until it is built, positioned
+    // and shown, and then one frame more: the first frame of the shown map, where a walk to a newly
+    // opened level starts.
     LevelSelectController* OpenMap() {
         BranchPairSetup::ResetAllValue();
         engine.scenes().LoadNow(SceneNames::LEVEL_SELECT);
         EXPECT_TRUE(StepUntil(
             [] {
-                return Registered<LevelSelectController>::Get() &&
-                       Registered<LevelSelectController>::Get()->FinishedPositioning;
+                LevelSelectController* map = Registered<LevelSelectController>::Get();
+                return map && map->FinishedPositioning && map->MapShown();
             },
             200));
+        engine.Step();
         return Registered<LevelSelectController>::Get();
     }
     SelectLevel* Button(int level) {
