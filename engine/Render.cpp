@@ -23,7 +23,7 @@ struct Waiting {
     int rowsDone = 0;
     bool ahead = true;
     bool wanted = false;
-    double secondsPerRow = 0;  // measured on its first band; 0 until then
+    double secondsPerRow = 0;  // the slowest of its bands so far, a row; 0 before the first
 };
 // By texture id: in the order the textures were made.
 std::map<TextureId, Waiting>& waiting() {
@@ -50,10 +50,6 @@ void PaintAll(TextureId id) {
     waiting().erase(it);
     PaintRows(id, w, w.height);
 }
-
-// Until the first band of a texture is timed, a guess for the textures of this game (a 128 pixel
-// bubble is painted in about a millisecond).
-constexpr double kGuessSecondsPerPixel = 60e-9;
 
 // Until the game says otherwise (the engine's own tests and tools), a portrait phone screen.
 Vector2 canvasSize{480, 800};
@@ -125,12 +121,16 @@ bool Textures::PaintAhead(double seconds) {
         first = false;
         const TextureId id = next->first;
         Waiting& w = next->second;
-        const double perRow = w.secondsPerRow > 0 ? w.secondsPerRow : kGuessSecondsPerPixel * w.width;
-        // As many rows as fit in what is left of the time, and at least one.
-        const int rows = static_cast<int>(std::clamp(budget / perRow, 1.0, double(w.height - w.rowsDone)));
+        // A first row alone tells how long a row takes; then as many rows as fit in what is left of
+        // the time, at the slowest rate seen so far and with room to spare (rows differ).
+        const int rows =
+            w.secondsPerRow > 0
+                ? static_cast<int>(std::clamp(budget / (2 * w.secondsPerRow), 1.0, double(w.height - w.rowsDone)))
+                : 1;
         const Clock::time_point bandStart = Clock::now();
         const bool whole = PaintRows(id, w, w.rowsDone + rows);
-        w.secondsPerRow = std::chrono::duration<double>(Clock::now() - bandStart).count() / rows;
+        w.secondsPerRow =
+            std::max(w.secondsPerRow, std::chrono::duration<double>(Clock::now() - bandStart).count() / rows);
         if (whole) waiting().erase(id);
     }
 }
