@@ -1,6 +1,7 @@
 // The game scene paints its pictures when they are first shown: the one backdrop of three it
 // shows, no dialog before it opens, nothing under the fade cover in its first frame; and a dialog
-// opened for the first time shows its pictures whole.
+// opened for the first time shows its pictures whole; the frame the window prepares before the
+// first step is the cover alone.
 #include <set>
 #include <string>
 #include <vector>
@@ -99,6 +100,22 @@ TEST_F(PaintedWhenShownTest, TheFirstFrameUnderTheFadeCoverPaintsWhatItHidesFirs
     // A row at a time, as the window's spare time would: the hidden ones come first.
     while (!(Textures::Painted(backdrop) && Textures::Painted(cat))) ASSERT_TRUE(Textures::PaintAhead(1e-12));
     EXPECT_FALSE(Textures::Painted(dragon));
+}
+
+TEST_F(PaintedWhenShownTest, TheFrameMadeBeforeTheFirstStepIsTheCoverAlone) {
+    // As the window makes it, to prepare what it will show first.
+    e.engine->scenes().Register(GameScene::NAME, GameScene::Build);
+    e.engine->scenes().LoadNow(GameScene::NAME);
+    engine::RenderFrame upcoming;
+    e.engine->BuildFrame(upcoming);
+    ASSERT_EQ(upcoming.items.size(), 1u);
+    const engine::DrawItem& cover = upcoming.items[0];
+    EXPECT_EQ(cover.texture, 0);
+    EXPECT_TRUE(cover.screenSpace);
+    EXPECT_EQ(upcoming.vertices.at(cover.firstVertex).color, engine::Color(0.02f, 0.03f, 0.1f, 1));
+    e.platform->Prepare(upcoming);
+    EXPECT_FALSE(Textures::Painted(
+        engine::GameObject::Find("Backdrop")->GetComponent<engine::SpriteRenderer>()->sprite->texture));
 }
 
 }  // namespace
