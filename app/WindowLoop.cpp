@@ -61,8 +61,10 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, const WindowLoo
             step(i + 1 == steps || (options.frames >= 0 && done + 1 >= options.frames));
         double logicEnd = sdl.Now();
         engine::SdlPlatform::PresentResult shownFrame = sdl.Present(engine.lastFrame());
-        // The frame's work without the present, which may be a wait for the display.
-        const double work = logicEnd - now + shownFrame.drawMs / 1000;
+        // The whole pass counts, the present too: the software renderer says it has vsync but does
+        // not wait for it, so the present's time cannot be told from a wait (where it is one, a
+        // pass that waited paints nothing ahead, and its pictures are painted when first shown).
+        const double work = logicEnd - now + (shownFrame.drawMs + shownFrame.presentMs) / 1000;
         const double paintBudget = std::min(kPaintAheadSeconds, pacer.step() - work - kPaintAheadMargin);
         double paintSeconds = 0;
         if (steps > 0 && paintBudget > 0) {

@@ -25,6 +25,9 @@ struct Waiting {
     bool wanted = false;
     double secondsPerRow = 0;  // the slowest of its bands so far, a row; 0 before the first
 };
+// The most rows PaintAhead paints at one go.
+constexpr int kBandRows = 16;
+
 // By texture id: in the order the textures were made.
 std::map<TextureId, Waiting>& waiting() {
     static std::map<TextureId, Waiting> w;
@@ -122,11 +125,11 @@ bool Textures::PaintAhead(double seconds) {
         const TextureId id = next->first;
         Waiting& w = next->second;
         // A first row alone tells how long a row takes; then as many rows as fit in what is left of
-        // the time, at the slowest rate seen so far and with room to spare (rows differ).
+        // the time, at the slowest rate seen so far and with room to spare, in bands of at most
+        // kBandRows: a shape's middle rows cost more than its edge, so the rate is taken again.
+        const double rowsLeft = std::min(kBandRows, w.height - w.rowsDone);
         const int rows =
-            w.secondsPerRow > 0
-                ? static_cast<int>(std::clamp(budget / (2 * w.secondsPerRow), 1.0, double(w.height - w.rowsDone)))
-                : 1;
+            w.secondsPerRow > 0 ? static_cast<int>(std::clamp(budget / (2 * w.secondsPerRow), 1.0, rowsLeft)) : 1;
         const Clock::time_point bandStart = Clock::now();
         const bool whole = PaintRows(id, w, w.rowsDone + rows);
         w.secondsPerRow =
