@@ -1,5 +1,6 @@
 #include "app/WindowLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
+#include "engine/Render.h"
 #include "engine/platform/Process.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
@@ -15,6 +17,12 @@ namespace {
 
 // While hidden, wake now and then to see whether the run should end.
 constexpr int kHiddenWaitMs = 250;
+
+// Pictures not yet painted are painted in a frame's spare time, so that none is painted whole in
+// the frame that first shows it: at most this long a frame, and only while the frame's own work
+// leaves this much of the step untouched.
+constexpr double kPaintAheadSeconds = 0.006;
+constexpr double kPaintAheadMargin = 0.004;
 
 }  // namespace
 
@@ -53,8 +61,20 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, const WindowLoo
             step(i + 1 == steps || (options.frames >= 0 && done + 1 >= options.frames));
         double logicEnd = sdl.Now();
         engine::SdlPlatform::PresentResult shownFrame = sdl.Present(engine.lastFrame());
+        // The whole pass counts, the present too: the software renderer says it has vsync but does
+        // not wait for it, so the present's time cannot be told from a wait (where it is one, a
+        // pass that waited paints nothing ahead, and its pictures are painted when first shown).
+        const double work = logicEnd - now + (shownFrame.drawMs + shownFrame.presentMs) / 1000;
+        const double paintBudget = std::min(kPaintAheadSeconds, pacer.step() - work - kPaintAheadMargin);
+        double paintSeconds = 0;
+        if (steps > 0 && paintBudget > 0) {
+            const double paintStart = sdl.Now();
+            engine::Textures::PaintAhead(paintBudget);
+            paintSeconds = sdl.Now() - paintStart;
+        }
         if (options.stats && steps > 0)
-            options.stats->Add((logicEnd - now) * 1000, shownFrame.drawMs, shownFrame.presentMs, shownFrame.drawn);
+            options.stats->Add((logicEnd - now) * 1000, shownFrame.drawMs, shownFrame.presentMs, shownFrame.drawn,
+                               paintSeconds * 1000);
         if (shownFrame.drawn && !shown) {
             shown = true;
             if (options.firstFrameMs) *options.firstFrameMs = engine::platform::MillisecondsSinceProcessStart();
@@ -63,8 +83,8 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, const WindowLoo
         // sleep until the next step is due.
         // A scene that asks for fewer pictures is drawn once per that many steps, run together.
         if (!sdl.vsync() || !shownFrame.drawn || sdl.Now() - now < 0.001)
-            std::this_thread::sleep_for(
-                std::chrono::duration<double>(pacer.TimeUntilNextStep() + (engine.drawInterval() - 1) * pacer.step()));
+            std::this_thread::sleep_for(std::chrono::duration<double>(
+                std::max(0.0, pacer.TimeUntilNextStep() + (engine.drawInterval() - 1) * pacer.step() - paintSeconds)));
     }
 }
 

@@ -42,38 +42,38 @@ TextureId Art::Bubble(int slot, int size) {
     if (TextureId id = Textures::Find(name)) return id;
 
     const Color base = BubbleColor(slot);
-    const Color deep{base.r * 0.35f, base.g * 0.35f, base.b * 0.45f};
-    // Light from the upper left and a little in front (texture y runs down).
-    const float lx = -0.45f, ly = -0.55f, lz = 0.70f;
-    const float ll = std::sqrt(lx * lx + ly * ly + lz * lz);
-    const float radius = size * 0.5f - 1.0f, centre = size * 0.5f;
+    return Textures::CreatePainted(name, size, size, [base, size](int firstRow, int endRow, uint32_t* rows) {
+        const Color deep{base.r * 0.35f, base.g * 0.35f, base.b * 0.45f};
+        // Light from the upper left and a little in front (texture y runs down).
+        const float lx = -0.45f, ly = -0.55f, lz = 0.70f;
+        const float ll = std::sqrt(lx * lx + ly * ly + lz * lz);
+        const float radius = size * 0.5f - 1.0f, centre = size * 0.5f;
+        for (int y = firstRow; y < endRow; ++y) {
+            uint32_t* row = rows + static_cast<size_t>(y - firstRow) * size;
+            for (int x = 0; x < size; ++x) {
+                float dx = (x + 0.5f - centre) / radius, dy = (y + 0.5f - centre) / radius;
+                float r = std::sqrt(dx * dx + dy * dy);
+                float alpha = Coverage((r - 1.0f) * radius);
+                float rc = std::min(r, 1.0f);
+                float nz = std::sqrt(std::max(0.0f, 1.0f - rc * rc));
+                float nx = r > 1 ? dx / r : dx, ny = r > 1 ? dy / r : dy;
+                float diffuse = std::max(0.0f, (nx * lx + ny * ly + nz * lz) / ll);
 
-    std::vector<uint32_t> px(static_cast<size_t>(size) * size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            float dx = (x + 0.5f - centre) / radius, dy = (y + 0.5f - centre) / radius;
-            float r = std::sqrt(dx * dx + dy * dy);
-            float alpha = Coverage((r - 1.0f) * radius);
-            float rc = std::min(r, 1.0f);
-            float nz = std::sqrt(std::max(0.0f, 1.0f - rc * rc));
-            float nx = r > 1 ? dx / r : dx, ny = r > 1 ? dy / r : dy;
-            float diffuse = std::max(0.0f, (nx * lx + ny * ly + nz * lz) / ll);
-
-            Color c = Mix(deep, base, 0.25f + 0.85f * diffuse);
-            // Reflected light along the lower right rim reads as glass rather than plastic.
-            float rim = Smoothstep(0.70f, 1.0f, rc) * Clamp01(0.6f * (dx + dy) + 0.3f);
-            c = Mix(c, Mix(base, Color::white(), 0.35f), rim * 0.55f);
-            // A darker outline keeps neighbouring bubbles of one colour apart.
-            c = Mix(c, deep, Smoothstep(0.88f, 1.0f, rc) * 0.6f);
-            // Sharp specular spot and a soft window-shaped gloss above it.
-            float hx = dx + 0.36f, hy = dy + 0.42f;
-            float spot = 1.0f - Smoothstep(0.0f, 0.20f, std::sqrt(hx * hx * 1.4f + hy * hy * 2.2f));
-            float gloss = (1.0f - Smoothstep(0.10f, 0.55f, std::sqrt(hx * hx * 0.9f + hy * hy * 1.6f))) * 0.45f;
-            c = Mix(c, Color::white(), Clamp01(spot * 0.95f + gloss));
-            px[static_cast<size_t>(y) * size + x] = Pack(c.r, c.g, c.b, alpha);
+                Color c = Mix(deep, base, 0.25f + 0.85f * diffuse);
+                // Reflected light along the lower right rim reads as glass rather than plastic.
+                float rim = Smoothstep(0.70f, 1.0f, rc) * Clamp01(0.6f * (dx + dy) + 0.3f);
+                c = Mix(c, Mix(base, Color::white(), 0.35f), rim * 0.55f);
+                // A darker outline keeps neighbouring bubbles of one colour apart.
+                c = Mix(c, deep, Smoothstep(0.88f, 1.0f, rc) * 0.6f);
+                // Sharp specular spot and a soft window-shaped gloss above it.
+                float hx = dx + 0.36f, hy = dy + 0.42f;
+                float spot = 1.0f - Smoothstep(0.0f, 0.20f, std::sqrt(hx * hx * 1.4f + hy * hy * 2.2f));
+                float gloss = (1.0f - Smoothstep(0.10f, 0.55f, std::sqrt(hx * hx * 0.9f + hy * hy * 1.6f))) * 0.45f;
+                c = Mix(c, Color::white(), Clamp01(spot * 0.95f + gloss));
+                row[x] = Pack(c.r, c.g, c.b, alpha);
+            }
         }
-    }
-    return Textures::Create(name, size, size, std::move(px));
+    });
 }
 
 engine::SpriteRef Art::BubbleSprite(int slot) {
@@ -87,24 +87,25 @@ engine::SpriteRef Art::BubbleSprite(int slot) {
 
 TextureId Art::Plate(const std::string& name, int width, int height, float radius, Color top, Color bottom, Color rim) {
     if (TextureId id = Textures::Find(name)) return id;
-    std::vector<uint32_t> px(static_cast<size_t>(width) * height);
-    const float hw = width * 0.5f, hh = height * 0.5f;
-    const float rimWidth = std::max(1.5f, height * 0.04f);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            // Signed distance to the rounded rectangle, in pixels.
-            float qx = std::fabs(x + 0.5f - hw) - (hw - radius), qy = std::fabs(y + 0.5f - hh) - (hh - radius);
-            float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-            float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
-            float t = (y + 0.5f) / height;
-            Color c = Mix(top, bottom, t);
-            // A bright band on the upper half gives the plate some relief.
-            c = Mix(c, Color::white(), (1.0f - Smoothstep(0.0f, 0.5f, t)) * 0.18f);
-            c = Mix(c, rim, Coverage(-d - rimWidth));
-            px[static_cast<size_t>(y) * width + x] = Pack(c.r, c.g, c.b, Coverage(d) * top.a);
+    return Textures::CreatePainted(name, width, height, [=](int firstRow, int endRow, uint32_t* rows) {
+        const float hw = width * 0.5f, hh = height * 0.5f;
+        const float rimWidth = std::max(1.5f, height * 0.04f);
+        for (int y = firstRow; y < endRow; ++y) {
+            uint32_t* row = rows + static_cast<size_t>(y - firstRow) * width;
+            for (int x = 0; x < width; ++x) {
+                // Signed distance to the rounded rectangle, in pixels.
+                float qx = std::fabs(x + 0.5f - hw) - (hw - radius), qy = std::fabs(y + 0.5f - hh) - (hh - radius);
+                float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+                float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+                float t = (y + 0.5f) / height;
+                Color c = Mix(top, bottom, t);
+                // A bright band on the upper half gives the plate some relief.
+                c = Mix(c, Color::white(), (1.0f - Smoothstep(0.0f, 0.5f, t)) * 0.18f);
+                c = Mix(c, rim, Coverage(-d - rimWidth));
+                row[x] = Pack(c.r, c.g, c.b, Coverage(d) * top.a);
+            }
         }
-    }
-    return Textures::Create(name, width, height, std::move(px));
+    });
 }
 
 TextureId Art::Gradient(const std::string& name, Color top, Color bottom, int height) {
@@ -120,12 +121,12 @@ TextureId Art::Gradient(const std::string& name, Color top, Color bottom, int he
 TextureId Art::Glow(int size) {
     std::string name = "glow_" + std::to_string(size);
     if (TextureId id = Textures::Find(name)) return id;
-    std::vector<uint32_t> px(static_cast<size_t>(size) * size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
-            float a = 1.0f - Smoothstep(0.0f, 1.0f, std::sqrt(dx * dx + dy * dy));
-            px[static_cast<size_t>(y) * size + x] = Pack(1, 1, 1, a * a);
-        }
-    return Textures::Create(name, size, size, std::move(px));
+    return Textures::CreatePainted(name, size, size, [size](int firstRow, int endRow, uint32_t* rows) {
+        for (int y = firstRow; y < endRow; ++y)
+            for (int x = 0; x < size; ++x) {
+                float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
+                float a = 1.0f - Smoothstep(0.0f, 1.0f, std::sqrt(dx * dx + dy * dy));
+                rows[static_cast<size_t>(y - firstRow) * size + x] = Pack(1, 1, 1, a * a);
+            }
+    });
 }

@@ -1,5 +1,5 @@
 // Procedural pictures: shaded bubbles in six colours, rounded button plates and gradients, drawn
-// into engine textures once at start-up (no image files needed).
+// into engine textures (no image files needed). The larger ones are painted when first needed.
 #pragma once
 #include <string>
 

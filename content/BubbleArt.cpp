@@ -105,26 +105,26 @@ std::map<std::string, SpriteRef>& Cache() {
     return cache;
 }
 
-SpriteRef Make(const std::string& name, int w, int h, float pixelsPerUnit, const std::function<void(Painter&)>& paint,
-               Vector2 pivot = {0.5f, 0.5f}) {
+// Painted when first drawn (or ahead, in a frame's spare time); paintAhead false for a picture
+// that may not be shown at all.
+SpriteRef Make(const std::string& name, int w, int h, float pixelsPerUnit, Painter::Picture paint,
+               Vector2 pivot = {0.5f, 0.5f}, bool paintAhead = true) {
     auto& cache = Cache();
     // The texture table may have been cleared since (a new engine): then paint again.
     if (auto it = cache.find(name); it != cache.end()) {
-        const engine::TextureData* tex = engine::Textures::Get(it->second->texture);
+        const engine::TextureData* tex = engine::Textures::Info(it->second->texture);
         if (tex && tex->name == name) return it->second;
     }
-    Painter cv(w, h);
-    paint(cv);
-    engine::TextureId tex = cv.Make(name);
+    engine::TextureId tex = Painter::Later(name, w, h, std::move(paint), paintAhead);
     auto sprite = engine::Sprite::FromTexture(tex, pixelsPerUnit, pivot);
     sprite->name = name;
     cache[name] = sprite;
     return sprite;
 }
 
-SpriteRef MakeBubble(const std::string& name, const std::function<void(Painter&)>& paint) {
+SpriteRef MakeBubble(const std::string& name, Painter::Picture paint) {
     return Make(name, BubbleArt::BUBBLE_PIXELS, BubbleArt::BUBBLE_PIXELS,
-                BubbleArt::BUBBLE_PIXELS / BubbleArt::BUBBLE_UNITS, paint);
+                BubbleArt::BUBBLE_PIXELS / BubbleArt::BUBBLE_UNITS, std::move(paint));
 }
 
 const Color kSlots[6] = {
@@ -440,24 +440,28 @@ SpriteRef BubbleArt::Backdrop(int variant) {
     };
     const Mood m = moods[std::clamp(variant, 0, BACKDROPS - 1)];
     std::string name = variant == 0 ? "backdrop" : "backdrop_" + std::to_string(variant);
-    return Make(name, 240, 400, 400 / 7.5f, [m](Painter& cv) {
-        cv.Fill([](Vector2) { return -1.0f; },
-                [m](Vector2 p) {
-                    float t = (p.y + 1) * 0.5f;
-                    Color c = Mix(m.low, m.high, t);
-                    // A soft glow behind the launcher and faint rays from the top.
-                    float glow = std::exp(-((p.x * p.x) * 3.0f + (p.y + 0.8f) * (p.y + 0.8f) * 4.0f));
-                    c = Mix(c, m.glow, 0.45f * glow);
-                    float ray = 0.5f + 0.5f * std::sin(std::atan2(p.x, 1.6f - p.y) * 14.0f);
-                    return Mix(c, m.ray, 0.05f * ray * t);
-                });
-        // Small rising bubbles, placed by a fixed pattern so the backdrop is the same every run.
-        for (int i = 0; i < 22; ++i) {
-            float x = (std::fmod(i * 0.618034f * 7.0f, 2.0f) - 1.0f) * 0.56f;
-            float y = std::fmod(i * 0.414214f * 5.0f, 2.0f) - 1.0f;
-            float r = 0.012f + 0.01f * float(i % 4);
-            cv.Fill(RingShape({x, y}, r, 0.0035f), Color(1, 1, 1, 0.18f));
-            cv.Fill(Circle({x - r * 0.35f, y + r * 0.35f}, r * 0.25f), Color(1, 1, 1, 0.22f));
-        }
-    });
+    // One of the three is shown in a game: each is painted only once it is seen.
+    return Make(
+        name, 240, 400, 400 / 7.5f,
+        [m](Painter& cv) {
+            cv.Fill([](Vector2) { return -1.0f; },
+                    [m](Vector2 p) {
+                        float t = (p.y + 1) * 0.5f;
+                        Color c = Mix(m.low, m.high, t);
+                        // A soft glow behind the launcher and faint rays from the top.
+                        float glow = std::exp(-((p.x * p.x) * 3.0f + (p.y + 0.8f) * (p.y + 0.8f) * 4.0f));
+                        c = Mix(c, m.glow, 0.45f * glow);
+                        float ray = 0.5f + 0.5f * std::sin(std::atan2(p.x, 1.6f - p.y) * 14.0f);
+                        return Mix(c, m.ray, 0.05f * ray * t);
+                    });
+            // Small rising bubbles, placed by a fixed pattern so the backdrop is the same every run.
+            for (int i = 0; i < 22; ++i) {
+                float x = (std::fmod(i * 0.618034f * 7.0f, 2.0f) - 1.0f) * 0.56f;
+                float y = std::fmod(i * 0.414214f * 5.0f, 2.0f) - 1.0f;
+                float r = 0.012f + 0.01f * float(i % 4);
+                cv.Fill(RingShape({x, y}, r, 0.0035f), Color(1, 1, 1, 0.18f));
+                cv.Fill(Circle({x - r * 0.35f, y + r * 0.35f}, r * 0.25f), Color(1, 1, 1, 0.22f));
+            }
+        },
+        {0.5f, 0.5f}, /*paintAhead=*/false);
 }

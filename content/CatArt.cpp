@@ -30,7 +30,8 @@ const Color kEye{0.12f, 0.16f, 0.14f};
 using P = Painter;
 
 // Fills a shape with an outline of the given width around it, and a soft light from the upper left.
-void Outlined(Painter& p, const Painter::Sdf& sdf, Color fill, float line = 0.07f) {
+template <class Sdf>
+void Outlined(Painter& p, const Sdf& sdf, Color fill, float line = 0.07f) {
     p.Fill([&](Vector2 q) { return sdf(q) - line; }, kLine);
     p.Fill(sdf, [&](Vector2 q) {
         float light = std::clamp(0.55f + 0.25f * q.y - 0.12f * q.x, 0.0f, 1.0f);
@@ -39,125 +40,153 @@ void Outlined(Painter& p, const Painter::Sdf& sdf, Color fill, float line = 0.07
 }
 
 engine::SpriteRef Head() {
-    Painter p(128, 128);
-    auto ears = [](Vector2 q) {
-        return std::min(P::Triangle(q, {-0.82f, 0.05f}, {-0.62f, 0.95f}, {-0.12f, 0.5f}),
-                        P::Triangle(q, {0.82f, 0.05f}, {0.62f, 0.95f}, {0.12f, 0.5f}));
-    };
-    Outlined(p, ears, kFur);
-    p.Fill(
-        [](Vector2 q) {
-            return std::min(P::Triangle(q, {-0.68f, 0.18f}, {-0.6f, 0.78f}, {-0.28f, 0.48f}),
-                            P::Triangle(q, {0.68f, 0.18f}, {0.6f, 0.78f}, {0.28f, 0.48f}));
-        },
-        kPink);
-    auto face = [](Vector2 q) { return P::Ellipse(q, {0, -0.08f}, {0.86f, 0.7f}); };
-    Outlined(p, face, kFur);
-    // Forehead stripes.
-    for (float x : {-0.2f, 0.0f, 0.2f})
-        p.Fill([x](Vector2 q) { return P::Segment(q, {x, 0.58f}, {x * 0.8f, 0.36f}, 0.08f); }, kFurDark);
-    for (float s : {-1.0f, 1.0f})
-        p.Fill([s](Vector2 q) { return P::Segment(q, {s * 0.84f, -0.05f}, {s * 0.62f, -0.02f}, 0.07f); }, kFurDark);
-    p.Fill([](Vector2 q) { return P::Ellipse(q, {0, -0.4f}, {0.44f, 0.28f}); }, kCream);
-    for (float s : {-1.0f, 1.0f})
-        p.Fill([s](Vector2 q) { return P::Circle(q, {s * 0.52f, -0.3f}, 0.13f); }, Color(1.0f, 0.5f, 0.55f, 0.45f));
-    p.Fill([](Vector2 q) { return P::Triangle(q, {-0.09f, -0.2f}, {0.09f, -0.2f}, {0, -0.31f}) - 0.02f; }, kPink);
-    for (float s : {-1.0f, 1.0f}) {
-        p.Fill([s](Vector2 q) { return P::Segment(q, {0, -0.32f}, {s * 0.13f, -0.43f}, 0.035f); }, kLine);
-        for (float dy : {-0.04f, 0.06f})
+    return Painter::LaterSprite(
+        "cat_head", 128, 128,
+        [](Painter& p) {
+            auto ears = [](Vector2 q) {
+                return std::min(P::Triangle(q, {-0.82f, 0.05f}, {-0.62f, 0.95f}, {-0.12f, 0.5f}),
+                                P::Triangle(q, {0.82f, 0.05f}, {0.62f, 0.95f}, {0.12f, 0.5f}));
+            };
+            Outlined(p, ears, kFur);
             p.Fill(
-                [s, dy](Vector2 q) {
-                    return P::Segment(q, {s * 0.38f, -0.32f + dy * 0.5f}, {s * 0.98f, -0.28f + dy * 2}, 0.022f);
+                [](Vector2 q) {
+                    return std::min(P::Triangle(q, {-0.68f, 0.18f}, {-0.6f, 0.78f}, {-0.28f, 0.48f}),
+                                    P::Triangle(q, {0.68f, 0.18f}, {0.6f, 0.78f}, {0.28f, 0.48f}));
                 },
-                Color(0.3f, 0.2f, 0.15f, 0.8f));
-    }
-    return p.Sprite("cat_head", PPU);
+                kPink);
+            auto face = [](Vector2 q) { return P::Ellipse(q, {0, -0.08f}, {0.86f, 0.7f}); };
+            Outlined(p, face, kFur);
+            // Forehead stripes.
+            for (float x : {-0.2f, 0.0f, 0.2f})
+                p.Fill([x](Vector2 q) { return P::Segment(q, {x, 0.58f}, {x * 0.8f, 0.36f}, 0.08f); }, kFurDark);
+            for (float s : {-1.0f, 1.0f})
+                p.Fill(
+                    [s](Vector2 q) {
+                        return P::Segment(q, {s * 0.84f, -0.05f}, {s * 0.62f, -0.02f}, 0.07f);
+                    },
+                    kFurDark);
+            p.Fill([](Vector2 q) { return P::Ellipse(q, {0, -0.4f}, {0.44f, 0.28f}); }, kCream);
+            for (float s : {-1.0f, 1.0f})
+                p.Fill(
+                    [s](Vector2 q) {
+                        return P::Circle(q, {s * 0.52f, -0.3f}, 0.13f);
+                    },
+                    Color(1.0f, 0.5f, 0.55f, 0.45f));
+            p.Fill(
+                [](Vector2 q) {
+                    return P::Triangle(q, {-0.09f, -0.2f}, {0.09f, -0.2f}, {0, -0.31f}) - 0.02f;
+                },
+                kPink);
+            for (float s : {-1.0f, 1.0f}) {
+                p.Fill([s](Vector2 q) { return P::Segment(q, {0, -0.32f}, {s * 0.13f, -0.43f}, 0.035f); }, kLine);
+                for (float dy : {-0.04f, 0.06f})
+                    p.Fill(
+                        [s, dy](Vector2 q) {
+                            return P::Segment(q, {s * 0.38f, -0.32f + dy * 0.5f}, {s * 0.98f, -0.28f + dy * 2}, 0.022f);
+                        },
+                        Color(0.3f, 0.2f, 0.15f, 0.8f));
+            }
+        },
+        PPU);
 }
 
 // The three pairs of eyes: open, happy arcs, closed and sad.
 engine::SpriteRef Eyes(int kind) {
-    Painter p(128, 128);
-    for (float s : {-1.0f, 1.0f}) {
-        Vector2 c{s * 0.36f, 0.02f};
-        if (kind == 0) {
-            p.Fill([c](Vector2 q) { return P::Ellipse(q, c, {0.15f, 0.2f}); }, kEye);
-            p.Fill([c](Vector2 q) { return P::Circle(q, c + Vector2(0.05f, 0.08f), 0.055f); }, Color::white());
-            p.Fill([c](Vector2 q) { return P::Circle(q, c + Vector2(-0.05f, -0.07f), 0.025f); }, Color::white());
-        } else if (kind == 1) {
-            p.Fill(
-                [c](Vector2 q) {
-                    return std::min(P::Segment(q, c + Vector2(-0.14f, -0.04f), c + Vector2(0, 0.1f), 0.07f),
-                                    P::Segment(q, c + Vector2(0, 0.1f), c + Vector2(0.14f, -0.04f), 0.07f));
-                },
-                kEye);
-        } else {
-            p.Fill(
-                [c, s](Vector2 q) {
-                    return P::Segment(q, c + Vector2(-0.14f, 0.02f * s), c + Vector2(0.14f, -0.02f * s), 0.06f);
-                },
-                kEye);
-            p.Fill(
-                [c, s](Vector2 q) {
-                    return P::Segment(q, c + Vector2(-0.16f * s, 0.2f), c + Vector2(0.1f * s, 0.26f), 0.05f);
-                },
-                kLine);
-        }
-    }
-    return p.Sprite("cat_eyes" + std::to_string(kind), PPU);
+    return Painter::LaterSprite(
+        "cat_eyes" + std::to_string(kind), 128, 128,
+        [kind](Painter& p) {
+            for (float s : {-1.0f, 1.0f}) {
+                Vector2 c{s * 0.36f, 0.02f};
+                if (kind == 0) {
+                    p.Fill([c](Vector2 q) { return P::Ellipse(q, c, {0.15f, 0.2f}); }, kEye);
+                    p.Fill([c](Vector2 q) { return P::Circle(q, c + Vector2(0.05f, 0.08f), 0.055f); }, Color::white());
+                    p.Fill([c](Vector2 q) { return P::Circle(q, c + Vector2(-0.05f, -0.07f), 0.025f); },
+                           Color::white());
+                } else if (kind == 1) {
+                    p.Fill(
+                        [c](Vector2 q) {
+                            return std::min(P::Segment(q, c + Vector2(-0.14f, -0.04f), c + Vector2(0, 0.1f), 0.07f),
+                                            P::Segment(q, c + Vector2(0, 0.1f), c + Vector2(0.14f, -0.04f), 0.07f));
+                        },
+                        kEye);
+                } else {
+                    p.Fill(
+                        [c, s](Vector2 q) {
+                            return P::Segment(q, c + Vector2(-0.14f, 0.02f * s), c + Vector2(0.14f, -0.02f * s), 0.06f);
+                        },
+                        kEye);
+                    p.Fill(
+                        [c, s](Vector2 q) {
+                            return P::Segment(q, c + Vector2(-0.16f * s, 0.2f), c + Vector2(0.1f * s, 0.26f), 0.05f);
+                        },
+                        kLine);
+                }
+            }
+        },
+        PPU);
 }
 
 engine::SpriteRef Body() {
-    Painter p(128, 128);
-    auto body = [](Vector2 q) {
-        return std::min(P::Ellipse(q, {0, -0.28f}, {0.74f, 0.68f}), P::Ellipse(q, {0, 0.3f}, {0.46f, 0.55f}));
-    };
-    Outlined(p, body, kFur);
-    for (float s : {-1.0f, 1.0f})
-        for (float y : {-0.05f, -0.3f})
-            p.Fill(
-                [s, y](Vector2 q) {
-                    return P::Segment(q, {s * 0.72f, y}, {s * 0.45f, y + 0.08f}, 0.09f);
-                },
-                kFurDark);
-    p.Fill([](Vector2 q) { return P::Ellipse(q, {0, -0.3f}, {0.38f, 0.52f}); }, kCream);
-    for (float s : {-1.0f, 1.0f}) {
-        auto foot = [s](Vector2 q) { return P::Ellipse(q, {s * 0.36f, -0.86f}, {0.26f, 0.13f}); };
-        Outlined(p, foot, kCream, 0.05f);
-        for (float dx : {-0.07f, 0.07f})
-            p.Fill(
-                [s, dx](Vector2 q) {
-                    return P::Segment(q, {s * 0.36f + dx, -0.92f}, {s * 0.36f + dx, -0.82f}, 0.025f);
-                },
-                kLine);
-    }
-    return p.Sprite("cat_body", PPU);
+    return Painter::LaterSprite(
+        "cat_body", 128, 128,
+        [](Painter& p) {
+            auto body = [](Vector2 q) {
+                return std::min(P::Ellipse(q, {0, -0.28f}, {0.74f, 0.68f}), P::Ellipse(q, {0, 0.3f}, {0.46f, 0.55f}));
+            };
+            Outlined(p, body, kFur);
+            for (float s : {-1.0f, 1.0f})
+                for (float y : {-0.05f, -0.3f})
+                    p.Fill(
+                        [s, y](Vector2 q) {
+                            return P::Segment(q, {s * 0.72f, y}, {s * 0.45f, y + 0.08f}, 0.09f);
+                        },
+                        kFurDark);
+            p.Fill([](Vector2 q) { return P::Ellipse(q, {0, -0.3f}, {0.38f, 0.52f}); }, kCream);
+            for (float s : {-1.0f, 1.0f}) {
+                auto foot = [s](Vector2 q) { return P::Ellipse(q, {s * 0.36f, -0.86f}, {0.26f, 0.13f}); };
+                Outlined(p, foot, kCream, 0.05f);
+                for (float dx : {-0.07f, 0.07f})
+                    p.Fill(
+                        [s, dx](Vector2 q) {
+                            return P::Segment(q, {s * 0.36f + dx, -0.92f}, {s * 0.36f + dx, -0.82f}, 0.025f);
+                        },
+                        kLine);
+            }
+        },
+        PPU);
 }
 
 // The tail grows from the bottom of its picture (the pivot), curling up to the right.
 engine::SpriteRef Tail() {
-    Painter p(96, 128);
-    Vector2 pts[6] = {{-0.3f, -0.95f}, {0.05f, -0.75f}, {0.35f, -0.4f}, {0.42f, 0.05f}, {0.3f, 0.45f}, {0.05f, 0.7f}};
-    auto tail = [pts](Vector2 q) {
-        float d = 1e9f;
-        for (int i = 0; i < 5; ++i) d = std::min(d, P::Segment(q, pts[i], pts[i + 1], 0.3f - i * 0.02f));
-        return d;
-    };
-    Outlined(p, tail, kFur, 0.06f);
-    for (int i = 1; i < 5; ++i) {
-        Vector2 c = pts[i], dir = (pts[i + 1] - pts[i - 1]).normalized(), n{-dir.y, dir.x};
-        p.Fill([c, n](Vector2 q) { return P::Segment(q, c - n * 0.14f, c + n * 0.14f, 0.07f); }, kFurDark);
-    }
-    p.Fill([](Vector2 q) { return P::Circle(q, {0.05f, 0.7f}, 0.12f); }, kCream);
-    return p.Sprite("cat_tail", PPU, {0.3f, 0.05f});
+    return Painter::LaterSprite(
+        "cat_tail", 96, 128,
+        [](Painter& p) {
+            Vector2 pts[6] = {{-0.3f, -0.95f}, {0.05f, -0.75f}, {0.35f, -0.4f},
+                              {0.42f, 0.05f},  {0.3f, 0.45f},   {0.05f, 0.7f}};
+            auto tail = [pts](Vector2 q) {
+                float d = 1e9f;
+                for (int i = 0; i < 5; ++i) d = std::min(d, P::Segment(q, pts[i], pts[i + 1], 0.3f - i * 0.02f));
+                return d;
+            };
+            Outlined(p, tail, kFur, 0.06f);
+            for (int i = 1; i < 5; ++i) {
+                Vector2 c = pts[i], dir = (pts[i + 1] - pts[i - 1]).normalized(), n{-dir.y, dir.x};
+                p.Fill([c, n](Vector2 q) { return P::Segment(q, c - n * 0.14f, c + n * 0.14f, 0.07f); }, kFurDark);
+            }
+            p.Fill([](Vector2 q) { return P::Circle(q, {0.05f, 0.7f}, 0.12f); }, kCream);
+        },
+        PPU, {0.3f, 0.05f});
 }
 
 // The paw hangs from the shoulder at the top of its picture (the pivot).
 engine::SpriteRef Paw() {
-    Painter p(48, 96);
-    auto arm = [](Vector2 q) { return P::Segment(q, {0, 0.72f}, {0, -0.62f}, 0.34f); };
-    Outlined(p, arm, kFur, 0.06f);
-    p.Fill([](Vector2 q) { return P::Circle(q, {0, -0.62f}, 0.2f); }, kCream);
-    return p.Sprite("cat_paw", PPU, {0.5f, 0.88f});
+    return Painter::LaterSprite("cat_paw", 48, 96,
+                                [](Painter& p) {
+                                    auto arm = [](Vector2 q) { return P::Segment(q, {0, 0.72f}, {0, -0.62f}, 0.34f); };
+                                    Outlined(p, arm, kFur, 0.06f);
+                                    p.Fill([](Vector2 q) { return P::Circle(q, {0, -0.62f}, 0.2f); }, kCream);
+                                },
+                                PPU, {0.5f, 0.88f});
 }
 
 GameObject* Part(GameObject& root, const char* name) {

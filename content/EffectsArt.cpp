@@ -47,20 +47,19 @@ float EaseOut(float u) {
     return 1 - (1 - u) * (1 - u) * (1 - u);
 }
 
-// Colour at a point: y up from -1 to 1, x the same units across (so wider pictures reach past 1).
-using Shader = Painter::Shade;
-
+// shade: the colour at a point, y up from -1 to 1, x the same units across (so wider pictures
+// reach past 1). Taken as it comes, so the painter's loop calls it without a std::function.
+template <class Shader>
 SpriteRef Paint(const std::string& name, int w, int h, float unitsHigh, const Shader& shade,
                 Vector2 pivot = {0.5f, 0.5f}) {
     static std::map<std::string, SpriteRef> cache;
     // The texture table is cleared with each new engine; then the picture is painted again.
     if (auto it = cache.find(name); it != cache.end()) {
-        const engine::TextureData* tex = engine::Textures::Get(it->second->texture);
+        const engine::TextureData* tex = engine::Textures::Info(it->second->texture);
         if (tex && tex->name == name) return it->second;
     }
-    Painter painter(w, h);
-    painter.Supersample(shade);
-    engine::TextureId tex = painter.Make(name);
+    // Painted when first drawn, or ahead in a frame's spare time.
+    engine::TextureId tex = Painter::Later(name, w, h, [shade](Painter& painter) { painter.Supersample(shade); });
     auto sprite = engine::Sprite::FromTexture(tex, float(h) / unitsHigh, pivot);
     sprite->name = name;
     cache[name] = sprite;

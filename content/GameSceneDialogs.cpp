@@ -398,6 +398,9 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     BuildNotEnoughCoinsNotice(root, w, sc);
 
     sc.FadeObject = MakeFadeCover("FadeCanvas", "FadeObject", 40);
+    // Shown from the start, as the controller shows it when it starts: a picture made before the
+    // first frame (the window prepares one) is then the cover alone, not the scene it hides.
+    sc.FadeObject->SetActive(true);
 }
 
 }  // namespace

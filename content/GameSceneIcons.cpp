@@ -1,4 +1,5 @@
-// GameSceneIcons: each icon as shapes laid over one another with the Painter.
+// GameSceneIcons: each icon as shapes laid over one another with the Painter, painted when first
+// needed.
 #include "content/GameSceneIcons.h"
 
 #include <algorithm>
@@ -17,84 +18,86 @@ namespace GameSceneIcons {
 using engine::kPi;
 
 engine::SpriteRef SparkleSprite() {
-    Painter p(128, 128);
-    p.Glow([](Vector2 q) { return Painter::Circle(q, {0, 0}, 0.2f); }, Color(1.0f, 0.9f, 0.4f, 0.9f), 0.75f);
-    for (int i = 0; i < 8; ++i) {
-        float a = i * kPi / 4, len = i % 2 ? 0.55f : 0.95f;
-        p.Fill(
-            [a, len](Vector2 q) {
-                return Painter::Segment(q, {0, 0}, {std::cos(a) * len, std::sin(a) * len}, 0.07f);
-            },
-            Color(1, 1, 0.85f, 0.9f));
-    }
-    return p.Sprite("ui_sparkle");
+    return Painter::LaterSprite("ui_sparkle", 128, 128, [](Painter& p) {
+        p.Glow([](Vector2 q) { return Painter::Circle(q, {0, 0}, 0.2f); }, Color(1.0f, 0.9f, 0.4f, 0.9f), 0.75f);
+        for (int i = 0; i < 8; ++i) {
+            float a = i * kPi / 4, len = i % 2 ? 0.55f : 0.95f;
+            p.Fill(
+                [a, len](Vector2 q) {
+                    return Painter::Segment(q, {0, 0}, {std::cos(a) * len, std::sin(a) * len}, 0.07f);
+                },
+                Color(1, 1, 0.85f, 0.9f));
+        }
+    });
 }
 
 engine::SpriteRef IconSprite(const std::string& name) {
-    Painter p(64, 64);
-    Color w = Color::white();
-    if (name == "pause") {
-        p.Fill([](Vector2 q) { return Painter::Box(q, {-0.3f, 0}, {0.14f, 0.55f}, 0.08f); }, w);
-        p.Fill([](Vector2 q) { return Painter::Box(q, {0.3f, 0}, {0.14f, 0.55f}, 0.08f); }, w);
-    } else if (name == "close") {
-        p.Fill([](Vector2 q) { return Painter::Segment(q, {-0.5f, -0.5f}, {0.5f, 0.5f}, 0.26f); }, w);
-        p.Fill([](Vector2 q) { return Painter::Segment(q, {-0.5f, 0.5f}, {0.5f, -0.5f}, 0.26f); }, w);
-    } else if (name == "bolt") {
-        p.Fill(
-            [](Vector2 q) {
-                return std::min(Painter::Triangle(q, {0.15f, 0.9f}, {-0.5f, -0.1f}, {0.1f, -0.05f}),
-                                Painter::Triangle(q, {-0.15f, -0.9f}, {0.5f, 0.1f}, {-0.1f, 0.05f}));
-            },
-            Color(1.0f, 0.92f, 0.3f));
-    } else if (name == "arrow") {
-        for (float y : {-0.55f, -0.15f, 0.25f}) p.Fill([y](Vector2 q) { return Painter::Circle(q, {0, y}, 0.12f); }, w);
-        p.Fill([](Vector2 q) { return Painter::Triangle(q, {0, 0.95f}, {-0.32f, 0.5f}, {0.32f, 0.5f}); }, w);
-    }
-    return p.Sprite("ui_icon_" + name);
+    return Painter::LaterSprite("ui_icon_" + name, 64, 64, [name](Painter& p) {
+        Color w = Color::white();
+        if (name == "pause") {
+            p.Fill([](Vector2 q) { return Painter::Box(q, {-0.3f, 0}, {0.14f, 0.55f}, 0.08f); }, w);
+            p.Fill([](Vector2 q) { return Painter::Box(q, {0.3f, 0}, {0.14f, 0.55f}, 0.08f); }, w);
+        } else if (name == "close") {
+            p.Fill([](Vector2 q) { return Painter::Segment(q, {-0.5f, -0.5f}, {0.5f, 0.5f}, 0.26f); }, w);
+            p.Fill([](Vector2 q) { return Painter::Segment(q, {-0.5f, 0.5f}, {0.5f, -0.5f}, 0.26f); }, w);
+        } else if (name == "bolt") {
+            p.Fill(
+                [](Vector2 q) {
+                    return std::min(Painter::Triangle(q, {0.15f, 0.9f}, {-0.5f, -0.1f}, {0.1f, -0.05f}),
+                                    Painter::Triangle(q, {-0.15f, -0.9f}, {0.5f, 0.1f}, {-0.1f, 0.05f}));
+                },
+                Color(1.0f, 0.92f, 0.3f));
+        } else if (name == "arrow") {
+            for (float y : {-0.55f, -0.15f, 0.25f})
+                p.Fill([y](Vector2 q) { return Painter::Circle(q, {0, y}, 0.12f); }, w);
+            p.Fill([](Vector2 q) { return Painter::Triangle(q, {0, 0.95f}, {-0.32f, 0.5f}, {0.32f, 0.5f}); }, w);
+        }
+    });
 }
 
 engine::SpriteRef AudioIconSprite(bool music, bool on) {
-    Painter p(72, 72);
-    Color ink = on ? Color::white() : Color(0.8f, 0.8f, 0.88f);
-    if (music) {
-        p.Fill(
-            [](Vector2 q) {
-                return std::min({Painter::Ellipse(q, {-0.42f, -0.52f}, {0.25f, 0.19f}),
-                                 Painter::Ellipse(q, {0.42f, -0.36f}, {0.25f, 0.19f}),
-                                 Painter::Segment(q, {-0.2f, -0.5f}, {-0.2f, 0.6f}, 0.13f),
-                                 Painter::Segment(q, {0.64f, -0.34f}, {0.64f, 0.76f}, 0.13f),
-                                 Painter::Segment(q, {-0.2f, 0.56f}, {0.64f, 0.72f}, 0.26f)});
-            },
-            ink);
-    } else {
-        p.Fill(
-            [](Vector2 q) {
-                return std::min({Painter::Box(q, {-0.52f, 0}, {0.17f, 0.22f}, 0.04f),
-                                 Painter::Triangle(q, {-0.5f, 0}, {0.02f, 0.62f}, {0.02f, -0.62f})});
-            },
-            ink);
-        if (on)
-            for (float r : {0.32f, 0.58f})
-                p.Fill(
-                    [r](Vector2 q) {
-                        float ring = std::abs(Painter::Circle(q, {0.02f, 0}, r)) - 0.06f;
-                        return std::max(ring, std::abs(q.y) - (q.x - 0.02f) * 1.1f);
-                    },
-                    ink);
-    }
-    if (!on) {
-        p.Fill(
-            [](Vector2 q) {
-                return Painter::Segment(q, {-0.72f, 0.72f}, {0.72f, -0.72f}, 0.3f);
-            },
-            Color(0.45f, 0.05f, 0.08f));
-        p.Fill(
-            [](Vector2 q) {
-                return Painter::Segment(q, {-0.72f, 0.72f}, {0.72f, -0.72f}, 0.18f);
-            },
-            Color(1.0f, 0.3f, 0.28f));
-    }
-    return p.Sprite(std::string("ui_icon_") + (music ? "music_" : "sound_") + (on ? "on" : "off"));
+    const std::string name = std::string("ui_icon_") + (music ? "music_" : "sound_") + (on ? "on" : "off");
+    return Painter::LaterSprite(name, 72, 72, [music, on](Painter& p) {
+        Color ink = on ? Color::white() : Color(0.8f, 0.8f, 0.88f);
+        if (music) {
+            p.Fill(
+                [](Vector2 q) {
+                    return std::min({Painter::Ellipse(q, {-0.42f, -0.52f}, {0.25f, 0.19f}),
+                                     Painter::Ellipse(q, {0.42f, -0.36f}, {0.25f, 0.19f}),
+                                     Painter::Segment(q, {-0.2f, -0.5f}, {-0.2f, 0.6f}, 0.13f),
+                                     Painter::Segment(q, {0.64f, -0.34f}, {0.64f, 0.76f}, 0.13f),
+                                     Painter::Segment(q, {-0.2f, 0.56f}, {0.64f, 0.72f}, 0.26f)});
+                },
+                ink);
+        } else {
+            p.Fill(
+                [](Vector2 q) {
+                    return std::min({Painter::Box(q, {-0.52f, 0}, {0.17f, 0.22f}, 0.04f),
+                                     Painter::Triangle(q, {-0.5f, 0}, {0.02f, 0.62f}, {0.02f, -0.62f})});
+                },
+                ink);
+            if (on)
+                for (float r : {0.32f, 0.58f})
+                    p.Fill(
+                        [r](Vector2 q) {
+                            float ring = std::abs(Painter::Circle(q, {0.02f, 0}, r)) - 0.06f;
+                            return std::max(ring, std::abs(q.y) - (q.x - 0.02f) * 1.1f);
+                        },
+                        ink);
+        }
+        if (!on) {
+            p.Fill(
+                [](Vector2 q) {
+                    return Painter::Segment(q, {-0.72f, 0.72f}, {0.72f, -0.72f}, 0.3f);
+                },
+                Color(0.45f, 0.05f, 0.08f));
+            p.Fill(
+                [](Vector2 q) {
+                    return Painter::Segment(q, {-0.72f, 0.72f}, {0.72f, -0.72f}, 0.18f);
+                },
+                Color(1.0f, 0.3f, 0.28f));
+        }
+    });
 }
 
 void ShotsIcon(engine::RectTransform* icon) {

@@ -16,16 +16,6 @@ float Cross(Vector2 a, Vector2 b) {
 }
 }  // namespace
 
-void Painter::Over(Color& dst, Color src, float cover) {
-    const float a = Clamp01(src.a * cover);
-    if (a <= 0) return;
-    const float out = a + dst.a * (1 - a);
-    dst.r = (src.r * a + dst.r * dst.a * (1 - a)) / out;
-    dst.g = (src.g * a + dst.g * dst.a * (1 - a)) / out;
-    dst.b = (src.b * a + dst.b * dst.a * (1 - a)) / out;
-    dst.a = out;
-}
-
 uint32_t Painter::Argb(Color c) {
     // lround without the library call (every pixel of every picture comes through here): a float
     // of 0..255 plus a half is exact in a double, so cutting it rounds halves up as lround does.
@@ -36,57 +26,46 @@ uint32_t Painter::Argb(Color c) {
     return (b(c.a) << 24) | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
 }
 
-Painter::Painter(int width, int height) : w_(width), h_(height), px_(size_t(width) * height, Color(0, 0, 0, 0)) {}
+Painter::Painter(int width, int height) : Painter(width, height, 0, height) {}
 
-void Painter::Fill(const Sdf& sdf, const Shade& shade) {
-    const float pixel = 2.0f / float(h_);
-    const float aspect = float(w_) / float(h_);
-    for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x) {
-            Vector2 p{((x + 0.5f) / w_ * 2 - 1) * aspect, 1 - (y + 0.5f) / h_ * 2};
-            float d = sdf(p);
-            if (d > pixel) continue;
-            Over(px_[size_t(y) * w_ + x], shade(p), Clamp01(0.5f - d / pixel));
-        }
-}
+Painter::Painter(int width, int height, int firstRow, int endRow)
+    : w_(width),
+      h_(height),
+      firstRow_(firstRow),
+      endRow_(endRow),
+      aspect_(float(width) / float(height)),
+      px_(size_t(width) * size_t(std::max(0, endRow - firstRow)), Color(0, 0, 0, 0)) {}
 
-void Painter::Fill(const Sdf& sdf, Color c) {
-    Fill(sdf, [c](Vector2) { return c; });
-}
-
-void Painter::Glow(const Sdf& sdf, Color c, float spread) {
-    Fill([&](Vector2 p) { return sdf(p) - spread; },
-         [&](Vector2 p) {
-             float t = Clamp01(1 - std::max(0.0f, sdf(p)) / spread);
-             return Color(c.r, c.g, c.b, c.a * t * t);
-         });
-}
-
-void Painter::Supersample(const Shade& shade) {
-    const float aspect = float(w_) / float(h_);
-    for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int s = 0; s < 4; ++s) {
-                float sx = (x + 0.25f + 0.5f * float(s % 2)) / float(w_);
-                float sy = (y + 0.25f + 0.5f * float(s / 2)) / float(h_);
-                Color c = shade({(sx * 2 - 1) * aspect, 1 - sy * 2});
-                float ca = Clamp01(c.a);
-                r += c.r * ca, g += c.g * ca, b += c.b * ca, a += ca;
-            }
-            px_[size_t(y) * w_ + x] = a > 0 ? Color(r / a, g / a, b / a, a / 4) : Color(0, 0, 0, 0);
-        }
+void Painter::Write(uint32_t* out) const {
+    for (size_t i = 0; i < px_.size(); ++i) out[i] = Argb(px_[i]);
 }
 
 engine::TextureId Painter::Make(const std::string& name) const {
     if (engine::TextureId id = engine::Textures::Find(name)) return id;
     std::vector<uint32_t> out(px_.size());
-    for (size_t i = 0; i < px_.size(); ++i) out[i] = Argb(px_[i]);
+    Write(out.data());
     return engine::Textures::Create(name, w_, h_, std::move(out));
 }
 
 engine::SpriteRef Painter::Sprite(const std::string& name, float pixelsPerUnit, Vector2 pivot) const {
     return engine::Sprite::FromTexture(Make(name), pixelsPerUnit, pivot);
+}
+
+engine::TextureId Painter::Later(const std::string& name, int width, int height, Picture paint, bool paintAhead) {
+    if (engine::TextureId id = engine::Textures::Find(name)) return id;
+    return engine::Textures::CreatePainted(
+        name, width, height,
+        [paint = std::move(paint), width, height](int firstRow, int endRow, uint32_t* rows) {
+            Painter band(width, height, firstRow, endRow);
+            paint(band);
+            band.Write(rows);
+        },
+        paintAhead);
+}
+
+engine::SpriteRef Painter::LaterSprite(const std::string& name, int width, int height, Picture paint,
+                                       float pixelsPerUnit, Vector2 pivot, bool paintAhead) {
+    return engine::Sprite::FromTexture(Later(name, width, height, std::move(paint), paintAhead), pixelsPerUnit, pivot);
 }
 
 float Painter::Circle(Vector2 p, Vector2 c, float r) {

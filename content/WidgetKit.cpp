@@ -42,36 +42,40 @@ engine::SpriteRef PlateSprite(const std::string& name, int w, int h, float radiu
 
 engine::SpriteRef CircleSprite(const std::string& name, Color top, Color bottom, Color rim) {
     if (engine::TextureId done = engine::Textures::Find(name)) return engine::Sprite::FromTexture(done);
-    Painter p(96, 96);
-    p.Fill([](Vector2 q) { return Painter::Circle(q, {0, -0.04f}, 0.94f); }, Color(0, 0, 0, 0.3f));
-    p.Fill([](Vector2 q) { return Painter::Circle(q, {0, 0.02f}, 0.92f); }, rim);
-    p.Fill(
-        [](Vector2 q) {
-            return Painter::Circle(q, {0, 0.02f}, 0.8f);
-        },
-        [top, bottom](Vector2 q) { return Color::Lerp(bottom, top, std::clamp(0.5f + q.y * 0.6f, 0.0f, 1.0f)); });
-    p.Fill([](Vector2 q) { return Painter::Ellipse(q, {0, 0.45f}, {0.5f, 0.22f}); }, Color(1, 1, 1, 0.28f));
-    return p.Sprite(name);
+    return Painter::LaterSprite(name, 96, 96, [top, bottom, rim](Painter& p) {
+        p.Fill([](Vector2 q) { return Painter::Circle(q, {0, -0.04f}, 0.94f); }, Color(0, 0, 0, 0.3f));
+        p.Fill([](Vector2 q) { return Painter::Circle(q, {0, 0.02f}, 0.92f); }, rim);
+        p.Fill(
+            [](Vector2 q) {
+                return Painter::Circle(q, {0, 0.02f}, 0.8f);
+            },
+            [top, bottom](Vector2 q) { return Color::Lerp(bottom, top, std::clamp(0.5f + q.y * 0.6f, 0.0f, 1.0f)); });
+        p.Fill([](Vector2 q) { return Painter::Ellipse(q, {0, 0.45f}, {0.5f, 0.22f}); }, Color(1, 1, 1, 0.28f));
+    });
 }
 
 engine::SpriteRef StarSprite(bool lit) {
     if (engine::TextureId done = engine::Textures::Find(lit ? "ui_star_lit" : "ui_star_dim"))
         return engine::Sprite::FromTexture(done);
-    Painter p(96, 96);
-    auto star = [](Vector2 q) { return Painter::Star(q, {0, -0.04f}, 0.9f, 0.42f) + 0.06f; };
-    if (lit) {
-        p.Fill([&](Vector2 q) { return star(q) - 0.1f; }, Color(0.62f, 0.3f, 0.02f));
-        p.Fill(star, [](Vector2 q) {
-            return Color::Lerp(Color(1.0f, 0.62f, 0.05f), Color(1.0f, 0.95f, 0.35f),
-                               std::clamp(0.5f + q.y * 0.6f, 0.0f, 1.0f));
-        });
-        p.Fill([](Vector2 q) { return Painter::Ellipse(q, {-0.18f, 0.28f}, {0.16f, 0.09f}); }, Color(1, 1, 1, 0.7f));
-    } else {
-        p.Fill([&](Vector2 q) { return star(q) - 0.1f; }, Color(0.35f, 0.27f, 0.2f));
-        p.Fill(star, Color(0.62f, 0.55f, 0.48f));
-        p.Fill([&](Vector2 q) { return star(q) + 0.16f; }, Color(0.5f, 0.43f, 0.37f));
-    }
-    return p.Sprite(lit ? "ui_star_lit" : "ui_star_dim");
+    return Painter::LaterSprite(lit ? "ui_star_lit" : "ui_star_dim", 96, 96, [lit](Painter& p) {
+        auto star = [](Vector2 q) { return Painter::Star(q, {0, -0.04f}, 0.9f, 0.42f) + 0.06f; };
+        if (lit) {
+            p.Fill([&](Vector2 q) { return star(q) - 0.1f; }, Color(0.62f, 0.3f, 0.02f));
+            p.Fill(star, [](Vector2 q) {
+                return Color::Lerp(Color(1.0f, 0.62f, 0.05f), Color(1.0f, 0.95f, 0.35f),
+                                   std::clamp(0.5f + q.y * 0.6f, 0.0f, 1.0f));
+            });
+            p.Fill(
+                [](Vector2 q) {
+                    return Painter::Ellipse(q, {-0.18f, 0.28f}, {0.16f, 0.09f});
+                },
+                Color(1, 1, 1, 0.7f));
+        } else {
+            p.Fill([&](Vector2 q) { return star(q) - 0.1f; }, Color(0.35f, 0.27f, 0.2f));
+            p.Fill(star, Color(0.62f, 0.55f, 0.48f));
+            p.Fill([&](Vector2 q) { return star(q) + 0.16f; }, Color(0.5f, 0.43f, 0.37f));
+        }
+    });
 }
 
 RectTransform* Rect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 at,

@@ -365,6 +365,7 @@ void Engine::BuildFrame(RenderFrame& frame) {
         r->Emit(frame);
     }
     frame.Sort();
+    frame.DropCovered();
     current = saved;
 }
 

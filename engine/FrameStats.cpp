@@ -6,11 +6,12 @@
 
 namespace engine {
 
-void FrameStats::Add(double logicMs, double drawMs, double presentMs, bool drawn) {
+void FrameStats::Add(double logicMs, double drawMs, double presentMs, bool drawn, double paintMs) {
     logic_.push_back(logicMs);
     draw_.push_back(drawMs);
     present_.push_back(presentMs);
-    total_.push_back(logicMs + drawMs + presentMs);
+    paint_.push_back(paintMs);
+    total_.push_back(logicMs + drawMs + presentMs + paintMs);
     if (drawn) ++drawn_;
 }
 
@@ -44,7 +45,7 @@ std::vector<FrameStats::Pass> FrameStats::Slowest(size_t count) const {
     std::vector<Pass> slowest;
     for (size_t i = 0; i < count; ++i) {
         long long k = order[i];
-        slowest.push_back({k, logic_[k], draw_[k], present_[k], total_[k]});
+        slowest.push_back({k, logic_[k], draw_[k], present_[k], total_[k], paint_[k]});
     }
     return slowest;
 }
@@ -72,16 +73,18 @@ std::string FrameStats::ToJson(const Process& p) const {
     std::string slowest = "  \"slowest\": [";
     const char* separator = "";
     for (const Pass& pass : Slowest(5)) {
-        char buf[160];
+        char buf[192];
         std::snprintf(buf, sizeof buf,
-                      "%s\n    {\"pass\": %lld, \"ms\": %.3f, \"logic\": %.3f, \"draw\": %.3f, \"present\": %.3f}",
-                      separator, pass.index, pass.totalMs, pass.logicMs, pass.drawMs, pass.presentMs);
+                      "%s\n    {\"pass\": %lld, \"ms\": %.3f, \"logic\": %.3f, \"draw\": %.3f, \"present\": %.3f, "
+                      "\"paint\": %.3f}",
+                      separator, pass.index, pass.totalMs, pass.logicMs, pass.drawMs, pass.presentMs, pass.paintMs);
         slowest += buf;
         separator = ",";
     }
     slowest += "\n  ]";
     return std::string(head) + Json("logic_ms", logic()) + ",\n" + Json("draw_ms", draw()) + ",\n" +
-           Json("present_ms", present()) + ",\n" + Json("frame_ms", total()) + ",\n" + slowest + "\n}\n";
+           Json("present_ms", present()) + ",\n" + Json("paint_ahead_ms", paint()) + ",\n" + Json("frame_ms", total()) +
+           ",\n" + slowest + "\n}\n";
 }
 
 }  // namespace engine

@@ -17,8 +17,9 @@ public:
     };
 
     // One pass of the window loop. logicMs covers every logic step of the pass; a pass whose
-    // picture did not change has drawn = false and no draw or present time.
-    void Add(double logicMs, double drawMs, double presentMs, bool drawn);
+    // picture did not change has drawn = false and no draw or present time. paintMs is the time
+    // it spent painting pictures ahead (engine::Textures::PaintAhead), part of its total.
+    void Add(double logicMs, double drawMs, double presentMs, bool drawn, double paintMs = 0);
     // Counted apart: while the window is hidden the loop only waits for events.
     void AddHiddenWait() { ++hiddenWaits_; }
 
@@ -28,12 +29,13 @@ public:
     Distribution logic() const { return Summarize(logic_); }
     Distribution draw() const { return Summarize(draw_); }
     Distribution present() const { return Summarize(present_); }
+    Distribution paint() const { return Summarize(paint_); }
     Distribution total() const { return Summarize(total_); }
 
     // One pass of the loop as it was added: its number (0 for the first pass) and its times.
     struct Pass {
         long long index = 0;
-        double logicMs = 0, drawMs = 0, presentMs = 0, totalMs = 0;
+        double logicMs = 0, drawMs = 0, presentMs = 0, totalMs = 0, paintMs = 0;
     };
     // The count slowest passes, slowest first: where in a run its worst frames fell.
     std::vector<Pass> Slowest(size_t count) const;
@@ -53,7 +55,7 @@ public:
     std::string ToJson(const Process& process) const;
 
 private:
-    std::vector<double> logic_, draw_, present_, total_;
+    std::vector<double> logic_, draw_, present_, paint_, total_;
     long long drawn_ = 0;
     long long hiddenWaits_ = 0;
 };

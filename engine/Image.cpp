@@ -89,7 +89,7 @@ void Image::Populate(RenderFrame& frame, const RectTransform& rt) {
     TextureId tex = 0;
     if (sprite) {
         tex = sprite->texture;
-        const TextureData* t = Textures::Get(tex);
+        const TextureData* t = Textures::Info(tex);
         float tw = t ? float(t->width) : 1.0f, th = t ? float(t->height) : 1.0f;
         map.uvMin = {sprite->x / tw, sprite->y / th};
         map.uvMax = {(sprite->x + sprite->width) / tw, (sprite->y + sprite->height) / th};

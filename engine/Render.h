@@ -2,6 +2,7 @@
 // in world units (seen through the camera) or in canvas units (CanvasSize(), origin bottom left).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,8 +31,26 @@ struct TextureData {
 class Textures {
 public:
     static TextureId Create(const std::string& name, int width, int height, std::vector<uint32_t> pixels);
+    // Paints rows firstRow..endRow-1 into `rows` (the first pixel of row firstRow, width pixels a
+    // row). It may be asked for the rows in several bands and must give the same pixels each time.
+    using Painting = std::function<void(int firstRow, int endRow, uint32_t* rows)>;
+    // A texture whose pixels are painted when something first needs them (Get), so a picture that
+    // is never shown costs nothing. paintAhead lets PaintAhead paint it in a frame's spare time
+    // before it is shown; without it, only a Get or a Want has it painted.
+    static TextureId CreatePainted(const std::string& name, int width, int height, Painting painting,
+                                   bool paintAhead = true);
     static void Update(TextureId id, std::vector<uint32_t> pixels);
+    // The texture with all of its pixels: what is still to be painted of it is painted now.
     static const TextureData* Get(TextureId id);
+    // Its name, size and version alone: the pixels of a texture not yet painted are empty.
+    static const TextureData* Info(TextureId id);
+    static bool Painted(TextureId id);
+    // Soon to be shown (drawn, under a cover): PaintAhead paints it before the others.
+    static void Want(TextureId id);
+    // Paints the textures still waiting, wanted ones first, then in the order they were made, a
+    // band of rows at a time, until about `seconds` are spent (one band of at least a row when
+    // any time is given). False once none is left waiting that it may paint.
+    static bool PaintAhead(double seconds);
     static TextureId Find(const std::string& name);
     static int Count();
     static void Clear();
@@ -103,6 +122,10 @@ struct RenderFrame {
     DrawItem& AddQuad(const Vector2 corners[4], TextureId tex, Vector2 uv0, Vector2 uv1, Color color);
     DrawItem& AddText(const std::string& text);
     void Sort();
+    // After Sort: leaves out what an opaque plain colour over the whole canvas hides (a fade
+    // cover), so that nothing is drawn, or painted, to be hidden. The hidden items' textures are
+    // wanted (Textures::Want): they are about to be seen, when the cover lifts.
+    void DropCovered();
 
 private:
     // Kept from frame to frame: the last drawing order and a second list to move items into.

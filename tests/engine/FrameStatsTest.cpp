@@ -56,3 +56,16 @@ TEST(FrameStats, CountsFramesOverTheBudgetAndNamesTheSlowest) {
     EXPECT_NE(stats.ToJson({}).find("\"slowest\": [\n    {\"pass\": 2, \"ms\": 20.000"), std::string::npos)
         << stats.ToJson({});
 }
+
+TEST(FrameStats, TimeSpentPaintingAheadIsPartOfItsPass) {
+    FrameStats stats;
+    stats.Add(2, 3, 1, true);
+    stats.Add(2, 3, 1, true, 11);
+    EXPECT_EQ(stats.total().overBudget, 1) << "6 ms of work and 11 of painting miss the frame";
+    EXPECT_DOUBLE_EQ(stats.paint().max, 11);
+    EXPECT_EQ(stats.Slowest(1).at(0).index, 1);
+    EXPECT_DOUBLE_EQ(stats.Slowest(1).at(0).paintMs, 11);
+    const std::string json = stats.ToJson({});
+    EXPECT_NE(json.find("\"paint_ahead_ms\": {\"p50\": 0.000, \"p90\": 11.000"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"present\": 1.000, \"paint\": 11.000}"), std::string::npos) << json;
+}

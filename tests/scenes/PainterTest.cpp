@@ -63,4 +63,36 @@ TEST_F(PainterTest, AnOpaqueShapeCoversItsInsideAndBlendsItsEdge) {
     EXPECT_EQ(px[8 * 16 + 2], 0xFF0000FFu) << "outside";
 }
 
+TEST_F(PainterTest, APicturePaintedLaterBandByBandIsThePicturePaintedAtOnce) {
+    // Shapes, shades, a glow and a supersampled layer over one another, on a picture wider than tall.
+    const Painter::Picture picture = [](Painter& p) {
+        p.Supersample([](Vector2 q) { return Color(0.5f + 0.4f * q.x, 0.3f, 0.5f - 0.4f * q.y, 0.6f + 0.3f * q.y); });
+        p.Fill(
+            [](Vector2 q) {
+                return Painter::Star(q, {0.1f, 0}, 0.8f, 0.35f);
+            },
+            [](Vector2 q) { return Color(1, 0.8f, 0.2f * q.y + 0.3f, 0.9f); });
+        p.Glow([](Vector2 q) { return Painter::Circle(q, {-0.6f, 0.3f}, 0.2f); }, Color(1, 1, 1, 0.8f), 0.4f);
+        p.Fill([](Vector2 q) { return Painter::Segment(q, {-1, -1}, {1, 0.7f}, 0.1f); }, Color(0.1f, 0.2f, 0.9f, 0.7f));
+    };
+    Painter now(37, 23);
+    picture(now);
+    const std::vector<uint32_t> whole = Texture(now, "now").pixels;
+
+    const engine::TextureId later = Painter::Later("later", 37, 23, picture);
+    EXPECT_EQ(engine::Textures::Find("later"), later);
+    EXPECT_FALSE(engine::Textures::Painted(later));
+    // The least time there is paints a row a call: 23 bands.
+    int calls = 0;
+    while (!engine::Textures::Painted(later) && calls < 100) {
+        engine::Textures::PaintAhead(1e-12);
+        ++calls;
+    }
+    EXPECT_EQ(calls, 23);
+    EXPECT_EQ(engine::Textures::Get(later)->pixels, whole);
+    // Made again by name, it is the same texture, not painted again.
+    EXPECT_EQ(Painter::Later("later", 37, 23, [](Painter&) { ADD_FAILURE() << "painted twice"; }), later);
+    engine::Textures::Get(later);
+}
+
 }  // namespace

@@ -319,7 +319,7 @@ void SdlRenderer::PlanFrame(const RenderFrame& frame, const Letterbox& vp) {
     // the view, the surface drawn into, and the list of textures (which a new one may move).
     const View view{0, 0, vp, frame.clearColor, frame.cameraPosition, frame.orthographicSize, frame.canvasSize};
     const int textureCount = Textures::Count();
-    const TextureData* textureStore = textureCount > 0 ? Textures::Get(1) : nullptr;
+    const TextureData* textureStore = textureCount > 0 ? Textures::Info(1) : nullptr;
     const bool reuse = software_ && planned_ && view == plannedView_ && target_ == plannedTarget_ &&
                        textureCount == plannedTextureCount_ && textureStore == plannedTextureStore_;
     plans_.reserve(frame.items.size());
