@@ -3,8 +3,6 @@
 // (from the title's Play, and from the win menu's Next, to the first frame of the fully shown map),
 // and the program's start to the title screen's first drawn frame (the program itself, headless).
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRuns.h"
 #include "content/Scenes.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -28,8 +27,6 @@
 #include "game/scenes/BranchPairSetup.h"
 #include "game/scenes/LevelSelectController.h"
 #include "game/scenes/SceneNames.h"
-
-extern char** environ;
 
 namespace {
 
@@ -149,32 +146,8 @@ BENCHMARK(BM_NextToShownMap)->Unit(benchmark::kMillisecond)->UseManualTime()->It
 // The program from its start until the title screen's first frame is drawn and written: frames 1
 // and 2 are the loading picture, the title is built at the end of frame 2 and drawn in frame 3.
 void BM_StartToTitleFirstFrame(benchmark::State& state) {
-    std::string program = std::string(BR_BINARY_DIR) + "/bubble-rescue";
-    std::vector<std::string> args = {program,
-                                     "--headless",
-                                     "--quiet",
-                                     "--frames",
-                                     "3",
-                                     "--data-dir",
-                                     "/tmp/bubble-rescue-map-bench",
-                                     "--screenshot",
-                                     "/tmp/bubble-rescue-map-bench/title.png"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("cannot start the program");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the program failed");
-            break;
-        }
-    }
+    TimeProgramRuns(state, {"--headless", "--quiet", "--frames", "3", "--data-dir", "/tmp/bubble-rescue-map-bench",
+                            "--screenshot", "/tmp/bubble-rescue-map-bench/title.png"});
 }
 BENCHMARK(BM_StartToTitleFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 

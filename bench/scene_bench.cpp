@@ -5,8 +5,6 @@
 //
 // Pictures are painted once a process, so the journey runs once a process (one iteration).
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRuns.h"
 #include "app/InputScript.h"
 #include "app/WindowLoop.h"
 #include "content/Scenes.h"
@@ -25,8 +24,6 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/scenes/AdSettings.h"
 #include "game/scenes/SceneNames.h"
-
-extern char** environ;
 
 namespace {
 
@@ -108,34 +105,9 @@ BENCHMARK(BM_SceneChangesLongestFrame)->Unit(benchmark::kSecond)->Iterations(1);
 // The program from its start until the first frame of --level 1 is drawn and written: the scene is
 // built before the first frame and drawn in it.
 void BM_StartToLevelFirstPicture(benchmark::State& state) {
-    std::string program = std::string(BR_BINARY_DIR) + "/bubble-rescue";
-    std::vector<std::string> args = {program,
-                                     "--headless",
-                                     "--quiet",
-                                     "--level",
-                                     "1",
-                                     "--frames",
-                                     "1",
-                                     "--data-dir",
-                                     "/tmp/bubble-rescue-scene-bench",
-                                     "--screenshot",
-                                     "/tmp/bubble-rescue-scene-bench/level1.png"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("cannot start the program");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the program failed");
-            break;
-        }
-    }
+    TimeProgramRuns(state,
+                    {"--headless", "--quiet", "--level", "1", "--frames", "1", "--data-dir",
+                     "/tmp/bubble-rescue-scene-bench", "--screenshot", "/tmp/bubble-rescue-scene-bench/level1.png"});
 }
 BENCHMARK(BM_StartToLevelFirstPicture)->Unit(benchmark::kMillisecond)->Iterations(10);
 
