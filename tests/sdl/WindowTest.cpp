@@ -32,6 +32,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Runs a shell command and gives what it printed; its exit status goes to status.
+std::string RunShell(const std::string& cmd, int& status) {
+    std::string out;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    status = pclose(pipe);
+    return out;
+}
+
 constexpr const char* kChildMark = "BR_WINDOW_TEST_CHILD";
 
 // In the parent: runs this very test again under xvfb-run and reports its outcome; returns false.
@@ -55,11 +65,8 @@ bool InOwnDisplay(bool& skipped, const char* screen = "1280x1024x24") {
                       "x=$!; for i in $(seq 200); do [ -s \"$f\" ] && break; sleep 0.05; done; "
                       "DISPLAY=:$(head -n1 \"$f\") \"$@\"; s=$?; kill $x; wait $x; rm -f \"$f\"; exit $s' sh " +
                       self + " --gtest_filter=" + info->test_suite_name() + "." + info->name() + " 2>&1";
-    std::string out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-    int status = pclose(pipe);
+    int status = 0;
+    std::string out = RunShell(cmd, status);
     skipped = out.find("[  SKIPPED ]") != std::string::npos;
     EXPECT_EQ(status, 0) << out;
     return false;
@@ -619,11 +626,9 @@ TEST(GameWindow, TheProgramFitsItsWindowOrTakesThePlayersOrTheCommandLinesSize) 
         if (!settings.empty()) std::ofstream(data / "settings.txt") << settings;
         std::string cmd = std::string(BR_BINARY_DIR) + "/bubble-rescue --frames 5 --data-dir " + data.string() + " " +
                           extra + " 2>&1";
-        std::string out;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-        EXPECT_EQ(pclose(pipe), 0) << out;
+        int status = 0;
+        std::string out = RunShell(cmd, status);
+        EXPECT_EQ(status, 0) << out;
         return out;
     };
     std::string out = run("", "");
@@ -720,11 +725,9 @@ TEST(GameWindow, TheSizeThePlayerGivesTheWindowIsKeptForTheNextStart) {
     auto run = [&](int frames) {
         std::string cmd = std::string(BR_BINARY_DIR) + "/bubble-rescue --frames " + std::to_string(frames) +
                           " --data-dir " + data.string() + " 2>&1";
-        std::string out;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-        EXPECT_EQ(pclose(pipe), 0) << out;
+        int status = 0;
+        std::string out = RunShell(cmd, status);
+        EXPECT_EQ(status, 0) << out;
         return out;
     };
     // The player drags the window to 400 x 700 while the game runs.
