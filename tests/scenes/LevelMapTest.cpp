@@ -301,16 +301,18 @@ std::vector<ScrollInput> ScrollInputs() {
                               p.Wheel(notches);
                           }});
     using engine::Key;
-    for (auto [name, key] : {std::pair{"Up", Key::Up},
-                             {"Down", Key::Down},
-                             {"PageUp", Key::PageUp},
-                             {"PageDown", Key::PageDown},
-                             {"Home", Key::Home},
-                             {"End", Key::End}})
-        inputs.push_back({name, [key](engine::HeadlessPlatform& p) {
+    for (const auto& named : {std::pair{"Up", Key::Up},
+                              {"Down", Key::Down},
+                              {"PageUp", Key::PageUp},
+                              {"PageDown", Key::PageDown},
+                              {"Home", Key::Home},
+                              {"End", Key::End}}) {
+        const Key key = named.second;  // clang 14 cannot capture a structured binding
+        inputs.push_back({named.first, [key](engine::HeadlessPlatform& p) {
                               p.KeyDown(key);
                               p.KeyUp(key);
                           }});
+    }
     return inputs;
 }
 
