@@ -336,6 +336,35 @@ TEST_F(OffscreenRenderTest, AnOpaqueSpriteCopyStillBlendsWhenItFades) {
     }
 }
 
+TEST_F(OffscreenRenderTest, APictureWhollyOutOfViewIsNeitherPaintedNorCopiedUntilItComesIntoView) {
+    // Two pictures painted when first needed, grown so that each is drawn from a resampled copy:
+    // one a pixel inside the top edge, one wholly above it. Brought into view, the second draws
+    // the same pixels as a picture painted at once.
+    OffscreenEngine e;
+    AddCamera();
+    auto red = [](int first, int end, uint32_t* rows) { std::fill(rows, rows + (end - first) * 10, 0xffff0000u); };
+    const TextureId edge = Textures::CreatePainted("edge", 10, 10, red, false);
+    const TextureId above = Textures::CreatePainted("above", 10, 10, red, false);
+    const TextureId now = Textures::Create("now", 10, 10, std::vector<uint32_t>(100, 0xffff0000));
+    // The view's top is at y = 4; a 1.3-unit quad at y = 4.64 keeps one pixel row in view.
+    AddQuad({-1, 4.64f, 0}, {1.3f, 1.3f}, Color::white(), 0, Sprite::FromTexture(edge));
+    SpriteRenderer* late = AddQuad({1, 6, 0}, {1.3f, 1.3f}, Color::white(), 0, Sprite::FromTexture(above));
+    e.StepAndDraw();
+    EXPECT_TRUE(Textures::Painted(edge));
+    EXPECT_TRUE(e.At(140, 0).Near(kRed)) << "the row in view";
+    EXPECT_FALSE(Textures::Painted(above));
+    EXPECT_EQ(e.platform->renderer().sprites()->size(), 1u) << "a copy of the picture in view alone";
+
+    late->transform()->SetLocalPosition({1, 2, 0});
+    e.StepAndDraw();
+    EXPECT_TRUE(Textures::Painted(above));
+    const std::vector<uint32_t> lazily = e.pixels;
+    late->sprite = Sprite::FromTexture(now);
+    e.StepAndDraw();
+    EXPECT_EQ(lazily, e.pixels);
+    EXPECT_TRUE(e.At(340, 200).Near(kRed));
+}
+
 TEST_F(OffscreenRenderTest, FilledImageShowsItsFillAmount) {
     struct Case {
         Image::FillMethod method;
