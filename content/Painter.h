@@ -41,6 +41,10 @@ public:
 
     // The picture as a texture (found by name when it was made before).
     engine::TextureId Make(const std::string& name) const;
+    // The picture as texture pixels, for a texture made elsewhere (by a worker thread's caller).
+    int width() const { return w_; }
+    int height() const { return h_; }
+    std::vector<uint32_t> Pixels() const;
     engine::SpriteRef Sprite(const std::string& name, float pixelsPerUnit = 100.0f,
                              engine::Vector2 pivot = {0.5f, 0.5f}) const;
 
