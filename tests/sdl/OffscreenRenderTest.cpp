@@ -544,6 +544,33 @@ TEST(SpriteResample, GivesThePlainDefinitionsBits) {
     }
 }
 
+TEST(SpriteResample, AWindowSizedCopyMadeBySeveralThreadsHasThePlainDefinitionsBits) {
+    // A map region grown to the window, and a picture shrunk to it: large enough to be shared out
+    // among threads, in row counts that do not divide evenly.
+    engine::TextureData t;
+    t.width = 240;
+    t.height = 410;
+    uint32_t seed = 777;
+    for (int i = 0; i < t.width * t.height; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        uint32_t alpha = i % 7 == 0 ? 0 : i % 5 == 0 ? seed >> 24 : 255;
+        t.pixels.push_back(alpha << 24 | (seed >> 8 & 0xFFFFFF));
+    }
+    engine::SdlSpriteCache::Request grown, shrunk;
+    grown.srcW = shrunk.srcW = 240, grown.srcH = shrunk.srcH = 410;
+    grown.dstW = 528, grown.dstH = 823;
+    shrunk.srcX = 3, shrunk.srcW = 237, shrunk.dstW = 471, shrunk.dstH = 409, shrunk.flipY = true;
+    for (const auto& r : {grown, shrunk}) {
+        ASSERT_GE(static_cast<long long>(r.dstW) * r.dstH, engine::SdlSpriteCache::kParallelPixels);
+        const std::vector<uint32_t> plain = PlainResample(t, r);
+        for (int threads : {1, 2, 3, 4}) {
+            std::vector<uint32_t> out(static_cast<size_t>(r.dstW) * r.dstH);
+            engine::SdlSpriteCache::Resample(t, r, out.data(), r.dstW, threads);
+            EXPECT_EQ(out, plain) << r.dstW << "x" << r.dstH << " by " << threads << " threads";
+        }
+    }
+}
+
 TEST(SdlTexts, FontFilesLoadAndAMissingOrBrokenOneIsOneLogLine) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
