@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 #include "engine/Render.h"
@@ -150,7 +151,14 @@ void SdlSpriteCache::Resample(const TextureData& data, const Request& r, uint32_
     if (static_cast<long long>(r.dstW) * r.dstH < kParallelPixels) threads = 1;
     threads = std::clamp(threads, 1, std::max(1, r.dstH));
     std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) helpers.emplace_back(rows, r.dstH * t / threads, r.dstH * (t + 1) / threads);
+    for (int t = 1; t < threads; ++t) {
+        const int from = r.dstH * t / threads, to = r.dstH * (t + 1) / threads;
+        try {
+            helpers.emplace_back(rows, from, to);
+        } catch (const std::system_error&) {
+            rows(from, to);  // no thread to be had: these rows here
+        }
+    }
     rows(0, r.dstH / threads);
     for (std::thread& h : helpers) h.join();
 }
