@@ -41,7 +41,8 @@ public:
 
     // The picture as a texture (found by name when it was made before).
     engine::TextureId Make(const std::string& name) const;
-    // The picture as texture pixels, for a texture made elsewhere (by a worker thread's caller).
+    // Its size and its pixels as a texture takes them: for a picture painted away from the engine
+    // (on a worker thread) and made a texture later.
     int width() const { return w_; }
     int height() const { return h_; }
     std::vector<uint32_t> Pixels() const;
