@@ -617,8 +617,16 @@ Painter PaintSky() {
 // level and the sky above the last.
 constexpr int kFootBand = MapArt::REGIONS, kSkyBand = MapArt::REGIONS + 1, kBands = MapArt::REGIONS + 2;
 
-Painter PaintBand(int band) {
-    return band == kFootBand ? PaintFoot() : band == kSkyBand ? PaintSky() : PaintRegion(band);
+// A band's picture as texture pixels: made into them where it is painted, so that the map's
+// build only hands them over.
+struct BandPicture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+BandPicture PaintBand(int band) {
+    Painter p = band == kFootBand ? PaintFoot() : band == kSkyBand ? PaintSky() : PaintRegion(band);
+    return {p.width(), p.height(), p.Pixels()};
 }
 
 std::string BandName(int band) {
@@ -643,7 +651,7 @@ public:
         for (int w = 0; w < workers; ++w) std::thread([this] { Work(); }).detach();
     }
     // Main thread only.
-    Painter Take(int band) {
+    BandPicture Take(int band) {
         if (delivered_[band]) return PaintBand(band);
         delivered_[band] = true;
         if (!claimed_[band].exchange(true)) return PaintBand(band);
@@ -655,8 +663,8 @@ private:
         for (int b = 0; b < kBands; ++b)
             if (!claimed_[b].exchange(true)) promises_[b].set_value(PaintBand(b));
     }
-    std::promise<Painter> promises_[kBands];
-    std::future<Painter> results_[kBands];
+    std::promise<BandPicture> promises_[kBands];
+    std::future<BandPicture> results_[kBands];
     std::atomic<bool> claimed_[kBands] = {};  // a worker or the main thread paints the band
     bool delivered_[kBands] = {};             // its picture was taken
 };
@@ -669,7 +677,9 @@ BandPainting& Painting() {
 SpriteRef Band(int band) {
     std::string name = BandName(band);
     if (SpriteRef done = Cached(name)) return done;
-    return Painting().Take(band).Sprite(name);
+    BandPicture picture = Painting().Take(band);
+    return engine::Sprite::FromTexture(
+        engine::Textures::Create(name, picture.width, picture.height, std::move(picture.pixels)));
 }
 
 }  // namespace

@@ -40,11 +40,15 @@ void Painter::Write(uint32_t* out) const {
     for (size_t i = 0; i < px_.size(); ++i) out[i] = Argb(px_[i]);
 }
 
-engine::TextureId Painter::Make(const std::string& name) const {
-    if (engine::TextureId id = engine::Textures::Find(name)) return id;
+std::vector<uint32_t> Painter::Pixels() const {
     std::vector<uint32_t> out(px_.size());
     Write(out.data());
-    return engine::Textures::Create(name, w_, h_, std::move(out));
+    return out;
+}
+
+engine::TextureId Painter::Make(const std::string& name) const {
+    if (engine::TextureId id = engine::Textures::Find(name)) return id;
+    return engine::Textures::Create(name, w_, h_, Pixels());
 }
 
 engine::SpriteRef Painter::Sprite(const std::string& name, float pixelsPerUnit, Vector2 pivot) const {

@@ -41,6 +41,11 @@ public:
 
     // The picture as a texture (found by name when it was made before).
     engine::TextureId Make(const std::string& name) const;
+    // Its size and its pixels as a texture takes them: for a picture painted away from the engine
+    // (on a worker thread) and made a texture later.
+    int width() const { return w_; }
+    int height() const { return h_; }
+    std::vector<uint32_t> Pixels() const;
     engine::SpriteRef Sprite(const std::string& name, float pixelsPerUnit = 100.0f,
                              engine::Vector2 pivot = {0.5f, 0.5f}) const;
 

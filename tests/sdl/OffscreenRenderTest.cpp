@@ -336,6 +336,35 @@ TEST_F(OffscreenRenderTest, AnOpaqueSpriteCopyStillBlendsWhenItFades) {
     }
 }
 
+TEST_F(OffscreenRenderTest, APictureWhollyOutOfViewIsNeitherPaintedNorCopiedUntilItComesIntoView) {
+    // Two pictures painted when first needed, grown so that each is drawn from a resampled copy:
+    // one a pixel inside the top edge, one wholly above it. Brought into view, the second draws
+    // the same pixels as a picture painted at once.
+    OffscreenEngine e;
+    AddCamera();
+    auto red = [](int first, int end, uint32_t* rows) { std::fill(rows, rows + (end - first) * 10, 0xffff0000u); };
+    const TextureId edge = Textures::CreatePainted("edge", 10, 10, red, false);
+    const TextureId above = Textures::CreatePainted("above", 10, 10, red, false);
+    const TextureId now = Textures::Create("now", 10, 10, std::vector<uint32_t>(100, 0xffff0000));
+    // The view's top is at y = 4; a 1.3-unit quad at y = 4.64 keeps one pixel row in view.
+    AddQuad({-1, 4.64f, 0}, {1.3f, 1.3f}, Color::white(), 0, Sprite::FromTexture(edge));
+    SpriteRenderer* late = AddQuad({1, 6, 0}, {1.3f, 1.3f}, Color::white(), 0, Sprite::FromTexture(above));
+    e.StepAndDraw();
+    EXPECT_TRUE(Textures::Painted(edge));
+    EXPECT_TRUE(e.At(140, 0).Near(kRed)) << "the row in view";
+    EXPECT_FALSE(Textures::Painted(above));
+    EXPECT_EQ(e.platform->renderer().sprites()->size(), 1u) << "a copy of the picture in view alone";
+
+    late->transform()->SetLocalPosition({1, 2, 0});
+    e.StepAndDraw();
+    EXPECT_TRUE(Textures::Painted(above));
+    const std::vector<uint32_t> lazily = e.pixels;
+    late->sprite = Sprite::FromTexture(now);
+    e.StepAndDraw();
+    EXPECT_EQ(lazily, e.pixels);
+    EXPECT_TRUE(e.At(340, 200).Near(kRed));
+}
+
 TEST_F(OffscreenRenderTest, FilledImageShowsItsFillAmount) {
     struct Case {
         Image::FillMethod method;
@@ -512,6 +541,33 @@ TEST(SpriteResample, GivesThePlainDefinitionsBits) {
         r.dstW = c.dstW, r.dstH = c.dstH;
         r.flipX = c.flipX, r.flipY = c.flipY;
         EXPECT_EQ(engine::SdlSpriteCache::Resample(t, r), PlainResample(t, r)) << c.what;
+    }
+}
+
+TEST(SpriteResample, AWindowSizedCopyMadeBySeveralThreadsHasThePlainDefinitionsBits) {
+    // A map region grown to the window, and a picture shrunk to it: large enough to be shared out
+    // among threads, in row counts that do not divide evenly.
+    engine::TextureData t;
+    t.width = 240;
+    t.height = 410;
+    uint32_t seed = 777;
+    for (int i = 0; i < t.width * t.height; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        uint32_t alpha = i % 7 == 0 ? 0 : i % 5 == 0 ? seed >> 24 : 255;
+        t.pixels.push_back(alpha << 24 | (seed >> 8 & 0xFFFFFF));
+    }
+    engine::SdlSpriteCache::Request grown, shrunk;
+    grown.srcW = shrunk.srcW = 240, grown.srcH = shrunk.srcH = 410;
+    grown.dstW = 528, grown.dstH = 823;
+    shrunk.srcX = 3, shrunk.srcW = 237, shrunk.dstW = 471, shrunk.dstH = 409, shrunk.flipY = true;
+    for (const auto& r : {grown, shrunk}) {
+        ASSERT_GE(static_cast<long long>(r.dstW) * r.dstH, engine::SdlSpriteCache::kParallelPixels);
+        const std::vector<uint32_t> plain = PlainResample(t, r);
+        for (int threads : {1, 2, 3, 4}) {
+            std::vector<uint32_t> out(static_cast<size_t>(r.dstW) * r.dstH);
+            engine::SdlSpriteCache::Resample(t, r, out.data(), r.dstW, threads);
+            EXPECT_EQ(out, plain) << r.dstW << "x" << r.dstH << " by " << threads << " threads";
+        }
     }
 }
 

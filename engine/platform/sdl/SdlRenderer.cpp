@@ -328,7 +328,8 @@ void SdlRenderer::PlanFrame(const RenderFrame& frame, const Letterbox& vp) {
     const SDL_Rect screen{0, 0, vp.w, vp.h};
     for (size_t k = 0; k < frame.items.size(); ++k) {
         const DrawItem& item = frame.items[k];
-        const TextureData* data = item.texture > 0 ? Textures::Get(item.texture) : nullptr;
+        // Info: the version alone; planning paints the picture if the item is seen.
+        const TextureData* data = item.texture > 0 ? Textures::Info(item.texture) : nullptr;
         const size_t in = inputs_.size();
         if (software_) {
             Inputs(item, frame, data ? data->version : 0, inputs_);
@@ -449,6 +450,15 @@ SdlRenderer::Plan SdlRenderer::PlanItem(const DrawItem& item, const RenderFrame&
         return plan;
     }
     if (!HasVertices(item, frame)) return plan;
+    const Projection& p = item.screenSpace ? canvas : world;
+    // What lies wholly outside the viewport draws nothing there: its picture is neither painted,
+    // uploaded nor resampled (the map holds all of its regions, and a frame sees two of them).
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
+        SDL_FPoint q = p.Apply(frame.vertices[i].position);
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    }
+    if (!Touches(Around(x0, y0, x1, y1), SDL_Rect{0, 0, vp.w, vp.h})) return plan;
     SdlTextureAtlas::Place place;  // the texture's own coordinates unless it is in the atlas
     if (atlas_ && item.texture > 0) {
         const TextureData* data = Textures::Get(item.texture);
@@ -456,16 +466,10 @@ SdlRenderer::Plan SdlRenderer::PlanItem(const DrawItem& item, const RenderFrame&
     }
     SDL_Texture* tex = place.page ? place.page : item.texture > 0 ? TextureFor(item.texture) : nullptr;
     if (item.texture > 0 && !tex) return plan;
-    const Projection& p = item.screenSpace ? canvas : world;
     if (software_ && item.vertexCount == 6 && PlanUprightQuad(plan, item, frame, p)) return plan;
     plan.how = Plan::How::Geometry;
     plan.texture = tex;
     plan.u0 = place.u0, plan.v0 = place.v0, plan.du = place.du, plan.dv = place.dv;
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (int i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
-        SDL_FPoint q = p.Apply(frame.vertices[i].position);
-        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
-    }
     plan.bounds = Around(x0, y0, x1, y1);
     // SDL's software renderer turns some triangle pairs into scaled copies, which shift when
     // clipped; triangles rasterized here come out the same however they are clipped.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 #include "engine/Render.h"
 
@@ -126,16 +128,39 @@ SdlSpriteCache::~SdlSpriteCache() {
     for (auto& [k, e] : entries_) SDL_DestroyTexture(e.texture);
 }
 
-void SdlSpriteCache::Resample(const TextureData& data, const Request& r, uint32_t* out, int pitch) {
+void SdlSpriteCache::Resample(const TextureData& data, const Request& r, uint32_t* out, int pitch, int threads) {
     const AxisTaps xs = AxisWeights(r.srcX, r.srcW, r.dstW, r.flipX);
     const AxisTaps ys = AxisWeights(r.srcY, r.srcH, r.dstH, r.flipY);
-    for (int y = 0; y < r.dstH; ++y, out += pitch) {
-        int x = 0;
+    auto rows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitch;
+            int x = 0;
 #ifdef __SSE2__
-        for (; x + 4 <= r.dstW; x += 4) BlendFour(data, ys, y, xs, x, out + x);
+            for (; x + 4 <= r.dstW; x += 4) BlendFour(data, ys, y, xs, x, row + x);
 #endif
-        for (; x < r.dstW; ++x) out[x] = BlendOne(data, ys, y, xs, x);
+            for (; x < r.dstW; ++x) row[x] = BlendOne(data, ys, y, xs, x);
+        }
+    };
+    // A window-sized copy (a backdrop, a map region) takes milliseconds alone, and it is made in
+    // the frame that first shows it.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    threads = 1;
+#else
+    if (threads <= 0) threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+#endif
+    if (static_cast<long long>(r.dstW) * r.dstH < kParallelPixels) threads = 1;
+    threads = std::clamp(threads, 1, std::max(1, r.dstH));
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) {
+        const int from = r.dstH * t / threads, to = r.dstH * (t + 1) / threads;
+        try {
+            helpers.emplace_back(rows, from, to);
+        } catch (const std::system_error&) {
+            rows(from, to);  // no thread to be had: these rows here
+        }
     }
+    rows(0, r.dstH / threads);
+    for (std::thread& h : helpers) h.join();
 }
 
 std::vector<uint32_t> SdlSpriteCache::Resample(const TextureData& data, const Request& r) {

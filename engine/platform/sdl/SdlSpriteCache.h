@@ -53,8 +53,11 @@ public:
     // The source rectangle resampled to dstW x dstH, in 0xAARRGGBB: an area average when
     // shrinking, linear when growing, with alpha weighting so edges keep their colour.
     static std::vector<uint32_t> Resample(const TextureData& data, const Request& r);
-    // The same into out, whose rows start pitch pixels apart.
-    static void Resample(const TextureData& data, const Request& r, uint32_t* out, int pitch);
+    // The same into out, whose rows start pitch pixels apart. A copy of kParallelPixels or more
+    // is made by up to `threads` threads at once (0: as many as the processor has, up to four),
+    // each taking its own rows: every pixel is worked out the same way whoever works it out.
+    static constexpr long long kParallelPixels = 1 << 17;
+    static void Resample(const TextureData& data, const Request& r, uint32_t* out, int pitch, int threads = 0);
 
 private:
     struct Entry {
