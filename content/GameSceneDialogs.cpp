@@ -14,6 +14,7 @@
 #include "content/GameSceneIcons.h"
 #include "content/GameSceneShop.h"
 #include "content/Scenes.h"
+#include "content/TransitionScene.h"
 #include "content/WidgetKit.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
@@ -33,6 +34,7 @@
 #include "game/gameplay/PowerUp.h"
 #include "game/gameplay/PowerUpController.h"
 #include "game/scenes/GameSceneController.h"
+#include "game/scenes/LoadingSceneController.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -397,7 +399,12 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     BuildOutOfShotsOffer(root, w, sc);
     BuildNotEnoughCoinsNotice(root, w, sc);
 
-    sc.FadeObject = MakeFadeCover("FadeCanvas", "FadeObject", 40);
+    // A level entered from the loading picture comes on from that picture: a plain cover would be a
+    // blank screen while the board builds. An endless restart shows no picture, nor does a level
+    // started directly, so neither does this.
+    sc.FadeObject = LoadingSceneController::CameThroughPicture(SceneNames::GAME)
+                        ? TransitionScene::LoadingCover("FadeObject", 0.6f, false)
+                        : MakeFadeCover("FadeCanvas", "FadeObject", 40);
     // Shown from the start, as the controller shows it when it starts: a picture made before the
     // first frame (the window prepares one) is then the cover alone, not the scene it hides.
     sc.FadeObject->SetActive(true);

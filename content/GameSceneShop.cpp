@@ -296,7 +296,7 @@ void GameSceneShop::Build(GameplayController& gc, GameSceneController&, engine::
             Picture(icon, DotsSprite());
         else
             GameSceneIcons::ShotsIcon(icon);
-        Label(b->transform(), "Caption", {120, 30}, {-6, 0}, it.caption, 20, Color::white(), TextAnchor::MiddleLeft,
+        Label(b->transform(), "Caption", {120, 30}, {2, 0}, it.caption, 20, Color::white(), TextAnchor::MiddleLeft,
               {0.05f, 0.1f, 0.3f, 0.5f});
         RectTransform* price = Rect("Price", b->transform(), {1, 0.5f}, {70, 40}, {-42, 0});
         Picture(Rect("Coin", price->transform(), {0.5f, 0.5f}, {26, 26}, {-20, 0}), BubbleArt::Coin());

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "content/MapArt.h"
 #include "content/SceneBasics.h"
@@ -15,7 +13,6 @@
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
-#include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/ScrollRect.h"
@@ -108,39 +105,11 @@ void MapClouds(Transform* map) {
     }
 }
 
-// A fade of a whole picture, every image and text of it together, each from its own alpha.
-engine::AnimationClip GroupFadeClip(const char* name, GameObject* root, float from, float to, float length,
-                                    bool hideAtEnd) {
-    std::vector<engine::Graphic*> graphics;
-    root->GetComponentsInChildren<engine::Graphic>(graphics, true);
-    std::vector<std::pair<engine::Ref<engine::Graphic>, float>> parts;
-    for (engine::Graphic* g : graphics) parts.emplace_back(engine::Ref<engine::Graphic>(g), g->color.a);
-    engine::AnimationClip c;
-    c.name = name;
-    c.length = length;
-    c.apply = [parts, from, to, length, hideAtEnd](GameObject& obj, float t) {
-        float k = from + (to - from) * std::clamp(t / length, 0.0f, 1.0f);
-        for (const auto& [g, alpha] : parts)
-            if (g) g->color.a = alpha * k;
-        if (hideAtEnd && t >= length) obj.SetActive(false);
-    };
-    return c;
-}
-
 // The map's cover is the loading picture, so the way in from the loading screen has no seam and no
 // black: it stays until the map is built, then the map shows through it. It takes every press
 // while it is up, so nothing on the map answers before it is shown.
 GameObject* MapCover() {
-    engine::Canvas* canvas = engine::Canvas::Create("FadeCanvas", 40);
-    RectTransform* cover = TransitionScene::LoadingPicture(canvas->transform());
-    cover->gameObject()->SetName("FadeInScene");
-    cover->GetComponent<engine::Image>()->raycastTarget = true;
-    auto* anim = cover->gameObject()->AddComponent<engine::Animation>();
-    anim->AddClip(GroupFadeClip("FadeIn", cover->gameObject(), 1, 0, LevelMapScene::REVEAL_TIME, true));
-    anim->AddClip(GroupFadeClip("FadeOut", cover->gameObject(), 0, 1, 0.4f, false));
-    anim->playAutomatically = false;
-    anim->unscaledTime = true;
-    return cover->gameObject();
+    return TransitionScene::LoadingCover("FadeInScene", LevelMapScene::REVEAL_TIME, true);
 }
 
 void PlayDialog(LevelSelectController& ctl) {

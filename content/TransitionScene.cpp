@@ -4,6 +4,7 @@
 #include "content/SceneBasics.h"
 #include "content/Scenes.h"
 #include "content/WidgetKit.h"
+#include "engine/Animation.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -25,6 +26,24 @@ engine::RectTransform* TransitionScene::LoadingPicture(engine::Transform* parent
                 CircleSprite("loading_dot_" + std::to_string(i), Color(0.6f, 0.85f, 1.0f), Color(0.2f, 0.45f, 0.9f),
                              Color(0.9f, 0.97f, 1.0f)));
     return back;
+}
+
+engine::GameObject* TransitionScene::LoadingCover(const std::string& name, float revealTime, bool takesPresses) {
+    engine::Canvas* canvas = engine::Canvas::Create("FadeCanvas", 40);
+    engine::RectTransform* cover = Rect(name, canvas->transform(), {0.5f, 0.5f}, kScreenSize, {0, 0});
+    cover->Stretch();
+    // An opaque plain backing tells the renderer that nothing under the cover need be drawn (or
+    // painted) yet: the scene's pictures are painted ahead while it is up.
+    Picture(cover, nullptr, Color(0.06f, 0.08f, 0.22f, 1));
+    LoadingPicture(cover->transform());
+    engine::GameObject* obj = cover->gameObject();
+    cover->GetComponent<engine::Image>()->raycastTarget = takesPresses;
+    auto* anim = obj->AddComponent<engine::Animation>();
+    anim->AddClip(GroupFadeClip("FadeIn", obj, 1, 0, revealTime, true));
+    anim->AddClip(GroupFadeClip("FadeOut", obj, 0, 1, 0.4f, false));
+    anim->playAutomatically = false;
+    anim->unscaledTime = true;
+    return obj;
 }
 
 void TransitionScene::Build() {

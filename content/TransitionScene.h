@@ -1,5 +1,8 @@
 // The transition scene "TransitionScene": the loading picture and the loader that opens the next scene.
 #pragma once
+#include <string>
+
+#include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "game/scenes/SceneNames.h"
@@ -11,4 +14,9 @@ public:
     // The loading picture (the game's name, "Loading..." and three bubbles), stretched over its
     // parent. The level map shows the same picture while it is built, so the way in has no seam.
     static engine::RectTransform* LoadingPicture(engine::Transform* parent);
+    // The loading picture as a scene's cover, on its own canvas, shown: "FadeIn" uncovers the scene
+    // in `revealTime` and hides the cover, "FadeOut" covers it again. A scene entered from the
+    // loading screen comes on from that picture, never from black. `takesPresses`: nothing under
+    // it answers while it is up; else every touch goes through.
+    static engine::GameObject* LoadingCover(const std::string& name, float revealTime, bool takesPresses);
 };

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "content/Art.h"
 #include "content/Painter.h"
@@ -12,6 +14,7 @@
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
+#include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 
@@ -187,6 +190,24 @@ engine::AnimationClip FadeClip(const char* name, float from, float to, float len
     c.apply = [from, to, length, hideAtEnd](GameObject& obj, float t) {
         if (auto* img = obj.GetComponent<Image>())
             img->color.a = from + (to - from) * std::clamp(t / length, 0.0f, 1.0f);
+        if (hideAtEnd && t >= length) obj.SetActive(false);
+    };
+    return c;
+}
+
+engine::AnimationClip GroupFadeClip(const char* name, GameObject* root, float from, float to, float length,
+                                    bool hideAtEnd) {
+    std::vector<engine::Graphic*> graphics;
+    root->GetComponentsInChildren<engine::Graphic>(graphics, true);
+    std::vector<std::pair<engine::Ref<engine::Graphic>, float>> parts;
+    for (engine::Graphic* g : graphics) parts.emplace_back(engine::Ref<engine::Graphic>(g), g->color.a);
+    engine::AnimationClip c;
+    c.name = name;
+    c.length = length;
+    c.apply = [parts, from, to, length, hideAtEnd](GameObject& obj, float t) {
+        float k = from + (to - from) * std::clamp(t / length, 0.0f, 1.0f);
+        for (const auto& [g, alpha] : parts)
+            if (g) g->color.a = alpha * k;
         if (hideAtEnd && t >= length) obj.SetActive(false);
     };
     return c;

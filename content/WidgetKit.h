@@ -66,6 +66,10 @@ Dialog MakeDialog(engine::Transform* canvas, const std::string& name, engine::Ve
 
 // An image alpha fade from `from` to `to`; hideAtEnd deactivates the object when it is done.
 engine::AnimationClip FadeClip(const char* name, float from, float to, float length, bool hideAtEnd);
+// A fade of a whole picture, every image and text under `root` together, each from its own alpha;
+// hideAtEnd deactivates the object when it is done.
+engine::AnimationClip GroupFadeClip(const char* name, engine::GameObject* root, float from, float to, float length,
+                                    bool hideAtEnd);
 // A full-screen cover on its own canvas with "FadeIn" (uncover) and "FadeOut" (cover); hidden.
 engine::GameObject* MakeFadeCover(const std::string& canvasName, const std::string& name, int sortingOrder);
 

@@ -142,7 +142,7 @@ void AutoplayBot::Feed(engine::Engine& engine) {
     if (playsOn_ && pending_.empty() && PlayOnBetweenGames(frame)) return;
     GameplayController* gc = Registered<GameplayController>::Get();
     if (!gc || !gc->callStarted) return;
-    if (gc != game_) {
+    if (game_.get() != gc) {
         game_ = gc;
         phase_ = Phase::Idle;
         introTapped_ = wasFlying_ = offerTaken_ = false;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/Input.h"
+#include "engine/Ref.h"
 #include "game/autoplay/ShotPlanner.h"
 
 namespace engine {
@@ -84,9 +85,11 @@ private:
     Phase phase_ = Phase::Idle;
     long long phaseFrame_ = 0;  // frame the phase began or is due
     bool playsOn_ = false;
-    const GameplayController* game_ = nullptr;  // the game being played; a new one starts afresh
-    long long stillSince_ = -1;                 // first frame of the current pause or end
-    long long betweenSince_ = -1;               // first frame a card or the map's dialog showed
+    // The game being played; a new one starts afresh. A reference, not an address: the next game's
+    // controller is often made where the last one stood.
+    engine::Ref<GameplayController> game_;
+    long long stillSince_ = -1;    // first frame of the current pause or end
+    long long betweenSince_ = -1;  // first frame a card or the map's dialog showed
     bool introTapped_ = false;
     bool offerTaken_ = false;  // this game's out-of-shots offer was taken once
     bool wasFlying_ = false;

@@ -11,6 +11,7 @@ void LoadingSceneController::AsyncLoadScene(const std::string& sceneName, bool s
 
 void LoadingSceneController::Start() {
     if (loadingCanvas) loadingCanvas->SetActive(NeedGraphic);
+    pictureShownFor_ = NeedGraphic ? NextSceneName : std::string();
     StartRoutine(LoadNextScene());
 }
 
@@ -26,6 +27,7 @@ engine::Routine LoadingSceneController::LoadNextScene() {
 void LoadingSceneController::ResetForTests() {
     NextSceneName = SceneNames::HOME;
     NeedGraphic = true;
+    pictureShownFor_.clear();
 }
 
 namespace {

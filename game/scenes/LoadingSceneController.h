@@ -23,9 +23,15 @@ public:
 
     void Start() override;
 
+    // Whether the loading picture showed on the way to the scene named: that scene may cover itself
+    // with the same picture. A scene started directly (the program's first) was not.
+    static bool CameThroughPicture(const std::string& sceneName) { return pictureShownFor_ == sceneName; }
+
     // Back to the defaults of a fresh process.
     static void ResetForTests();
 
 private:
     engine::Routine LoadNextScene();
+
+    static inline std::string pictureShownFor_;  // the scene the last loading picture led to, or ""
 };

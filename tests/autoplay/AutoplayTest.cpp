@@ -1,5 +1,6 @@
 // The autoplay bot: its predicted landings are the game's own, it plays only through input events,
-// the same seed gives the same game, and in the attract mode it answers the out-of-shots offer.
+// the same seed gives the same game (a new game is told by its controller, not its address), and
+// in the attract mode it answers the out-of-shots offer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -187,5 +188,25 @@ TEST(AutoplayBot, InTheAttractModeWatchesTheOfferedVideoOnceAndThenLetsTheGameEn
     EXPECT_TRUE(gc->gameEnded) << "the bot stopped at the offer";
     if (gc->gameResult < 0) {
         EXPECT_EQ(offers, 2) << "offered again, the bot let the game end";
+    }
+}
+
+TEST(AutoplayBot, TellsANewGameByItsControllerNotItsAddress) {
+    // The next game's controller is often made where the last one stood (the allocator hands the
+    // freed block back): the bot must still start that game afresh and hurry its introduction.
+    HeadlessGame game(RunOf(1, Strength::Strong, 5));
+    engine::Engine& engine = game.engine();
+    AutoplayBot bot(Strength::Strong, 5);
+    int taps = 0;
+    bot.SetSink([&](const Event& e) { taps += e.kind == engine::InputEvents::Kind::MouseDown; });
+    alignas(GameplayController) unsigned char storage[sizeof(GameplayController)];
+    for (int round = 1; round <= 2; ++round) {
+        auto* gc = new (storage) GameplayController;
+        Registered<GameplayController>::Set(gc);
+        gc->callStarted = gc->allLoadingDone = true;  // in its introduction
+        bot.Feed(engine);
+        EXPECT_EQ(taps, round) << "game " << round << " hurried";
+        Registered<GameplayController>::Reset();
+        gc->~GameplayController();
     }
 }

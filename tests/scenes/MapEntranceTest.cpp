@@ -1,7 +1,8 @@
 // The way into the level map, drawn offscreen frame by frame: from the title's Play and from the
 // win menu's Next, no frame between the press and the fully shown map is a blank (mostly black)
 // screen; nothing on the map answers a press before it is shown; and the squirrel's walk to a new
-// level starts only once the map is fully shown, with a hop and a sound.
+// level starts only once the map is fully shown, with a hop and a sound. The way on into a level
+// (the map dialog's Play, Retry) has no blank frame either.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -226,4 +227,41 @@ TEST_F(MapEntranceTest, TheWalkToTheNewLevelStartsOnceTheMapIsShown) {
     EXPECT_EQ(map->IconLevel(), 8);
     Steps(2);
     EXPECT_TRUE(map->PlayDialogShown());
+}
+
+// The way into a level, from the map dialog's Play and from Retry: no frame between the press and
+// the uncovered game is a blank screen; the loading picture stays until the game shows through it.
+TEST_F(MapEntranceTest, NoBlankFrameBetweenPlayOrRetryAndTheShownGame) {
+    auto gameShown = [] {
+        auto* sc = Registered<GameSceneController>::Get();
+        return sc && sc->FadeObject && !sc->FadeObject->activeInHierarchy();
+    };
+    auto framesToShownGameWithoutBlank = [&](const char* way) {
+        for (int frames = 0; frames < 600 && !gameShown(); ++frames) {
+            e.StepAndDraw();
+            double black = BlackShare();
+            if (black > 0.5) {
+                ADD_FAILURE() << way << ": frame " << frames << " after the press (" << Scene() << ") is "
+                              << int(black * 100) << " % black";
+                return;
+            }
+        }
+        EXPECT_TRUE(gameShown()) << way;
+    };
+
+    BranchPairSetup::ResetAllValue();
+    e.engine->scenes().LoadNow(SceneNames::LEVEL_SELECT);
+    for (int i = 0; i < 300 && !MapShown(); ++i) e.engine->Step();
+    ASSERT_TRUE(MapShown());
+    LevelSelectController::ShowPlayDialog(1);
+    Steps(60);
+    ASSERT_TRUE(Map()->PlayDialogShown());
+    Map()->PlayGame();
+    framesToShownGameWithoutBlank("the map dialog's Play");
+    ASSERT_EQ(Scene(), SceneNames::GAME);
+
+    Steps(30);
+    Registered<GameSceneController>::Get()->RestartLevel();
+    framesToShownGameWithoutBlank("Retry");
+    EXPECT_EQ(Scene(), SceneNames::GAME);
 }

@@ -2,12 +2,14 @@
 // locked level, and items that each say what they give once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
 #include "content/MapArt.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "game/core/Registered.h"
 #include "game/gameplay/PowerUpController.h"
@@ -94,5 +96,31 @@ TEST_F(ShopLooksTest, EachItemSaysWhatItGivesOnce) {
         EXPECT_FALSE(words.empty());
         std::set<std::string> once(words.begin(), words.end());
         EXPECT_EQ(once.size(), words.size()) << "a word shown twice on one item";
+    }
+}
+
+TEST_F(ShopLooksTest, NoItemsPictureRunsIntoItsCaption) {
+    // The caption starts at its box's left edge; the picture (a pile of bubbles is three pictures)
+    // must end before it.
+    auto right = [](engine::Transform* t) {
+        float x = -1e9f;
+        std::vector<engine::Transform*> todo{t};
+        while (!todo.empty()) {
+            engine::Transform* n = todo.back();
+            todo.pop_back();
+            if (auto* r = n->gameObject()->GetComponent<engine::RectTransform>())
+                x = std::max(x, r->worldRect().xMax());
+            for (engine::Transform* child : n->children()) todo.push_back(child);
+        }
+        return x;
+    };
+    for (engine::Button* item :
+         {shop->BTN_Wild.get(), shop->BTN_Bomb.get(), shop->BTN_ExtendArrowm.get(), shop->BTN_MoreTurn.get()}) {
+        ASSERT_NE(item, nullptr);
+        SCOPED_TRACE(item->gameObject()->name());
+        engine::Transform* icon = item->transform()->Find("Icon");
+        engine::Transform* caption = item->transform()->Find("Caption");
+        ASSERT_TRUE(icon && caption);
+        EXPECT_LE(right(icon), caption->gameObject()->GetComponent<engine::RectTransform>()->worldRect().xMin());
     }
 }
