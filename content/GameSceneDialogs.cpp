@@ -403,7 +403,7 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     // blank screen while the board builds. An endless restart shows no picture, nor does a level
     // started directly, so neither does this.
     sc.FadeObject = LoadingSceneController::CameThroughPicture(SceneNames::GAME)
-                        ? TransitionScene::LoadingCover("FadeObject", 0.6f, false)
+                        ? TransitionScene::LoadingCover("FadeObject", 0.6f, TransitionScene::Under::Hidden)
                         : MakeFadeCover("FadeCanvas", "FadeObject", 40);
     // Shown from the start, as the controller shows it when it starts: a picture made before the
     // first frame (the window prepares one) is then the cover alone, not the scene it hides.

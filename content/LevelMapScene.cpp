@@ -109,7 +109,10 @@ void MapClouds(Transform* map) {
 // black: it stays until the map is built, then the map shows through it. It takes every press
 // while it is up, so nothing on the map answers before it is shown.
 GameObject* MapCover() {
-    return TransitionScene::LoadingCover("FadeInScene", LevelMapScene::REVEAL_TIME, true);
+    // The map is drawn beneath its cover: its first drawing (the regions' window-sized copies, the
+    // texts) then falls in a covered frame of its own, not in the first frame of the reveal.
+    return TransitionScene::LoadingCover("FadeInScene", LevelMapScene::REVEAL_TIME,
+                                         TransitionScene::Under::DrawnAndHeld);
 }
 
 void PlayDialog(LevelSelectController& ctl) {

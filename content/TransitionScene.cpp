@@ -28,16 +28,18 @@ engine::RectTransform* TransitionScene::LoadingPicture(engine::Transform* parent
     return back;
 }
 
-engine::GameObject* TransitionScene::LoadingCover(const std::string& name, float revealTime, bool takesPresses) {
+engine::GameObject* TransitionScene::LoadingCover(const std::string& name, float revealTime, Under under) {
     engine::Canvas* canvas = engine::Canvas::Create("FadeCanvas", 40);
     engine::RectTransform* cover = Rect(name, canvas->transform(), {0.5f, 0.5f}, kScreenSize, {0, 0});
     cover->Stretch();
     // An opaque plain backing tells the renderer that nothing under the cover need be drawn (or
-    // painted) yet: the scene's pictures are painted ahead while it is up.
-    Picture(cover, nullptr, Color(0.06f, 0.08f, 0.22f, 1));
-    LoadingPicture(cover->transform());
+    // painted) yet: the scene's pictures are painted ahead while it is up. Without it the scene is
+    // drawn beneath, so its first drawing is done before the cover lifts.
+    if (under == Under::Hidden) Picture(cover, nullptr, Color(0.06f, 0.08f, 0.22f, 1));
+    engine::RectTransform* picture = LoadingPicture(cover->transform());
     engine::GameObject* obj = cover->gameObject();
-    cover->GetComponent<engine::Image>()->raycastTarget = takesPresses;
+    if (auto* backing = cover->GetComponent<engine::Image>()) backing->raycastTarget = false;
+    picture->GetComponent<engine::Image>()->raycastTarget = under == Under::DrawnAndHeld;
     auto* anim = obj->AddComponent<engine::Animation>();
     anim->AddClip(GroupFadeClip("FadeIn", obj, 1, 0, revealTime, true));
     anim->AddClip(GroupFadeClip("FadeOut", obj, 0, 1, 0.4f, false));

@@ -16,7 +16,10 @@ public:
     static engine::RectTransform* LoadingPicture(engine::Transform* parent);
     // The loading picture as a scene's cover, on its own canvas, shown: "FadeIn" uncovers the scene
     // in `revealTime` and hides the cover, "FadeOut" covers it again. A scene entered from the
-    // loading screen comes on from that picture, never from black. `takesPresses`: nothing under
-    // it answers while it is up; else every touch goes through.
-    static engine::GameObject* LoadingCover(const std::string& name, float revealTime, bool takesPresses);
+    // loading screen comes on from that picture, never from black.
+    enum class Under {
+        Hidden,       // the scene is not drawn while the cover is whole; touches go through
+        DrawnAndHeld  // the scene is drawn beneath, and nothing of it answers while the cover is up
+    };
+    static engine::GameObject* LoadingCover(const std::string& name, float revealTime, Under under);
 };
