@@ -231,6 +231,8 @@ int main(int argc, char** argv) {
     };
     if (!cl.dataDir.empty()) engine::Storage::SetPersistentDataPath(cl.dataDir);
     scratchForTheBot();
+    // A coin's commit must not hold its frame while the disk syncs: the store writes behind it.
+    ProgressStore::SetBackgroundWrites(true);
     if (!headless) {
 #ifndef __EMSCRIPTEN__
         // The page's canvas is laid out by the page; a desktop window fits the display unless the
@@ -393,6 +395,8 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+    // The last commit is on the disk before the run ends (and before a scratch folder goes).
+    ProgressStore::FinishWrites();
     KeepLibrariesLoadedForLeakReports();
     return status;
 }

@@ -4,11 +4,20 @@
 #include "game/core/ProgressStore.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
+#include <utility>
+#include <vector>
+#ifndef __EMSCRIPTEN__
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
 
 #include "engine/Log.h"
 #include "engine/Math.h"
@@ -56,6 +65,152 @@ std::string failureInWords(const std::string& fault) {
     if (says(ENOSPC) || says(EDQUOT)) return "the disk is full";
     if (says(EROFS)) return "the disk is read-only";
     return "the save file cannot be written";
+}
+
+// A commit's write, taken whole on the main thread: the writer never touches the table.
+struct WriteJob {
+    std::string savePath;
+    std::string securePath;
+    std::string text;
+    bool removeSecure = false;  // the encrypted file is replaced by the plain one once it is written
+    bool durable = true;
+};
+
+// What became of one write, told to the main thread.
+struct WriteOutcome {
+    std::string fault;        // empty when the file was replaced
+    std::string removeFault;  // the encrypted file stayed behind
+};
+
+WriteOutcome writeNow(const WriteJob& job) {
+    WriteOutcome out;
+    out.fault = engine::platform::ReplaceFile(job.savePath, job.text, job.durable);
+    if (out.fault.empty() && job.removeSecure) out.removeFault = engine::platform::RemoveFile(job.securePath);
+    return out;
+}
+
+void applyOutcome(StoreState& st, const WriteOutcome& out) {
+    if (!out.fault.empty()) {
+        engine::Debug::LogWarning(st.savePath + ": progress not saved (" + out.fault +
+                                  "); it is kept in memory and the next commit tries again");
+        st.commitFailure = failureInWords(out.fault);
+        return;
+    }
+    st.commitFailure.clear();
+    if (!out.removeFault.empty()) engine::Debug::LogWarning(st.securePath + ": " + out.removeFault);
+}
+
+bool backgroundWrites = false;
+
+#ifndef __EMSCRIPTEN__
+// The writer behind the frame. A write with its sync can take tens of milliseconds on a phone and
+// longer on a busy disk, so commits only hand over the file's text and the thread does the rest:
+// - One slot: a commit made while a write runs takes the slot, replacing a text still waiting
+//   there. Each text holds the whole table, so the newest says everything the ones it replaced
+//   did; the file never goes back to an older commit and is at most one write behind the newest.
+// - Each write is ReplaceFile's, so the file on the disk is always a whole save.
+// - The thread logs nothing and changes no state of the store: what became of each write waits
+//   here until the main thread takes it (each commit, each frame's NotSavingReason, FinishWrites).
+// - Ending the writer writes what waits in the slot first, so no commit is lost at the run's end.
+class Writer {
+public:
+    Writer() : thread_([this] { Run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void Hand(WriteJob job) {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = std::move(job);
+        }
+        wake_.notify_all();
+    }
+    void WaitUntilIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return !pending_ && !writing_; });
+    }
+    std::vector<WriteOutcome> TakeOutcomes() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(outcomes_, {});
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [&] { return pending_ || stopping_; });
+            if (!pending_) return;
+            WriteJob job = std::move(*pending_);
+            pending_.reset();
+            writing_ = true;
+            lock.unlock();
+            WriteOutcome out = writeNow(job);
+            lock.lock();
+            writing_ = false;
+            outcomes_.push_back(std::move(out));
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;  // a text arrived, or the writer is to end
+    std::condition_variable idle_;  // a write finished
+    std::optional<WriteJob> pending_;
+    bool writing_ = false;
+    bool stopping_ = false;
+    std::vector<WriteOutcome> outcomes_;
+    std::thread thread_;  // last: it starts once everything above exists
+};
+
+// The store's writer, made at the first background commit and ended (its last write done) when the
+// process ends or a test resets the store. A child made by fork would inherit the writer but not its
+// thread, so tests fork only after the reset.
+std::unique_ptr<Writer>& writerSlot() {
+    static std::unique_ptr<Writer> writer;
+    return writer;
+}
+
+void endWriter() {
+    writerSlot().reset();
+}
+
+Writer* backgroundWriter(bool create) {
+    std::unique_ptr<Writer>& writer = writerSlot();
+    if (!writer && create) {
+        // Registered after the file layer's own statics came to be (the save was read first), so
+        // the last write runs at exit before they are gone.
+        static const bool endsAtExit = std::atexit(endWriter) == 0;
+        (void)endsAtExit;
+        writer = std::make_unique<Writer>();
+    }
+    return writer.get();
+}
+#else
+// The page writes each commit before it returns (SetBackgroundWrites leaves it so): there is never
+// a writer.
+struct Writer {
+    void Hand(WriteJob) {}
+    void WaitUntilIdle() {}
+    std::vector<WriteOutcome> TakeOutcomes() { return {}; }
+};
+Writer* backgroundWriter(bool) {
+    return nullptr;
+}
+void endWriter() {}
+#endif
+
+void takeOutcomes(StoreState& st) {
+    Writer* writer = backgroundWriter(false);
+    if (!writer) return;
+    for (const WriteOutcome& out : writer->TakeOutcomes()) applyOutcome(st, out);
 }
 
 void refuseCommits(StoreState& st, const std::string& path, const std::string& fault) {
@@ -190,20 +345,31 @@ std::string ProgressStore::BuildFileText() {
 void ProgressStore::Commit() {
     load();
     StoreState& st = state();
+    takeOutcomes(st);
     // Both refusals were said once already (at loading, and when the data folder's lock was refused).
     if (!st.changed || st.commitsRefused || !engine::Storage::WritesAllowed()) return;
-    std::string fault = engine::platform::ReplaceFile(st.savePath, BuildFileText(), syncToDisk);
-    if (!fault.empty()) {
-        engine::Debug::LogWarning(st.savePath + ": progress not saved (" + fault +
-                                  "); it is kept in memory and the next commit tries again");
-        st.commitFailure = failureInWords(fault);
+    WriteJob job{st.savePath, st.securePath, BuildFileText(), !st.secureUnreadable, syncToDisk};
+    if (backgroundWrites) {
+        backgroundWriter(true)->Hand(std::move(job));
         return;
     }
-    st.commitFailure.clear();
-    if (!st.secureUnreadable) {
-        std::string removeFault = engine::platform::RemoveFile(st.securePath);
-        if (!removeFault.empty()) engine::Debug::LogWarning(st.securePath + ": " + removeFault);
-    }
+    applyOutcome(st, writeNow(job));
+}
+
+void ProgressStore::SetBackgroundWrites(bool on) {
+#ifdef __EMSCRIPTEN__
+    // The page has no threads to spare, and its files live in memory until the page stores them.
+    (void)on;
+#else
+    // Writes in flight finish before commits write on their own again: one writer at a time.
+    if (!on) FinishWrites();
+    backgroundWrites = on;
+#endif
+}
+
+void ProgressStore::FinishWrites() {
+    if (Writer* writer = backgroundWriter(false)) writer->WaitUntilIdle();
+    takeOutcomes(state());
 }
 
 bool ProgressStore::CommitsRefused() {
@@ -213,7 +379,9 @@ bool ProgressStore::CommitsRefused() {
 
 std::string ProgressStore::NotSavingReason() {
     if (!engine::Storage::WritesAllowed()) return "another copy of the game is running";
-    const StoreState& st = state();
+    StoreState& st = state();
+    // Asked every frame: this is where a write that failed behind the frame reaches the player.
+    takeOutcomes(st);
     if (st.commitsRefused) return "the save file cannot be read";
     return st.commitFailure;
 }
@@ -244,6 +412,9 @@ void ProgressStore::SetSyncToDisk(bool sync) {
 }
 
 void ProgressStore::ResetForTests() {
+    // A fresh process finds on the disk whatever the last one committed.
+    endWriter();
     state() = StoreState{};
     syncToDisk = true;
+    backgroundWrites = false;
 }

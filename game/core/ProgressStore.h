@@ -23,7 +23,16 @@ public:
     static bool ReadBool(const std::string& key, bool defaultValue);
     static void WriteBool(const std::string& key, bool value);
     // Writes the whole table if anything changed since loading; otherwise leaves the file alone.
+    // With background writes on, it only takes the table's text and hands it to the writer (see
+    // ProgressStore.cpp): the file holds it once the writer's current write, if any, and this one are
+    // done, and a commit made meanwhile replaces it while it still waits.
     static void Commit();
+    // On the desktop the game's run writes in the background so that no frame waits on the disk;
+    // off (the default, and always in the page), a commit writes before it returns.
+    static void SetBackgroundWrites(bool on);
+    // Waits until the last commit is on the disk, then says what became of the writes (a failure is
+    // logged and kept for NotSavingReason). The end of the run calls it; so do tests.
+    static void FinishWrites();
 
     // Keys of the progress table.
     static std::string LevelUnlockedKey(int level) { return "LevelUnlocked-" + std::to_string(level); }

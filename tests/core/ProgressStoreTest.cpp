@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include "CaseNames.h"
 #include "CoreTestSupport.h"
@@ -291,6 +294,82 @@ TEST_F(ProgressStoreTest, ACommitThatCannotWriteWarnsKeepsTheTableAndTheNextOneS
     ProgressStore::Commit();
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(ReadFile(data / "SaveData.txt"), "Coin : 25 : System.Int32");
+}
+
+// The game's writes behind the frame: a write held on the disk keeps the commits that follow from
+// waiting, the newest of them replaces the ones still waiting for the writer, and a failure reaches
+// the player's notice from the main thread once the writer is done.
+class BackgroundWriteTest : public ProgressStoreTest {
+protected:
+    void SetUp() override {
+        ProgressStoreTest::SetUp();
+        ProgressStore::SetBackgroundWrites(true);
+    }
+    void TearDown() override {
+        held = false;
+        ProgressStore::FinishWrites();
+        engine::platform::SetFaultInjectorForTests({});
+        ProgressStoreTest::TearDown();
+    }
+    // Replace calls are counted; the first is held on the disk while `held`, failed with `fails`.
+    void InjectWrites(int fails) {
+        engine::platform::SetFaultInjectorForTests([this, fails](engine::platform::FileOp op, const std::string&) {
+            if (op != engine::platform::FileOp::Replace) return 0;
+            if (replaces++ == 0)
+                for (int ms = 0; held && ms < 5000; ++ms) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return fails;
+        });
+    }
+    void WaitForTheFirstWrite() {
+        for (int ms = 0; replaces == 0 && ms < 5000; ++ms) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(replaces, 1);
+    }
+    std::atomic<bool> held{true};
+    std::atomic<int> replaces{0};
+};
+
+TEST_F(BackgroundWriteTest, CommitsDoNotWaitForTheDiskAndTheNewestWaitingTextWins) {
+    InjectWrites(0);
+    ProgressStore::WriteInt("Coin", 1);
+    ProgressStore::Commit();
+    WaitForTheFirstWrite();
+    for (int coins : {2, 3}) {
+        ProgressStore::WriteInt("Coin", coins);
+        ProgressStore::Commit();
+    }
+    EXPECT_FALSE(std::filesystem::exists(SaveFile())) << "the commits returned while the first write was held";
+    held = false;
+    ProgressStore::FinishWrites();
+    EXPECT_EQ(replaces, 2) << "the first text, then the newest; the one between was replaced while it waited";
+    EXPECT_EQ(ReadFile(SaveFile()), "Coin : 3 : System.Int32");
+    EXPECT_EQ(FolderNames(), (Set{"SaveData.txt"}));
+    Restart();
+    EXPECT_EQ(ProgressStore::ReadInt("Coin", 0), 3);
+}
+
+TEST_F(BackgroundWriteTest, AWriteThatFailsIsToldOnTheMainThreadAndTheNextCommitClearsIt) {
+    InjectWrites(ENOSPC);
+    ProgressStore::WriteInt("Coin", 7);
+    ProgressStore::Commit();
+    WaitForTheFirstWrite();
+    EXPECT_EQ(ProgressStore::NotSavingReason(), "") << "the write is still under way";
+    {
+        engine::LogCapture log;
+        held = false;
+        ProgressStore::FinishWrites();
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(SaveFile().string() + ": progress not saved"), std::string::npos)
+            << log.lines()[0];
+    }
+    EXPECT_EQ(ProgressStore::NotSavingReason(), "the disk is full");
+    EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+
+    engine::platform::SetFaultInjectorForTests({});
+    ProgressStore::WriteInt("Coin", 8);
+    ProgressStore::Commit();
+    ProgressStore::FinishWrites();
+    EXPECT_EQ(ProgressStore::NotSavingReason(), "");
+    EXPECT_EQ(ReadFile(SaveFile()), "Coin : 8 : System.Int32");
 }
 
 TEST_F(ProgressStoreTest, KillingTheProcessDuringACommitLeavesAWholeSaveFile) {

@@ -1,5 +1,6 @@
-// A process killed at random instants of a commit: the save file left behind always loads whole
-// and holds every coin that was committed before the kill.
+// A process killed at random instants of its commits, written behind the frame as the game writes
+// them: the save file left behind always loads whole and holds every coin that was committed before
+// the kill, a commit counting as committed once the writer has finished it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,17 +21,20 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr int kCommitsAtATime = 2;
 
-// What the committing child tells the test through a pipe, before and after each commit.
+// What the committing child tells the test through a pipe, before each commit and after the writer.
 struct Note {
     int coins;
-    bool done;  // false: the commit of `coins` begins; true: it has returned
+    bool done;  // false: the commit of `coins` begins; true: the writer has finished it
 };
 
-// The child: a full table (three keys per level), then commit after commit, one more coin each.
+// The child: a full table (three keys per level), then commit after commit, one more coin each,
+// two at a time: the second finds the writer busy with the first and waits in its slot.
 [[noreturn]] void CommitForever(const std::string& dir, int out) {
     engine::Storage::SetPersistentDataPath(dir);
     ProgressStore::ResetForTests();
+    ProgressStore::SetBackgroundWrites(true);
     int coins = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0);
     for (int level = 1; level <= GlobalData::LEVEL_COUNT; ++level) {
         ProgressStore::WriteBool(ProgressStore::LevelUnlockedKey(level), true);
@@ -38,10 +42,13 @@ struct Note {
         ProgressStore::WriteInt(ProgressStore::LevelHighScoreKey(level), 1000 * level);
     }
     while (true) {
-        ProgressStore::WriteInt(ProgressStore::COIN_KEY, ++coins);
-        Note begin{coins, false};
-        if (::write(out, &begin, sizeof begin) != sizeof begin) ::_exit(1);
-        ProgressStore::Commit();
+        for (int commit = 0; commit < kCommitsAtATime; ++commit) {
+            ProgressStore::WriteInt(ProgressStore::COIN_KEY, ++coins);
+            Note begin{coins, false};
+            if (::write(out, &begin, sizeof begin) != sizeof begin) ::_exit(1);
+            ProgressStore::Commit();
+        }
+        ProgressStore::FinishWrites();
         Note end{coins, true};
         if (::write(out, &end, sizeof end) != sizeof end) ::_exit(1);
     }
@@ -110,9 +117,9 @@ TEST(KillDuringCommit, TheSaveAlwaysLoadsWholeWithEveryCommittedCoin) {
         int coins = ProgressStore::ReadInt(ProgressStore::COIN_KEY, -1);
         ASSERT_TRUE(log.lines().empty()) << "kill " << kill << ": " << log.lines().front();
         ASSERT_EQ(ProgressStore::Count(), kEntries) << "kill " << kill;
-        // The commit under way at the kill may or may not have landed; none before it is lost.
+        // The commits under way at the kill may or may not have landed; none before them is lost.
         ASSERT_GE(coins, committedBefore) << "kill " << kill;
-        ASSERT_LE(coins, committedBefore + 1) << "kill " << kill;
+        ASSERT_LE(coins, committedBefore + kCommitsAtATime) << "kill " << kill;
         ASSERT_EQ(ProgressStore::ReadInt(ProgressStore::LevelHighScoreKey(120), 0), 120000);
         committedBefore = coins;
         ProgressStore::ResetForTests();

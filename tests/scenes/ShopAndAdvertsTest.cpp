@@ -4,10 +4,16 @@
 // and a game with every advert off.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "content/SubstituteAds.h"
 #include "engine/Button.h"
+#include "engine/FrameStats.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
+#include "engine/platform/File.h"
 #include "game/core/Registered.h"
 #include "game/gameplay/PowerUp.h"
 #include "game/scenes/AdsController.h"
@@ -192,6 +198,47 @@ TEST_F(ShopAndAdvertsTest, ThreeCoinsPoppedAtOnceArriveAsThreeCoinsOnePerToken) 
     Steps(10);
     EXPECT_EQ(gc->CoinAttacher->childCount(), 0);
     EXPECT_EQ(Coins(), 5);
+}
+
+// Every arriving coin commits. With the game's background writes, a disk that takes 200 ms for one
+// write (a phone's storage under load) holds up no frame of the chain, and the purse on the disk
+// ends with every coin.
+TEST_F(ShopAndAdvertsTest, ACoinChainDuringAWriteOfTwoHundredMillisecondsKeepsEveryFrameInBudget) {
+    Play(false);
+    SetCoins(0);
+    ProgressStore::FinishWrites();
+    ProgressStore::SetBackgroundWrites(true);
+    std::atomic<int> replaces{0};
+    struct ClearInjector {
+        ~ClearInjector() {
+            ProgressStore::FinishWrites();
+            engine::platform::SetFaultInjectorForTests({});
+        }
+    } clear;
+    engine::platform::SetFaultInjectorForTests([&](engine::platform::FileOp op, const std::string&) {
+        if (op == engine::platform::FileOp::Replace && replaces++ == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return 0;
+    });
+    engine::FrameStats stats;
+    int spawned = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        if (frame < 40 && frame % 2 == 0) {
+            shop->SpawnCoinAt({-1.0f + 0.05f * float(frame), 1.5f, 0});
+            ++spawned;
+        }
+        const auto began = std::chrono::steady_clock::now();
+        engine.Step();
+        stats.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(), 0, 0,
+                  false);
+    }
+    ASSERT_EQ(Coins(), spawned) << "the chain arrived within the frames";
+    ASSERT_GE(replaces.load(), 1) << "the chain committed";
+    const engine::FrameStats::Pass slowest = stats.Slowest(1).front();
+    EXPECT_LT(slowest.totalMs, engine::FrameStats::kBudgetMs) << "frame " << slowest.index << " waited";
+    ProgressStore::FinishWrites();
+    EXPECT_NE(SaveFile().find(Entry(ProgressStore::COIN_KEY, spawned)), std::string::npos);
+    EXPECT_EQ(ProgressStore::NotSavingReason(), "");
 }
 
 TEST_F(ShopAndAdvertsTest, AVideoWatchedFromTheOutOfShotsOfferAddsFiveShotsOnce) {
