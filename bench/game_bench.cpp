@@ -3,15 +3,20 @@
 // and ten coin tokens flying.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "content/GameScene.h"
 #include "engine/Engine.h"
+#include "engine/FrameStats.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Storage.h"
+#include "engine/platform/File.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/core/GlobalData.h"
@@ -84,6 +89,24 @@ struct AimingGame {
     }
 };
 
+// A save folder of its own; durable: each commit syncs to the disk as the game's own commits do.
+struct ScratchSave {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "bubble-rescue-game-bench";
+    explicit ScratchSave(bool durable = true) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::Storage::SetPersistentDataPath(dir.string());
+        ProgressStore::ResetForTests();
+        ProgressStore::SetSyncToDisk(durable);
+        ProgressStore::SetBackgroundWrites(true);  // as the game's run writes
+        AdSettings::runOverride = AdSettings::Mode::Off;
+    }
+    ~ScratchSave() {
+        ProgressStore::ResetForTests();
+        std::filesystem::remove_all(dir);
+    }
+};
+
 void BM_AimingFrameLogic(benchmark::State& state) {
     AimingGame game(false);
     for (auto _ : state) game.Frame();
@@ -101,7 +124,7 @@ void BM_AimingFrameRendered(benchmark::State& state) {
 BENCHMARK(BM_AimingFrameRendered)->Unit(benchmark::kMillisecond);
 
 // The shop panel open with ten coin tokens always in flight to the purse (each arrival pays and
-// commits, the save kept in a scratch folder without waiting for the disk).
+// commits to a save in a scratch folder, synced to the disk).
 struct ShopGame : AimingGame {
     explicit ShopGame(bool offscreen) : AimingGame(offscreen) {
         engine->Inject({engine::InputEvents::Kind::MouseUp, 0, Point()});
@@ -121,19 +144,6 @@ struct ShopGame : AimingGame {
     }
 };
 
-struct ScratchSave {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "bubble-rescue-game-bench";
-    ScratchSave() {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::Storage::SetPersistentDataPath(dir.string());
-        ProgressStore::ResetForTests();
-        ProgressStore::SetSyncToDisk(false);
-        AdSettings::runOverride = AdSettings::Mode::Off;
-    }
-    ~ScratchSave() { std::filesystem::remove_all(dir); }
-};
-
 void BM_ShopOpenTenCoinsFlyingLogic(benchmark::State& state) {
     ScratchSave save;
     ShopGame game(false);
@@ -144,8 +154,40 @@ void BM_ShopOpenTenCoinsFlyingLogic(benchmark::State& state) {
 }
 BENCHMARK(BM_ShopOpenTenCoinsFlyingLogic)->Unit(benchmark::kMicrosecond);
 
-void BM_ShopOpenTenCoinsFlyingRendered(benchmark::State& state) {
+// A chain of arriving coins while one save write takes 200 ms (a slow phone's storage, a busy disk):
+// longestFrameMs is the slowest frame of the chain, which the slow write must not reach.
+void BM_CoinChainLongestFrameWithSlowWrite(benchmark::State& state) {
+    constexpr int kFrames = 120;
     ScratchSave save;
+    ShopGame game(false);
+    engine::FrameStats stats;
+    for (auto _ : state) {
+        std::atomic<int> replaces{0};
+        engine::platform::SetFaultInjectorForTests([&](engine::platform::FileOp op, const std::string&) {
+            if (op == engine::platform::FileOp::Replace && replaces++ == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return 0;
+        });
+        for (int i = 0; i < kFrames; ++i) {
+            const auto began = std::chrono::steady_clock::now();
+            game.Frame();
+            stats.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(), 0, 0,
+                      false);
+        }
+        state.PauseTiming();
+        ProgressStore::FinishWrites();
+        engine::platform::SetFaultInjectorForTests({});
+        state.counters["writes"] = replaces.load();
+        state.ResumeTiming();
+    }
+    state.counters["longestFrameMs"] = stats.total().max;
+    state.counters["p99FrameMs"] = stats.total().p99;
+    state.counters["coins"] = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0);
+}
+BENCHMARK(BM_CoinChainLongestFrameWithSlowWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ShopOpenTenCoinsFlyingRendered(benchmark::State& state) {
+    ScratchSave save(false);
     ShopGame game(true);
     for (auto _ : state) game.Frame();
     state.counters["draws"] = double(game.engine->lastFrame().items.size());
