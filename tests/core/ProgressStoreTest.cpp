@@ -354,9 +354,11 @@ TEST_F(BackgroundWriteTest, AWriteThatFailsIsToldOnTheMainThreadAndTheNextCommit
     WaitForTheFirstWrite();
     EXPECT_EQ(ProgressStore::NotSavingReason(), "") << "the write is still under way";
     {
+        // As the window's notice asks each frame, until the writer is done.
         engine::LogCapture log;
         held = false;
-        ProgressStore::FinishWrites();
+        for (int ms = 0; ProgressStore::NotSavingReason().empty() && ms < 5000; ++ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_NE(log.lines()[0].find(SaveFile().string() + ": progress not saved"), std::string::npos)
             << log.lines()[0];
