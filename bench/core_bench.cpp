@@ -56,6 +56,27 @@ void BM_Commit400KeysWithDiskSync(benchmark::State& state) {
 BENCHMARK(BM_Commit400Keys)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Commit400KeysWithDiskSync)->Unit(benchmark::kMicrosecond);
 
+// What a commit of an outsized save (a million keys) costs the frame, synced to the disk: with
+// background writes only the file's text is made on the frame, the writing goes on beside it.
+void BM_CommitMillionKeysFrameCost(benchmark::State& state) {
+    const bool background = state.range(0) != 0;
+    const auto dir = std::filesystem::temp_directory_path() / "br-core-bench-million";
+    std::filesystem::create_directories(dir);
+    engine::Storage::SetPersistentDataPath(dir.string());
+    ProgressStore::ResetForTests();
+    ProgressStore::SetBackgroundWrites(background);
+    for (int i = 0; i < 1000000; ++i) ProgressStore::WriteInt("LevelHighScore-" + std::to_string(i), i);
+    int coins = 0;
+    for (auto _ : state) {
+        ProgressStore::WriteInt(ProgressStore::COIN_KEY, ++coins);
+        ProgressStore::Commit();
+    }
+    state.counters["keys"] = double(ProgressStore::Count());
+    ProgressStore::ResetForTests();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CommitMillionKeysFrameCost)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace
 
 BENCHMARK_MAIN();
