@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "engine/Math.h"
@@ -31,6 +32,9 @@ struct StoreState {
     // An encrypted file that could not be deciphered is never deleted: it may be the only copy of
     // the player's progress (another device id, another key setting).
     bool secureUnreadable = false;
+    // The progress came from the encrypted file and it is still on disk: loading prefers it, so a
+    // commit that only wrote the plain file would be undone by the next start.
+    bool companionPending = false;
     // Set when a save file exists but could not be read, or the folder could not be searched: the
     // file on disk may hold more than the table, so no commit may replace it. Said once, at loading.
     bool commitsRefused = false;
@@ -84,6 +88,23 @@ void keepCopyOfUnreadable(const std::string& source, std::string_view text) {
         engine::Debug::LogWarning(copy + ": cannot keep a copy of the unreadable save file (" + fault + ")");
 }
 
+// Loading prefers the encrypted file, so while it exists a commit to the plain file alone counts for
+// nothing. Rather than comparing file times (copied folders, clock changes and coarse timestamps all
+// make those lie), its progress becomes the plain file before the game changes anything, and only
+// then is it removed: a kill between the two steps leaves two files holding the same progress, and
+// from here on commits write one file only.
+void retireCompanion(StoreState& st, std::string_view text) {
+    if (st.commitsRefused || !engine::Storage::WritesAllowed()) return;
+    std::string fault = engine::platform::ReplaceFile(st.savePath, text, syncToDisk);
+    if (fault.empty()) fault = engine::platform::RemoveFile(st.securePath);
+    if (fault.empty()) {
+        st.companionPending = false;
+        return;
+    }
+    engine::Debug::LogWarning(st.securePath + ": its progress cannot be moved to " + ProgressStore::SAVE_FILE_NAME +
+                              " (" + fault + "); each commit tries again");
+}
+
 void load() {
     StoreState& st = state();
     if (st.loaded) return;
@@ -107,6 +128,7 @@ void load() {
         if (text) {
             source = st.securePath;
             st.fromSecure = true;
+            st.companionPending = true;
         } else {
             st.secureUnreadable = true;
             engine::Debug::LogError(st.securePath + ": " + fault + "; it is left in place and " +
@@ -120,6 +142,7 @@ void load() {
     }
     if (!text) return;
     if (SaveCodec::Decode(*text, source, st.table) > 0) keepCopyOfUnreadable(source, *text);
+    if (st.companionPending) retireCompanion(st, *text);
 }
 
 // A stored value of another type is reported once and left as it is: the next commit writes it back.
@@ -199,11 +222,20 @@ void ProgressStore::Commit() {
         st.commitFailure = failureInWords(fault);
         return;
     }
-    st.commitFailure.clear();
-    if (!st.secureUnreadable) {
+    // Only when moving the encrypted file's progress failed at loading: until it is gone, the next
+    // start would read it instead of what was just written.
+    if (st.companionPending) {
         std::string removeFault = engine::platform::RemoveFile(st.securePath);
-        if (!removeFault.empty()) engine::Debug::LogWarning(st.securePath + ": " + removeFault);
+        if (!removeFault.empty()) {
+            engine::Debug::LogWarning(st.savePath + ": progress not saved (" + removeFault +
+                                      ", and the next start would read that file instead); it is kept in memory "
+                                      "and the next commit tries again");
+            st.commitFailure = "the save file cannot be written";
+            return;
+        }
+        st.companionPending = false;
     }
+    st.commitFailure.clear();
 }
 
 bool ProgressStore::CommitsRefused() {
