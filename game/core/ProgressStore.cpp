@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <variant>
 
 #include "engine/Log.h"
 #include "engine/Math.h"
@@ -83,7 +84,8 @@ void keepCopyOfUnreadable(const std::string& source, std::string_view text) {
     std::string copy = (fs::path(source).parent_path() / ProgressStore::UNREADABLE_COPY_NAME).string();
     std::string fault = engine::platform::ReplaceFile(copy, text, syncToDisk);
     if (fault.empty())
-        engine::Debug::LogWarning(source + ": a copy of the file as it was is kept in " + copy);
+        engine::Debug::LogWarning(source + ": a copy of the file as it was is kept in " + copy +
+                                  "; the next commit writes the save without the entries that could not be read");
     else
         engine::Debug::LogWarning(copy + ": cannot keep a copy of the unreadable save file (" + fault + ")");
 }
@@ -145,13 +147,16 @@ void load() {
     if (st.companionPending) retireCompanion(st, *text);
 }
 
-// A stored value of another type is reported once and left as it is: the next commit writes it back.
-void reportMistyped(StoreState& st, const std::string& key, const SaveCodec::Value& stored, const char* wanted,
+// A stored value of another type is reported once and left as it is: commits write it back until the
+// game writes the key itself (a coin earned, a level won), which replaces it.
+// `unfit` says why the value cannot be used ("not a flag").
+void reportMistyped(StoreState& st, const std::string& key, const SaveCodec::Value& stored, const char* unfit,
                     const std::string& used) {
     if (!st.mistypedReported.insert(key).second) return;
-    engine::Debug::LogWarning(st.savePath + ": key " + SaveCodec::Excerpt(key) + " holds a " +
-                              SaveCodec::TypeTag(stored) + ", not " + wanted + "; " + used +
-                              " is used and the stored value is kept");
+    engine::Debug::LogWarning(st.savePath + ": key " + SaveCodec::Excerpt(key) + " holds the " +
+                              SaveCodec::TypeTag(stored) + " " + SaveCodec::Excerpt(SaveCodec::ValueText(stored)) +
+                              ", " + unfit + "; " + used +
+                              " is used, and the stored value stays in the save until the game writes this key");
 }
 
 }  // namespace
@@ -166,10 +171,12 @@ int ProgressStore::ReadInt(const std::string& key, int defaultValue) {
         return defaultValue;
     }
     if (auto* v = std::get_if<std::int32_t>(&it->second)) return *v;
+    const bool isInt64 = std::holds_alternative<std::int64_t>(it->second);
     if (auto* v = std::get_if<std::int64_t>(&it->second);
         v && *v >= std::numeric_limits<std::int32_t>::min() && *v <= std::numeric_limits<std::int32_t>::max())
         return int(*v);
-    reportMistyped(st, key, it->second, "an integer", std::to_string(defaultValue));
+    reportMistyped(st, key, it->second, isInt64 ? "outside the range of an integer" : "not an integer",
+                   std::to_string(defaultValue));
     return defaultValue;
 }
 
@@ -195,7 +202,7 @@ bool ProgressStore::ReadBool(const std::string& key, bool defaultValue) {
         return defaultValue;
     }
     if (auto* v = std::get_if<bool>(&it->second)) return *v;
-    reportMistyped(st, key, it->second, "a flag", defaultValue ? "True" : "False");
+    reportMistyped(st, key, it->second, "not a flag", defaultValue ? "True" : "False");
     return defaultValue;
 }
 
