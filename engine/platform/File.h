@@ -55,7 +55,7 @@ private:
 
 // Tests make the file layer fail on purpose: the injector sees each operation with its path and
 // returns an errno value to fail it with, or 0 to let it run. An empty function removes it.
-enum class FileOp { Probe, Read, Replace };
+enum class FileOp { Probe, Read, Replace, Remove };
 void SetFaultInjectorForTests(std::function<int(FileOp, const std::string& path)> injector);
 
 }  // namespace engine::platform

@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 #ifndef __EMSCRIPTEN__
 #include <condition_variable>
@@ -37,9 +39,11 @@ struct StoreState {
     bool loaded = false;
     bool changed = false;
     bool fromSecure = false;
-    // An encrypted file that could not be deciphered is never deleted: it may be the only copy of
-    // the player's progress (another device id, another key setting).
-    bool secureUnreadable = false;
+    // The progress came from the encrypted file and it is still on disk: loading prefers it, so a
+    // commit that only wrote the plain file would be undone by the next start. Never set for an
+    // encrypted file that could not be deciphered, which is never deleted: it may be the only copy
+    // of the player's progress (another device id, another key setting).
+    bool companionPending = false;
     // Set when a save file exists but could not be read, or the folder could not be searched: the
     // file on disk may hold more than the table, so no commit may replace it. Said once, at loading.
     bool commitsRefused = false;
@@ -78,14 +82,18 @@ struct WriteJob {
 
 // What became of one write, told to the main thread.
 struct WriteOutcome {
-    std::string fault;        // empty when the file was replaced
-    std::string removeFault;  // the encrypted file stayed behind
+    std::string fault;           // empty when the file was replaced
+    bool removedSecure = false;  // the job asked for the encrypted file to go, and it went
+    std::string removeFault;     // the encrypted file stayed behind
 };
 
 WriteOutcome writeNow(const WriteJob& job) {
     WriteOutcome out;
     out.fault = engine::platform::ReplaceFile(job.savePath, job.text, job.durable);
-    if (out.fault.empty() && job.removeSecure) out.removeFault = engine::platform::RemoveFile(job.securePath);
+    if (out.fault.empty() && job.removeSecure) {
+        out.removeFault = engine::platform::RemoveFile(job.securePath);
+        out.removedSecure = out.removeFault.empty();
+    }
     return out;
 }
 
@@ -96,8 +104,15 @@ void applyOutcome(StoreState& st, const WriteOutcome& out) {
         st.commitFailure = failureInWords(out.fault);
         return;
     }
+    if (!out.removeFault.empty()) {
+        engine::Debug::LogWarning(st.savePath + ": progress not saved (" + out.removeFault +
+                                  ", and the next start would read that file instead); it is kept in memory "
+                                  "and the next commit tries again");
+        st.commitFailure = "the save file cannot be written";
+        return;
+    }
+    if (out.removedSecure) st.companionPending = false;
     st.commitFailure.clear();
-    if (!out.removeFault.empty()) engine::Debug::LogWarning(st.securePath + ": " + out.removeFault);
 }
 
 bool backgroundWrites = false;
@@ -234,9 +249,27 @@ void keepCopyOfUnreadable(const std::string& source, std::string_view text) {
     std::string copy = (fs::path(source).parent_path() / ProgressStore::UNREADABLE_COPY_NAME).string();
     std::string fault = engine::platform::ReplaceFile(copy, text, syncToDisk);
     if (fault.empty())
-        engine::Debug::LogWarning(source + ": a copy of the file as it was is kept in " + copy);
+        engine::Debug::LogWarning(source + ": a copy of the file as it was is kept in " + copy +
+                                  "; the next commit writes the save without the entries that could not be read");
     else
         engine::Debug::LogWarning(copy + ": cannot keep a copy of the unreadable save file (" + fault + ")");
+}
+
+// Loading prefers the encrypted file, so while it exists a commit to the plain file alone counts for
+// nothing. Rather than comparing file times (copied folders, clock changes and coarse timestamps all
+// make those lie), its progress becomes the plain file before the game changes anything, and only
+// then is it removed: a kill between the two steps leaves two files holding the same progress, and
+// from here on commits write one file only.
+void retireCompanion(StoreState& st, std::string_view text) {
+    if (st.commitsRefused || !engine::Storage::WritesAllowed()) return;
+    std::string fault = engine::platform::ReplaceFile(st.savePath, text, syncToDisk);
+    if (fault.empty()) fault = engine::platform::RemoveFile(st.securePath);
+    if (fault.empty()) {
+        st.companionPending = false;
+        return;
+    }
+    engine::Debug::LogWarning(st.securePath + ": its progress cannot be moved to " + ProgressStore::SAVE_FILE_NAME +
+                              " (" + fault + "); each commit tries again");
 }
 
 void load() {
@@ -262,8 +295,8 @@ void load() {
         if (text) {
             source = st.securePath;
             st.fromSecure = true;
+            st.companionPending = true;
         } else {
-            st.secureUnreadable = true;
             engine::Debug::LogError(st.securePath + ": " + fault + "; it is left in place and " +
                                     ProgressStore::SAVE_FILE_NAME + " is read instead");
         }
@@ -275,15 +308,19 @@ void load() {
     }
     if (!text) return;
     if (SaveCodec::Decode(*text, source, st.table) > 0) keepCopyOfUnreadable(source, *text);
+    if (st.companionPending) retireCompanion(st, *text);
 }
 
-// A stored value of another type is reported once and left as it is: the next commit writes it back.
-void reportMistyped(StoreState& st, const std::string& key, const SaveCodec::Value& stored, const char* wanted,
+// A stored value of another type is reported once and left as it is: commits write it back until the
+// game writes the key itself (a coin earned, a level won), which replaces it.
+// `unfit` says why the value cannot be used ("not a flag").
+void reportMistyped(StoreState& st, const std::string& key, const SaveCodec::Value& stored, const char* unfit,
                     const std::string& used) {
     if (!st.mistypedReported.insert(key).second) return;
-    engine::Debug::LogWarning(st.savePath + ": key " + SaveCodec::Excerpt(key) + " holds a " +
-                              SaveCodec::TypeTag(stored) + ", not " + wanted + "; " + used +
-                              " is used and the stored value is kept");
+    engine::Debug::LogWarning(st.savePath + ": key " + SaveCodec::Excerpt(key) + " holds the " +
+                              SaveCodec::TypeTag(stored) + " " + SaveCodec::Excerpt(SaveCodec::ValueText(stored)) +
+                              ", " + unfit + "; " + used +
+                              " is used, and the stored value stays in the save until the game writes this key");
 }
 
 }  // namespace
@@ -298,10 +335,12 @@ int ProgressStore::ReadInt(const std::string& key, int defaultValue) {
         return defaultValue;
     }
     if (auto* v = std::get_if<std::int32_t>(&it->second)) return *v;
+    const bool isInt64 = std::holds_alternative<std::int64_t>(it->second);
     if (auto* v = std::get_if<std::int64_t>(&it->second);
         v && *v >= std::numeric_limits<std::int32_t>::min() && *v <= std::numeric_limits<std::int32_t>::max())
         return int(*v);
-    reportMistyped(st, key, it->second, "an integer", std::to_string(defaultValue));
+    reportMistyped(st, key, it->second, isInt64 ? "outside the range of an integer" : "not an integer",
+                   std::to_string(defaultValue));
     return defaultValue;
 }
 
@@ -327,7 +366,7 @@ bool ProgressStore::ReadBool(const std::string& key, bool defaultValue) {
         return defaultValue;
     }
     if (auto* v = std::get_if<bool>(&it->second)) return *v;
-    reportMistyped(st, key, it->second, "a flag", defaultValue ? "True" : "False");
+    reportMistyped(st, key, it->second, "not a flag", defaultValue ? "True" : "False");
     return defaultValue;
 }
 
@@ -348,7 +387,9 @@ void ProgressStore::Commit() {
     takeOutcomes(st);
     // Both refusals were said once already (at loading, and when the data folder's lock was refused).
     if (!st.changed || st.commitsRefused || !engine::Storage::WritesAllowed()) return;
-    WriteJob job{st.savePath, st.securePath, BuildFileText(), !st.secureUnreadable, syncToDisk};
+    // The encrypted file goes after the write only when moving its progress failed at loading:
+    // until it is gone, the next start would read it instead of what was just written.
+    WriteJob job{st.savePath, st.securePath, BuildFileText(), st.companionPending, syncToDisk};
     if (backgroundWrites) {
         backgroundWriter(true)->Hand(std::move(job));
         return;

@@ -185,6 +185,12 @@ std::string Excerpt(std::string_view s) {
     return out + "\"";
 }
 
+std::string ValueText(const Value& value) {
+    std::string out;
+    appendValueText(out, value);
+    return out;
+}
+
 std::string Encode(const Table& table) {
     std::string out;
     out.reserve(table.size() * 40);

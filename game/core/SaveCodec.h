@@ -17,6 +17,9 @@ using Table = std::unordered_map<std::string, Value>;
 // "System.Int32", "System.Boolean", ...
 const char* TypeTag(const Value& value);
 
+// A value's text as the file holds it ("3000000000", "True", ...), escaped.
+std::string ValueText(const Value& value);
+
 // The file text of a table: entries joined by " ; ", fields by " : ", in the table's order.
 std::string Encode(const Table& table);
 

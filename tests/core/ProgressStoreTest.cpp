@@ -179,6 +179,82 @@ INSTANTIATE_TEST_SUITE_P(Types, MistypedReadTest,
                                                           (info.param.readAsFlag ? " read as flag" : " read as int"));
                          });
 
+// The coin purse mistyped by hand: what the log says of it must be what the save then holds.
+struct MistypedCoins {
+    const char* name;
+    const char* entry;
+    int coinsRead;
+    std::vector<const char*> logSays;  // all in the log, in any of its lines; none for no log at all
+    const char* heldUntilWritten;      // the purse's entry after a commit of another key
+    const char* heldAfterACoin;        // ... and after 5 coins are earned and committed
+};
+
+class MistypedCoinsTest : public ProgressStoreTest, public ::testing::WithParamInterface<MistypedCoins> {};
+
+TEST_P(MistypedCoinsTest, TheLogSaysWhatTheSaveHoldsAfterACommit) {
+    const MistypedCoins c = GetParam();
+    WriteFile(SaveFile(), std::string(c.entry) + " ; LevelStar-1 : 2 : System.Int32");
+    engine::LogCapture log;
+    EXPECT_EQ(ProgressStore::ReadInt("Coin", 0), c.coinsRead);
+    std::string said;
+    for (const std::string& line : log.lines()) said += line + "\n";
+    if (c.logSays.empty()) {
+        EXPECT_EQ(said, "");
+    } else {
+        EXPECT_NE(said.find(SaveFile().string()), std::string::npos) << said;
+    }
+    for (const char* words : c.logSays) EXPECT_NE(said.find(words), std::string::npos) << words << " in\n" << said;
+
+    ProgressStore::WriteInt("LevelStar-1", 3);
+    ProgressStore::Commit();
+    EXPECT_EQ(Entries(ReadFile(SaveFile())), (Set{c.heldUntilWritten, "LevelStar-1 : 3 : System.Int32"}));
+    EXPECT_EQ(ProgressStore::AddInt("Coin", 5), c.coinsRead + 5);
+    ProgressStore::Commit();
+    EXPECT_EQ(Entries(ReadFile(SaveFile())), (Set{c.heldAfterACoin, "LevelStar-1 : 3 : System.Int32"}));
+}
+
+constexpr const char* kUntilWritten =
+    "0 is used, and the stored value stays in the save until the game writes this key";
+constexpr const char* kLeftOut = "the next commit writes the save without the entries that could not be read";
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, MistypedCoinsTest,
+    ::testing::Values(
+        MistypedCoins{
+            "Int64OutOfRange",
+            "Coin : 3000000000 : System.Int64",
+            0,
+            {"\"Coin\" holds the System.Int64 \"3000000000\", outside the range of an integer", kUntilWritten},
+            "Coin : 3000000000 : System.Int64",
+            "Coin : 5 : System.Int32"},
+        MistypedCoins{
+            "Int64InRange", "Coin : 12 : System.Int64", 12, {}, "Coin : 12 : System.Int64", "Coin : 17 : System.Int32"},
+        MistypedCoins{"AnotherTypesName",
+                      "Coin : 12 : System.Single",
+                      0,
+                      {"\"Coin\" holds the System.Single \"12\", not an integer", kUntilWritten},
+                      "Coin : 12 : System.Single",
+                      "Coin : 5 : System.Int32"},
+        MistypedCoins{"NoTypesName",
+                      "Coin : 12 : System.Int16",
+                      0,
+                      {"Unsupported type: System.Int16", "skipped", kLeftOut},
+                      "Coin : 0 : System.Int32",
+                      "Coin : 5 : System.Int32"},
+        MistypedCoins{"GarbageValue",
+                      "Coin : lots : System.Int32",
+                      0,
+                      {"value \"lots\" is not a System.Int32; skipped", kLeftOut},
+                      "Coin : 0 : System.Int32",
+                      "Coin : 5 : System.Int32"},
+        MistypedCoins{"TooBigForItsType",
+                      "Coin : 3000000000 : System.Int32",
+                      0,
+                      {"value \"3000000000\" is not a System.Int32; skipped", kLeftOut},
+                      "Coin : 0 : System.Int32",
+                      "Coin : 5 : System.Int32"}),
+    casenames::ByName());
+
 TEST_F(ProgressStoreTest, SumsStopAtTheLimitsOfTheStoredInteger) {
     constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
     struct Sum {

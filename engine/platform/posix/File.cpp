@@ -154,6 +154,7 @@ std::string ReplaceFile(const std::string& path, std::string_view text, bool dur
 }
 
 std::string RemoveFile(const std::string& path) {
+    if (int err = injectedFault(FileOp::Remove, path)) return "cannot delete " + path + ": " + std::strerror(err);
     if (::unlink(path.c_str()) == 0) {
         changed();
         return {};
