@@ -2,7 +2,6 @@
 // the scenes and runs the frame loop.
 #include <malloc.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +55,7 @@ std::string DefaultScreenshotFolder() {
     if (!ec) {
         fs::path dir = exe.parent_path();
         // An installed program's folder is no place for pictures, even for a user who may write there.
-        if (fs::exists(dir / "CMakeCache.txt", ec) && ::access(dir.c_str(), W_OK) == 0) return dir.string();
+        if (fs::exists(dir / "CMakeCache.txt", ec) && engine::platform::MayWriteIn(dir.string())) return dir.string();
     }
     fs::path cache;
     // Relative values are to be ignored, as the desktop's base-directory rules say.
@@ -70,7 +69,7 @@ std::string DefaultScreenshotFolder() {
     }
     fs::path dir = cache / "bubble-rescue";
     fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir, ec) || ::access(dir.c_str(), W_OK) != 0) {
+    if (!fs::is_directory(dir, ec) || !engine::platform::MayWriteIn(dir.string())) {
         engine::Debug::LogError(dir.string() + ": no screenshot: cannot write to the folder" +
                                 (ec ? " (" + ec.message() + ")" : std::string()));
         return {};

@@ -35,6 +35,10 @@ std::string ReplaceFile(const std::string& path, std::string_view text, bool dur
 // Returns an empty string when done, else what went wrong, naming `path`.
 std::string WriteOutput(const std::string& path, std::string_view text);
 
+// Whether this process may make files in the folder `dir`: the system's own answer, with the user's
+// groups and privileges, not a reading of the folder's permission bits.
+bool MayWriteIn(const std::string& dir);
+
 // Removes a file; one that is not there counts as removed. Returns an empty string or the fault.
 std::string RemoveFile(const std::string& path);
 

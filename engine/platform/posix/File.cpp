@@ -265,6 +265,10 @@ std::string WriteOutput(const std::string& path, std::string_view text) {
     return ReplaceFile(target, text);
 }
 
+bool MayWriteIn(const std::string& dir) {
+    return ::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 std::string RemoveFile(const std::string& path) {
     if (::unlink(path.c_str()) == 0) {
         changed();
