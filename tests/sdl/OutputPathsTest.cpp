@@ -1,4 +1,4 @@
-// The program's outputs (--report, --frame-stats, --screenshot) reach whatever stands at the path
+// The program's outputs (--report, --frame-stats, --screenshot, --record) reach whatever stands at the path
 // they were given, and the picture of a run without a display goes to a folder of the user's own
 // without following a link planted under its name. Devices are stand-ins made in a scratch folder:
 // a writer that went wrong could only ever replace those.
@@ -253,6 +253,25 @@ TEST(OutputPaths, TheReportGoesToTheProgramsOwnStandardOutputInItsPlace) {
     EXPECT_NE(report, std::string::npos) << text;
     EXPECT_NE(after, std::string::npos) << text;
     EXPECT_LT(report, after) << text;
+}
+
+TEST(OutputPaths, ARecordingGoesIntoAPipeAndThroughALinkAndBothStay) {
+    Scratch s;
+    const fs::path fifo = s.dir / "game.fifo", link = s.dir / "game.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("kept.txt", link);
+    for (const fs::path& path : {fifo, link}) {
+        FifoReader reader(fifo);
+        // Reading a pipe back would wait for ever: the time limit ends such a run.
+        ProgramRun r = RunProgram({"/usr/bin/timeout", "60", kProgram, "--headless", "--scene", "Demo", "--frames", "3",
+                                   "--record", path.string()},
+                                  QuietEnv(s));
+        EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
+        const std::string text = path == fifo ? reader.Finish() : ReadAll(s.dir / "kept.txt");
+        EXPECT_NE(text.find("# Replay with: bubble-rescue --input FILE"), std::string::npos) << path << ": " << text;
+    }
+    EXPECT_EQ(KindAt(fifo), S_IFIFO);
+    EXPECT_EQ(KindAt(link), S_IFLNK);
 }
 
 // The program copied into a folder of its own, run without a display: where does its picture go?
