@@ -1,6 +1,7 @@
 #include "app/InputRecorder.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "app/InputScript.h"
 #include "engine/Engine.h"
@@ -111,6 +112,10 @@ bool InputRecorder::Close(const std::string& header) {
     }
     file_ = nullptr;
     if (failed_ || header.empty()) return !failed_;
+    // A pipe or a device had every line as it came and cannot be read back: its header stays as
+    // it began.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path_, ec)) return true;
     // The events stay as they went out; only the lines above them change.
     engine::platform::FileRead read = engine::platform::ReadFile(path_);
     if (read.status != engine::platform::FileRead::Status::Read || read.text.size() < headerSize_) {
@@ -118,7 +123,7 @@ bool InputRecorder::Close(const std::string& header) {
                                 (read.fault.empty() ? std::string() : " (" + read.fault + ")"));
         return true;  // the events are all there; the replay line lacks the run's length
     }
-    std::string fault = engine::platform::ReplaceFile(path_, header + read.text.substr(headerSize_));
+    std::string fault = engine::platform::WriteOutput(path_, header + read.text.substr(headerSize_));
     if (!fault.empty()) engine::Debug::LogError(path_ + ": cannot complete the recording's header (" + fault + ")");
     headerSize_ = header.size();
     return true;

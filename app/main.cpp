@@ -46,18 +46,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where the picture of a run without a display goes when no --screenshot was given: beside the
-// program (the build folder), or /tmp when that is not writable.
-std::string DefaultScreenshotPath() {
+// The folder for the picture of a run without a display when no --screenshot was given: the build
+// folder when the program runs from one this user may write to, else a folder of the game's own in
+// the user's cache. Empty (after a log line) when there is neither.
+std::string DefaultScreenshotFolder() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         fs::path dir = exe.parent_path();
-        auto perms = fs::status(dir, ec).permissions();
-        if (!ec && (perms & fs::perms::owner_write) != fs::perms::none)
-            return (dir / "no-display-screenshot.png").string();
+        // An installed program's folder is no place for pictures, even for a user who may write there.
+        if (fs::exists(dir / "CMakeCache.txt", ec) && engine::platform::MayWriteIn(dir.string())) return dir.string();
     }
-    return "/tmp/bubble-rescue-screenshot.png";
+    fs::path cache;
+    // Relative values are to be ignored, as the desktop's base-directory rules say.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        cache = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        cache = fs::path(home) / ".cache";
+    if (cache.empty()) {
+        engine::Debug::LogError("no screenshot: neither XDG_CACHE_HOME nor HOME names a cache folder");
+        return {};
+    }
+    fs::path dir = cache / "bubble-rescue";
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec) || !engine::platform::MayWriteIn(dir.string())) {
+        engine::Debug::LogError(dir.string() + ": no screenshot: cannot write to the folder" +
+                                (ec ? " (" + ec.message() + ")" : std::string()));
+        return {};
+    }
+    return dir.string();
 }
 
 // What drives the pointer before each frame (an input script or the bot), and when to stop early.
@@ -157,9 +174,10 @@ int NewestOpenLevel() {
     return 1;
 }
 
-// Writes text whole or not at all (what the file is, for the log line).
+// Writes an output where the command line said: into a device or a pipe as it comes, a file whole
+// or not at all (what the file is, for the log line).
 bool WriteWhole(const std::string& path, const std::string& text, const std::string& what) {
-    std::string fault = engine::platform::ReplaceFile(path, text);
+    std::string fault = engine::platform::WriteOutput(path, text);
     if (fault.empty()) return true;
     engine::Debug::LogError(path + ": cannot write the " + what + " (" + fault + ")");
     return false;
@@ -220,6 +238,7 @@ int main(int argc, char** argv) {
     long long frames = cl.frames;
     std::string screenshot = cl.screenshot;
     bool announceScreenshot = false;
+    bool screenshotOfOurOwn = false;  // the name is the game's, not the command line's
     std::string autoplayWho = cl.autoplay;
     // The data folder is chosen before anything can read or write it: the window's size is in its
     // settings. The bot's games go to a scratch folder of their own.
@@ -249,7 +268,11 @@ int main(int argc, char** argv) {
         platform = engine::SdlPlatform::OpenWindow(options, &why);
         if (!platform) {
             headless = true;
-            if (screenshot.empty()) screenshot = DefaultScreenshotPath();
+            if (screenshot.empty()) {
+                if (std::string folder = DefaultScreenshotFolder(); !folder.empty())
+                    screenshot = (fs::path(folder) / "no-display-screenshot.png").string();
+                screenshotOfOurOwn = true;
+            }
             announceScreenshot = true;
             // Nobody can play without a display: the bot shows what the level is like.
             if (cl.input.empty() && autoplayWho.empty() && cl.scene.empty()) autoplayWho = "strong";
@@ -388,7 +411,19 @@ int main(int argc, char** argv) {
         process.renderer = headless ? "offscreen" : sdl.rendererKind();
         if (!WriteWhole(cl.frameStats, stats.ToJson(process), "frame figures")) status = 1;
     }
-    if (!screenshot.empty()) {
+    if (screenshotOfOurOwn && !screenshot.empty()) {
+        // A name the game chose is replaced, never written through: a link or a pipe planted under
+        // it is swapped for the picture and leads nowhere else.
+        std::string png;
+        if (!sdl.ScreenshotPng(engine.lastFrame(), png)) {
+            status = 1;
+        } else if (std::string fault = engine::platform::ReplaceFile(screenshot, png); !fault.empty()) {
+            engine::Debug::LogError(screenshot + ": cannot write the screenshot (" + fault + ")");
+            status = 1;
+        } else {
+            std::printf("bubble-rescue: screenshot written to %s\n", screenshot.c_str());
+        }
+    } else if (!screenshot.empty()) {
         if (sdl.SaveScreenshot(engine.lastFrame(), screenshot)) {
             if (announceScreenshot) std::printf("bubble-rescue: screenshot written to %s\n", screenshot.c_str());
         } else {

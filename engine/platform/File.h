@@ -28,6 +28,17 @@ Presence Probe(const std::string& path, std::string* fault = nullptr);
 // Returns an empty string when done, else what went wrong; no temporary file is left behind.
 std::string ReplaceFile(const std::string& path, std::string_view text, bool durable = true);
 
+// Writes an output that someone named (a report, a picture) to what stands at `path`. A device, a
+// pipe or a terminal gets the text in its place, as `echo text > path` would give it, and
+// /dev/stdout, /dev/stderr and /dev/fd/N are the streams this process already holds; a regular file
+// or none is replaced as ReplaceFile does, the file a symbolic link leads to rather than the link.
+// Returns an empty string when done, else what went wrong, naming `path`.
+std::string WriteOutput(const std::string& path, std::string_view text);
+
+// Whether this process may make files in the folder `dir`: the system's own answer, with the user's
+// groups and privileges, not a reading of the folder's permission bits.
+bool MayWriteIn(const std::string& dir);
+
 // Removes a file; one that is not there counts as removed. Returns an empty string or the fault.
 std::string RemoveFile(const std::string& path);
 

@@ -2,12 +2,14 @@
 #include "engine/platform/File.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -151,6 +153,120 @@ std::string ReplaceFile(const std::string& path, std::string_view text, bool dur
     }
     changed();
     return {};
+}
+
+namespace {
+
+// The descriptor behind /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N, or -1. Opening
+// such a name anew would start at the beginning of a file that stdout is redirected to (and cannot
+// be done for a socket); writing to the stream itself carries on after what was printed.
+int standardStream(const std::string& path) {
+    int fd = -1;
+    if (path == "/dev/stdout") {
+        fd = STDOUT_FILENO;
+    } else if (path == "/dev/stderr") {
+        fd = STDERR_FILENO;
+    } else {
+        for (std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+            if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) continue;
+            const char* first = path.data() + prefix.size();
+            const char* last = path.data() + path.size();
+            auto [end, ec] = std::from_chars(first, last, fd);
+            if (ec != std::errc() || end != last) fd = -1;
+        }
+    }
+    if (fd < 0 || ::fcntl(fd, F_GETFD) == -1) return -1;
+    if (fd == STDOUT_FILENO) std::fflush(stdout);
+    if (fd == STDERR_FILENO) std::fflush(stderr);
+    return fd;
+}
+
+#ifndef __EMSCRIPTEN__
+// A reader that leaves a pipe early makes the write fail with EPIPE instead of ending the process
+// with SIGPIPE: the signal is held for the write and one it raised is taken back afterwards.
+class PipeSignalHeld {
+public:
+    PipeSignalHeld() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~PipeSignalHeld() {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!alreadyPending_ && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec now{};
+            while (sigtimedwait(&pipe_, nullptr, &now) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+private:
+    sigset_t pipe_{}, old_{};
+    bool alreadyPending_ = false;
+};
+#endif
+
+std::string writeToStream(int fd, const std::string& path, std::string_view text) {
+#ifndef __EMSCRIPTEN__
+    PipeSignalHeld held;
+#endif
+    if (!writeAll(fd, text)) return "cannot write " + path + ": " + std::strerror(errno);
+    return {};
+}
+
+// Writes into the device, pipe or terminal at `target` (`path` leads there), as it is. Should a
+// regular file have been put there meanwhile, it is replaced whole after all.
+std::string writeInPlace(const std::string& target, const std::string& path, std::string_view text) {
+    int fd;
+    // A pipe opens once a reader has opened it too: like the shell's `>`, this waits for one.
+    while ((fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC)) < 0 && errno == EINTR) {
+    }
+    if (fd < 0) return "cannot open " + path + ": " + std::strerror(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReplaceFile(target, text);
+    }
+    std::string fault = writeToStream(fd, path, text);
+    if (::close(fd) != 0 && fault.empty()) fault = "cannot close " + path + ": " + std::strerror(errno);
+    return fault;
+}
+
+}  // namespace
+
+std::string WriteOutput(const std::string& path, std::string_view text) {
+    if (path.empty()) return "cannot write a file without a name";
+    if (int fd = standardStream(path); fd >= 0) return writeToStream(fd, path, text);
+    // The links are followed by hand so that the rename lands on the file they lead to: renaming
+    // over a link would put a file where the link was and leave its target as it was.
+    std::string target = path;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (meansAbsent(errno)) break;  // a new file, or the one a dangling link names
+            return "cannot write " + path + ": " + std::strerror(errno);
+        }
+        if (S_ISREG(st.st_mode)) break;
+        if (S_ISDIR(st.st_mode)) return "cannot write " + path + ": " + std::strerror(EISDIR);
+        if (!S_ISLNK(st.st_mode)) return writeInPlace(target, path, text);
+        if (links == 40) return "cannot write " + path + ": " + std::strerror(ELOOP);
+        std::error_code ec;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+        if (ec) return "cannot write " + path + ": " + ec.message();
+        target = next.is_absolute() ? next.string() : (std::filesystem::path(folderOf(target)) / next).string();
+    }
+    return ReplaceFile(target, text);
+}
+
+bool MayWriteIn(const std::string& dir) {
+    return ::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 std::string RemoveFile(const std::string& path) {

@@ -19,6 +19,7 @@
 
 #include "engine/Log.h"
 #include "engine/Storage.h"
+#include "engine/platform/File.h"
 #include "engine/platform/sdl/SdlAudioBackend.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlRenderer.h"
@@ -75,6 +76,51 @@ bool HasDisplay() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
 }
+
+#ifndef __EMSCRIPTEN__
+// An SDL stream that collects what is written to it in `bytes`: the picture is made whole in
+// memory and only then written out, in one step where the path allows one.
+struct MemoryStream {
+    std::string& bytes;
+    size_t position = 0;
+};
+
+MemoryStream& StreamOf(SDL_RWops* rw) {
+    return *static_cast<MemoryStream*>(rw->hidden.unknown.data1);
+}
+
+SDL_RWops* MemoryWriter(std::string& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = new MemoryStream{bytes};
+    rw->size = [](SDL_RWops* c) -> Sint64 { return Sint64(StreamOf(c).bytes.size()); };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        MemoryStream& m = StreamOf(c);
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? Sint64(m.position)
+                                                    : Sint64(m.bytes.size());
+        if (base + offset < 0) return SDL_SetError("seek before the start of the picture");
+        m.position = size_t(base + offset);
+        return Sint64(m.position);
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* data, size_t size, size_t count) -> size_t {
+        MemoryStream& m = StreamOf(c);
+        const size_t n = size * count;
+        if (m.bytes.size() < m.position + n) m.bytes.resize(m.position + n);
+        m.bytes.replace(m.position, n, static_cast<const char*>(data), n);
+        m.position += n;
+        return count;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        delete &StreamOf(c);
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+#endif
 
 }  // namespace
 
@@ -451,10 +497,11 @@ void SdlPlatform::Prepare(const RenderFrame& frame) {
     if (visible()) renderer_->Prepare(frame);
 }
 
-bool SdlPlatform::SaveScreenshot(const RenderFrame& frame, const std::string& path) {
+bool SdlPlatform::ScreenshotPng(const RenderFrame& frame, std::string& png) {
+    png.clear();
 #ifdef __EMSCRIPTEN__
     (void)frame;
-    Debug::LogError(path + ": the page takes no screenshots (the browser can)");
+    Debug::LogError("the page takes no screenshots (the browser can)");
     return false;
 #else
     x11::WaitUntilShown();
@@ -463,11 +510,23 @@ bool SdlPlatform::SaveScreenshot(const RenderFrame& frame, const std::string& pa
     int w = 0, h = 0;
     if (!renderer_->ReadPixels(pixels, w, h)) return false;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) Debug::LogError(path + ": cannot write the screenshot: " + IMG_GetError());
+    SDL_RWops* out = shot ? MemoryWriter(png) : nullptr;
+    bool ok = out && IMG_SavePNG_RW(shot, out, 1) == 0;
+    if (!ok) {
+        Debug::LogError(std::string("cannot make the screenshot: ") + IMG_GetError());
+        png.clear();
+    }
     if (shot) SDL_FreeSurface(shot);
     return ok;
 #endif
+}
+
+bool SdlPlatform::SaveScreenshot(const RenderFrame& frame, const std::string& path) {
+    std::string png;
+    if (!ScreenshotPng(frame, png)) return false;
+    std::string fault = platform::WriteOutput(path, png);
+    if (!fault.empty()) Debug::LogError(path + ": cannot write the screenshot (" + fault + ")");
+    return fault.empty();
 }
 
 void SdlPlatform::ToggleFullscreen() {

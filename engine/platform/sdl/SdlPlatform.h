@@ -107,7 +107,11 @@ public:
     void Prepare(const RenderFrame& frame);
     // Sleeps until an event arrives or timeoutMs pass; true when there is an event.
     bool WaitForEvents(int timeoutMs);
-    // Draws the frame and writes the picture as a PNG; false (after a log line) on failure.
+    // Draws the frame and makes the picture of it as the bytes of a PNG file; false (after a log
+    // line) on failure.
+    bool ScreenshotPng(const RenderFrame& frame, std::string& png);
+    // Draws the frame and writes the picture as a PNG where platform::WriteOutput puts an output;
+    // false (after a log line naming the path) on failure.
     bool SaveScreenshot(const RenderFrame& frame, const std::string& path);
     // F11: full screen, through the window manager or, where none runs, as a borderless window
     // that covers the display.
