@@ -19,7 +19,8 @@ void CatchQuitSignals() {
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
-    // SA_RESETHAND: the first signal asks, the second of the same kind is not asked twice.
+    // The handler goes with its first signal: a second of the same kind takes its default course
+    // and ends the program at once, should the orderly end itself hang.
     action.sa_flags = SA_RESETHAND;
     for (int signal : {SIGHUP, SIGTERM, SIGINT}) sigaction(signal, &action, nullptr);
 }
@@ -28,6 +29,8 @@ bool QuitSignalled() {
     return quitSignal != 0;
 }
 
+// Whatever else must be done before the run's report is taken belongs here too, so that every
+// way of ending goes through it.
 void FinishPlay() {
     // Each coin commits as it is paid, as on its arrival at the purse.
     if (IShopController* shop = Registered<IShopController>::Get()) shop->PayCoinsInFlight();
