@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "app/RunEnd.h"
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
 #include "engine/Render.h"
@@ -38,7 +39,9 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, const WindowLoo
         engine.BuildFrame(upcoming);
         sdl.Prepare(upcoming);
     }
-    auto more = [&] { return !engine.quitRequested() && (options.frames < 0 || done < options.frames); };
+    auto more = [&] {
+        return !engine.quitRequested() && !QuitSignalled() && (options.frames < 0 || done < options.frames);
+    };
     auto step = [&](bool build) {
         if (options.feed) options.feed(engine);
         engine.Step(static_cast<float>(pacer.step()), build);

@@ -16,6 +16,7 @@
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/LeakReports.h"
+#include "app/RunEnd.h"
 #include "app/WindowLoop.h"
 #include "app/WindowSettings.h"
 #include "content/GameIcon.h"
@@ -125,7 +126,7 @@ void RunWeb(engine::Engine& engine, engine::SdlPlatform& sdl, const Feed& feed) 
 #endif
 
 void RunHeadless(engine::Engine& engine, long long frames, const Feed& feed, const Done& done) {
-    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
+    for (long long i = 0; i < frames && !engine.quitRequested() && !QuitSignalled(); ++i) {
         if (feed) feed(engine);
         engine.Step();
         if (done && done(i + 1)) break;
@@ -227,6 +228,9 @@ int main(int argc, char** argv) {
         }
     }
     if (cl.quiet) engine::Debug::SetQuiet(true);
+    // Before any window: a hang-up, a terminate or an interrupt ends the run as closing the window
+    // does, with the coins paid, the report written and the bot's scratch folder gone.
+    CatchQuitSignals();
 
     engine::SdlOptions options;
     options.width = cl.width;
@@ -380,6 +384,7 @@ int main(int argc, char** argv) {
         RunHeadless(engine, frames, feed, done);
     else
         RunWindow(engine, sdl, {frames, feed, &stats, &firstFrameMs});
+    FinishPlay();
 #ifndef __EMSCRIPTEN__
     if (!headless)
         WindowSettings::Keep(sdl.windowedWidth(), sdl.windowedHeight(), sdl.openedWidth(), sdl.openedHeight(),

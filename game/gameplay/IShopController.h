@@ -15,4 +15,6 @@ public:
     virtual void SpawnCoinAt(engine::Vector3) {}
     // Coins launched towards the counter that have not been paid into the purse yet.
     virtual int CoinsInFlight() const { return 0; }
+    // Pays those coins now, where they are (the run ends before they would arrive).
+    virtual void PayCoinsInFlight() {}
 };

@@ -28,8 +28,9 @@ public:
     void OnDestroy() override;
 
     bool paid() const { return _paid; }
+    // Credits the coin now if it has not been (the token flies on, but pays nothing more).
+    void Pay();
 
 private:
-    void Pay();
     bool _paid = false;
 };

@@ -1,6 +1,8 @@
 // ShopController: the purse, the coin tokens, the sales and the panel's slides.
 #include "game/scenes/ShopController.h"
 
+#include <vector>
+
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "game/audio/AudioClipManager.h"
@@ -205,4 +207,12 @@ int ShopController::CoinsInFlight() const {
     for (engine::Transform* t : CoinDestinationPoint->transform().children())
         if (auto* clone = t->gameObject()->GetComponent<CoinCloneController>(); clone && !clone->paid()) ++flying;
     return flying;
+}
+
+void ShopController::PayCoinsInFlight() {
+    if (!CoinDestinationPoint) return;
+    // A copy: a payment updates the shop, which must not change the list under the walk.
+    std::vector<engine::Transform*> tokens = CoinDestinationPoint->transform().children();
+    for (engine::Transform* t : tokens)
+        if (auto* clone = t->gameObject()->GetComponent<CoinCloneController>()) clone->Pay();
 }

@@ -54,6 +54,7 @@ public:
     void ActiveShop() override;
     void SpawnCoinAt(engine::Vector3 position) override;
     int CoinsInFlight() const override;
+    void PayCoinsInFlight() override;
     bool IsShopPanelVisible() const override { return ShopPanel && ShopPanel->activeSelf(); }
     // Open and not on its way out: what the back key closes.
     bool IsShopPanelUp() const { return IsShopPanelVisible() && !_hiding; }

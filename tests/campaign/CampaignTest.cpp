@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "tools/campaign/Campaign.h"
 #include "tools/campaign/CampaignTuning.h"
 
@@ -128,10 +129,10 @@ TEST(CampaignTuning, StarTargetsFollowTheMeasuredScores) {
     EXPECT_EQ(tuning[5].stars[2], 2350) << "three at the strong upper quartile";
     EXPECT_LE(tuning[5].stars[0], 1200) << "one below every win";
 
-    const std::string file = (std::filesystem::temp_directory_path() / "br-tuning-test.inc").string();
+    const testsupport::ScratchFolder scratch("tuning");
+    const std::string file = (scratch / "tuning.inc").string();
     ASSERT_TRUE(campaign::WriteTuning(file, tuning));
     campaign::Tuning back = campaign::ReadTuning(file);
-    std::filesystem::remove(file);
     ASSERT_EQ(back.count(5), 1u);
     EXPECT_EQ(back[5].stars[2], 2350);
     EXPECT_EQ(back[5].board, tuning[5].board);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "e2e/E2eSupport.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +40,8 @@ Outcome Play(const fs::path& dir, const std::vector<std::string>& game, const st
 }  // namespace
 
 TEST(Determinism, SameSeedAndScriptGiveTheSameReportAndPicture) {
-    const fs::path base = fs::temp_directory_path() / ("br-determinism-" + std::to_string(::getpid()));
+    const testsupport::ScratchFolder scratch("determinism");
+    const fs::path& base = scratch.path();
     const std::vector<std::vector<std::string>> games = {{"--level", "60"}, {"--mode", "endless"}};
     for (const auto& game : games) {
         SCOPED_TRACE(game[1]);
@@ -53,5 +55,4 @@ TEST(Determinism, SameSeedAndScriptGiveTheSameReportAndPicture) {
         Outcome other = Play(base / "other", game, "12");
         EXPECT_FALSE(other.screenshot == first.screenshot) << "another seed gave the same picture";
     }
-    fs::remove_all(base);
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -419,8 +420,8 @@ TEST_F(LevelMapTest, HugeOrNonFiniteScrollsStopAtTheMapsEnds) {
 // open with their stars, and a level whose file is mended is open again on the next visit.
 TEST_F(LevelMapTest, ALevelWhoseFileIsMissingOrBrokenStandsLockedButStaysOpenInTheSave) {
     namespace fs = std::filesystem;
-    const fs::path levels = fs::temp_directory_path() / ("br-unavailable-" + std::to_string(::getpid()));
-    fs::remove_all(levels);
+    const testsupport::ScratchFolder scratch("unavailable");
+    const fs::path levels = scratch / "levels";
     fs::copy(fs::path(BR_SOURCE_DIR) / "tests/e2e/fixtures/unavailable", levels);
     ASSERT_TRUE(GlobalData::SetLevelFolder(levels.string()));
     Progress(4, {3, 2, 1, 0});
@@ -459,5 +460,4 @@ TEST_F(LevelMapTest, ALevelWhoseFileIsMissingOrBrokenStandsLockedButStaysOpenInT
     EXPECT_FALSE(Button(2)->button->interactable);
     Click(Button(3)->gameObject());
     EXPECT_TRUE(StepUntil([&] { return map->PlayDialogShown(); }, 30));
-    fs::remove_all(levels);
 }

@@ -7,9 +7,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "ScratchFolder.h"
 #include "engine/platform/File.h"
 
 namespace fs = std::filesystem;
@@ -34,11 +37,12 @@ ProgramRun RunProgram(const std::string& command) {
     return r;
 }
 
+// A new folder for this test; it goes when the test's process ends (each test runs in one of its
+// own), also when the test fails.
 std::string TempDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("br-sdl-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
+    static std::vector<std::unique_ptr<testsupport::ScratchFolder>> folders;
+    folders.push_back(std::make_unique<testsupport::ScratchFolder>("sdl-" + name));
+    return folders.back()->str();
 }
 
 struct Picture {

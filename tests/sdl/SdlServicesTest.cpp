@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
+#include <vector>
 
+#include "ScratchFolder.h"
 #include "SdlTestSupport.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
@@ -38,11 +41,12 @@ bool WaitFor(const std::function<bool()>& done, double seconds = 3) {
     return true;
 }
 
+// A new folder for this test; it goes when the test's process ends (each test runs in one of its
+// own), also when the test fails.
 std::string TempDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("br-sdl-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
+    static std::vector<std::unique_ptr<testsupport::ScratchFolder>> folders;
+    folders.push_back(std::make_unique<testsupport::ScratchFolder>("sdl-" + name));
+    return folders.back()->str();
 }
 
 TEST(SdlAudio, OneShotsOverlapAndStopOnlyTheirOwnVoice) {

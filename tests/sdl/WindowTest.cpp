@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ScratchFolder.h"
 #include "SdlTestSupport.h"
 #include "app/LeakReports.h"
 #include "app/WindowLoop.h"
@@ -219,12 +220,11 @@ TEST(GameWindow, RendererChoiceForcedAndAutomatic) {
         EXPECT_EQ(p->rendererKind(), "gpu");
         EXPECT_FALSE(p->renderer().software());
     }
-    fs::path dri = fs::temp_directory_path() / ("br-dri-" + std::to_string(getpid()));
-    fs::create_directories(dri);
+    const testsupport::ScratchFolder dri("dri");
     {
         // No graphics card at all: software without asking OpenGL.
         SdlOptions o;
-        o.driDir = dri.string();
+        o.driDir = dri.str();
         o.nvidiaDevice = "";
         auto p = OpenTestWindow(RendererChoice::Auto, o);
         ASSERT_TRUE(p);
@@ -235,14 +235,13 @@ TEST(GameWindow, RendererChoiceForcedAndAutomatic) {
         // A render node, but OpenGL turns out to run on the processor.
         std::ofstream(dri / "renderD128").put('x');
         SdlOptions o;
-        o.driDir = dri.string();
+        o.driDir = dri.str();
         auto p = OpenTestWindow(RendererChoice::Auto, o);
         ASSERT_TRUE(p);
         EXPECT_EQ(p->rendererKind(), "software");
         EXPECT_TRUE(p->renderer().software());
         EXPECT_NE(p->rendererReason().find("a software rasterizer"), std::string::npos) << p->rendererReason();
     }
-    fs::remove_all(dri);
 }
 
 TEST(GameWindow, AnUnchangedFrameIsNotPresentedAndAChangedOneIs) {
@@ -619,13 +618,11 @@ TEST(GameWindow, OnA1366x768ScreenTheWindowFitsCarriesTheIconAndLetterboxesWhenR
 
 TEST(GameWindow, TheProgramFitsItsWindowOrTakesThePlayersOrTheCommandLinesSize) {
     RUN_IN_OWN_DISPLAY("1366x768x24");
-    fs::path data = fs::temp_directory_path() / ("br-window-fit-" + std::to_string(getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
+    const testsupport::ScratchFolder data("window-fit");
     auto run = [&](const std::string& settings, const std::string& extra) {
         if (!settings.empty()) std::ofstream(data / "settings.txt") << settings;
-        std::string cmd = std::string(BR_BINARY_DIR) + "/bubble-rescue --frames 5 --data-dir " + data.string() + " " +
-                          extra + " 2>&1";
+        std::string cmd =
+            std::string(BR_BINARY_DIR) + "/bubble-rescue --frames 5 --data-dir " + data.str() + " " + extra + " 2>&1";
         int status = 0;
         std::string out = RunShell(cmd, status);
         EXPECT_EQ(status, 0) << out;
@@ -643,7 +640,6 @@ TEST(GameWindow, TheProgramFitsItsWindowOrTakesThePlayersOrTheCommandLinesSize) 
     EXPECT_NE(out.find("window: 459x765"), std::string::npos) << out;
     out = run("WINDOW_SIZE=400x600\n", "--window-size 480x800");
     EXPECT_EQ(out.find("window: "), std::string::npos) << "the command line's size, as it is: " << out;
-    fs::remove_all(data);
 }
 
 TEST(GameWindow, AWindowLeftInFullScreenOpensInFullScreenAndRemembersItsWindowedSize) {
@@ -719,12 +715,10 @@ TEST(GameWindow, TheWindowIsFittedAgainWhenTheWindowManagerNamesItsFrame) {
 
 TEST(GameWindow, TheSizeThePlayerGivesTheWindowIsKeptForTheNextStart) {
     RUN_IN_OWN_DISPLAY("1366x768x24");
-    fs::path data = fs::temp_directory_path() / ("br-window-keep-" + std::to_string(getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
+    const testsupport::ScratchFolder data("window-keep");
     auto run = [&](int frames) {
         std::string cmd = std::string(BR_BINARY_DIR) + "/bubble-rescue --frames " + std::to_string(frames) +
-                          " --data-dir " + data.string() + " 2>&1";
+                          " --data-dir " + data.str() + " 2>&1";
         int status = 0;
         std::string out = RunShell(cmd, status);
         EXPECT_EQ(status, 0) << out;
@@ -748,5 +742,4 @@ TEST(GameWindow, TheSizeThePlayerGivesTheWindowIsKeptForTheNextStart) {
     EXPECT_NE(kept.str().find("WINDOW_SIZE=400x700\n"), std::string::npos) << kept.str();
     EXPECT_EQ(kept.str().find("WINDOW_FULLSCREEN"), std::string::npos) << "never switched: " << kept.str();
     EXPECT_NE(run(5).find("window: 400x700 in the display's usable 1366x768"), std::string::npos);
-    fs::remove_all(data);
 }

@@ -205,6 +205,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const SdlOptions& options, 
         return nullptr;
     };
     if (!HasDisplay()) return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    // The program catches the quit signals itself, the same way with a window and without; SDL's
+    // own would turn only two of them into a quit event, and only while a window is open.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("no display: ") + SDL_GetError());
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
