@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -76,39 +77,82 @@ void changed() {
 #endif
 }
 
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "of an unknown kind";
+}
+
+// "larger than the 4 MB this file may hold", in the unit a reader of the log would use.
+std::string tooLarge(size_t limit) {
+    char size[32];
+    if (limit >= (size_t(1) << 20) && limit % (size_t(1) << 20) == 0)
+        std::snprintf(size, sizeof size, "%zu MB", limit >> 20);
+    else if (limit >= 1024 && limit % 1024 == 0)
+        std::snprintf(size, sizeof size, "%zu KB", limit >> 10);
+    else
+        std::snprintf(size, sizeof size, "%zu bytes", limit);
+    return std::string("larger than the ") + size + " this file may hold";
+}
+
 }  // namespace
 
-FileRead ReadFile(const std::string& path) {
+FileRead ReadFile(const std::string& path, size_t limit) {
     FileRead result;
-    if (int err = injectedFault(FileOp::Read, path)) {
+    auto fail = [&](std::string fault) {
         result.status = FileRead::Status::Failed;
-        result.fault = std::strerror(err);
+        result.fault = std::move(fault);
+        result.text.clear();
         return result;
-    }
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    };
+    if (int err = injectedFault(FileOp::Read, path)) return fail(std::strerror(err));
+    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer that may never come. It changes
+    // nothing for a regular file, the only kind read on.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        result.status = meansAbsent(errno) ? FileRead::Status::Absent : FileRead::Status::Failed;
-        result.fault = std::strerror(errno);
+        const int err = errno;
+        fail(std::strerror(err));
+        if (meansAbsent(err)) result.status = FileRead::Status::Absent;
         return result;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) result.text.reserve(size_t(st.st_size));
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail(std::strerror(err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(std::string("not a regular file (") + kindOf(st.st_mode) + ")");
+    }
+    if (uintmax_t(st.st_size) > limit) {
+        ::close(fd);
+        return fail(tooLarge(limit));
+    }
+    result.text.reserve(size_t(st.st_size));
+    // The size is checked again while reading: the file may grow between fstat and the last read.
     char buffer[65536];
     while (true) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            result.status = FileRead::Status::Failed;
-            result.fault = std::strerror(errno);
-            result.text.clear();
+            const int err = errno;
             ::close(fd);
-            return result;
+            return fail(std::strerror(err));
         }
         if (n == 0) break;
+        if (size_t(n) > limit - result.text.size()) {
+            ::close(fd);
+            return fail(tooLarge(limit));
+        }
         result.text.append(buffer, size_t(n));
     }
     ::close(fd);
     result.status = FileRead::Status::Read;
+    result.fault.clear();
     return result;
 }
 
