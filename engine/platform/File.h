@@ -36,7 +36,8 @@ std::string ReplaceFile(const std::string& path, std::string_view text, bool dur
 // Removes a file; one that is not there counts as removed. Returns an empty string or the fault.
 std::string RemoveFile(const std::string& path);
 
-// Removes the temporary files that ReplaceFile left in `dir` when its process was killed mid-write.
+// Removes the temporary files that ReplaceFile left in `dir` when its process was killed mid-write;
+// only names made the way ReplaceFile makes them, so other programs' files in the folder stay.
 // Only safe while nobody else writes there, that is while the folder's lock is held.
 void RemoveStaleTemporaries(const std::string& dir);
 

@@ -1,6 +1,6 @@
 // What stands where the game reads a file is never waited on and never read without end: a FIFO, a
 // device or an oversized file as the save, the settings, a level or the input script gives one clear
-// line and the run goes on (the input script: exit status 2).
+// line and the run goes on (the input script: exit status 2). Start-up clears only its own leftovers.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -181,4 +181,15 @@ TEST_F(BoundedInput, ADeviceIdThatIsAFifoIsNotWaitedOn) {
     EXPECT_EQ(status, 0);
     const std::string errors = ReadFile(dir / "stderr.txt");
     EXPECT_EQ(LinesWith(errors, "device-id.txt: cannot be read (not a regular file (a FIFO))").size(), 1u) << errors;
+}
+
+TEST_F(BoundedInput, StartUpRemovesTheGamesOwnLeftoverButNoOtherFile) {
+    const fs::path leftover = dir / "data/SaveData.txt.~999999-0-0123abcd.tmp";  // as a killed commit leaves it
+    const fs::path notes = dir / "data/notes.~draft.tmp";
+    std::ofstream(leftover) << "Coin : 1 : System.Int32";
+    std::ofstream(notes) << "someone else's draft";
+    ASSERT_EQ(Play(), 0);
+    EXPECT_FALSE(fs::exists(leftover));
+    ASSERT_TRUE(fs::exists(notes));
+    EXPECT_EQ(ReadFile(notes), "someone else's draft");
 }

@@ -1,5 +1,5 @@
 // The file layer's reading side: what stands where a file belongs is read only when it is a regular
-// file within the reader's limit, and never waited on.
+// file within the reader's limit, and never waited on; and start-up clears only its own leftovers.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,4 +80,27 @@ TEST_F(FileLayer, ReadsOnlyARegularFileWithinTheLimitAndNeverWaits) {
             EXPECT_EQ(read.text.size(), fs::file_size(p));
         }
     }
+}
+
+TEST_F(FileLayer, StartUpRemovesOnlyTheTemporaryFilesTheGameItselfNames) {
+    struct NameCase {
+        const char* name;
+        bool removed;
+    };
+    const NameCase cases[] = {
+        {"SaveData.txt.~4242-0-0123abcd.tmp", true},  // as ReplaceFile names them
+        {"settings.txt.~7-129-ffffffff.tmp", true},
+        {"notes.~draft.tmp", false},
+        {"notes.txt.~4242-0-0123abcd.tmp.bak", false},
+        {".~4242-0-0123abcd.tmp", false},  // no target before the marker
+        {"a.~4242-0-0123ABCD.tmp", false},
+        {"a.~4242-0-0123abc.tmp", false},
+        {"a.~4242-0123abcd.tmp", false},
+        {"a.~-0-0123abcd.tmp", false},
+        {"a.~42x-0-0123abcd.tmp", false},
+        {"a.~.tmp", false},
+    };
+    for (const NameCase& c : cases) Write(dir / c.name, 3);
+    engine::platform::RemoveStaleTemporaries(dir.string());
+    for (const NameCase& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
 }

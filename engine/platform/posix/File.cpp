@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -42,6 +43,32 @@ std::string temporaryNameFor(const std::string& target) {
     char unique[48];
     std::snprintf(unique, sizeof unique, "%ld-%u-%08x", long(::getpid()), counter++, salt);
     return target + kTemporaryMarker + unique + kTemporarySuffix;
+}
+
+// Whether a file name is one that temporaryNameFor makes: TARGET.~PID-COUNTER-SALT.tmp with all three
+// parts exactly as printed there. Other programs' files (notes.~draft.tmp) never match, so clearing a
+// folder of leftovers cannot take them, even when the data folder is someone's home.
+bool isTemporaryName(const std::string& name) {
+    const size_t suffix = std::strlen(kTemporarySuffix);
+    if (name.size() <= suffix || name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0) return false;
+    const size_t marker = name.rfind(kTemporaryMarker);
+    if (marker == std::string::npos || marker == 0) return false;
+    const std::string unique = name.substr(marker + std::strlen(kTemporaryMarker),
+                                           name.size() - suffix - marker - std::strlen(kTemporaryMarker));
+    // PID-COUNTER-SALT: two runs of decimal digits, then eight lower-case hex digits.
+    auto digitsFrom = [&](size_t at, char stop) -> size_t {
+        size_t end = at;
+        while (end < unique.size() && unique[end] >= '0' && unique[end] <= '9') ++end;
+        if (end == at || end >= unique.size() || unique[end] != stop) return std::string::npos;
+        return end + 1;
+    };
+    size_t at = digitsFrom(0, '-');
+    if (at == std::string::npos) return false;
+    at = digitsFrom(at, '-');
+    if (at == std::string::npos || unique.size() - at != 8) return false;
+    for (size_t i = at; i < unique.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(unique[i])) && (unique[i] < 'a' || unique[i] > 'f')) return false;
+    return true;
 }
 
 bool writeAll(int fd, std::string_view text) {
@@ -209,14 +236,9 @@ std::string RemoveFile(const std::string& path) {
 void RemoveStaleTemporaries(const std::string& dir) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
-        const size_t marker = name.find(kTemporaryMarker);
-        const size_t suffix = std::strlen(kTemporarySuffix);
-        if (marker == std::string::npos || marker == 0 || name.size() < suffix ||
-            name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0)
-            continue;
         std::error_code kindError;
-        if (entry.is_regular_file(kindError)) ::unlink(entry.path().c_str());
+        if (isTemporaryName(entry.path().filename().string()) && entry.is_regular_file(kindError))
+            ::unlink(entry.path().c_str());
     }
 }
 
