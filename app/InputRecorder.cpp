@@ -117,7 +117,7 @@ bool InputRecorder::Close(const std::string& header) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path_, ec)) return true;
     // The events stay as they went out; only the lines above them change.
-    engine::platform::FileRead read = engine::platform::ReadFile(path_);
+    engine::platform::FileRead read = engine::platform::ReadFile(path_, InputScript::MAX_BYTES);
     if (read.status != engine::platform::FileRead::Status::Read || read.text.size() < headerSize_) {
         engine::Debug::LogError(path_ + ": cannot read the recording back to complete its header" +
                                 (read.fault.empty() ? std::string() : " (" + read.fault + ")"));

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "content/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/platform/File.h"
 
 namespace {
 // A piece of a script line fit for a one-line error: at most `limit` characters (UTF-8 sequences
@@ -16,6 +16,9 @@ namespace {
 // flood or garble the terminal.
 constexpr size_t kQuotedLine = 80;
 constexpr size_t kQuotedWord = 20;
+
+// The longest event line is well under a hundred bytes, comment included.
+constexpr size_t kMaxLineBytes = 4096;
 
 std::string Quote(const std::string& text, size_t limit) {
     std::string out;
@@ -55,18 +58,12 @@ bool InputScript::Load(const std::string& path, std::string& error) {
         error = path + ": is a folder, not an input script";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the input script";
+    engine::platform::FileRead file = engine::platform::ReadFile(path, InputScript::MAX_BYTES);
+    if (file.status != engine::platform::FileRead::Status::Read) {
+        error = path + ": cannot read the input script (" + file.fault + ")";
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read the input script (read error)";
-        return false;
-    }
-    return Parse(ss.str(), path, error);
+    return Parse(file.text, path, error);
 }
 
 bool InputScript::Parse(const std::string& text, const std::string& source, std::string& error) {
@@ -82,6 +79,8 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
     while (std::getline(lines, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > kMaxLineBytes)
+            return fail("the line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
         std::string event = line.substr(0, line.find('#'));
         if (event.find_first_not_of(" \t") == std::string::npos) continue;
         std::istringstream in(event);

@@ -5,6 +5,7 @@
 // Escape, PageDown, Up, ...; Escape and Backspace are the back key). '#' starts a comment that
 // runs to the end of the line; blank lines are ignored.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,12 @@ public:
         int line = 0;
     };
 
-    // False with error "FILE:LINE: what is wrong" on the first malformed line or an unreadable file.
+    // The most a script may hold: a recording of hours of play fits many times over; what does not
+    // is no script but a file passed by mistake, and reading on would only fill memory.
+    static constexpr size_t MAX_BYTES = size_t(64) << 20;
+
+    // False with error "FILE:LINE: what is wrong" on the first malformed line or an unreadable file
+    // (one that is not a regular file, or larger than MAX_BYTES, included).
     bool Load(const std::string& path, std::string& error);
     bool Parse(const std::string& text, const std::string& source, std::string& error);
 

@@ -1,9 +1,9 @@
 #include "engine/Resources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
+
+#include "engine/platform/File.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -51,12 +51,10 @@ std::string Resources::PathFor(const std::string& name) {
     return p.string();
 }
 
-std::optional<std::string> Resources::LoadText(const std::string& name) {
-    std::ifstream in(PathFor(name), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+std::optional<std::string> Resources::LoadText(const std::string& name, size_t limit) {
+    platform::FileRead file = platform::ReadFile(PathFor(name), limit);
+    if (file.status != platform::FileRead::Status::Read) return std::nullopt;
+    return std::move(file.text);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Text resources by name ("levels/Level1" -> <root>/levels/Level1.xml or .txt).
 // A prefix can be pointed at another folder (the app's --levels DIR), so a custom set replaces it.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -15,8 +16,9 @@ public:
     static void MapPrefix(const std::string& prefix, const std::string& dir);
     static void ClearPrefixes();
 
-    // The text of the named resource, or nothing (with no log line: callers report the fault).
-    static std::optional<std::string> LoadText(const std::string& name);
+    // The text of the named resource, or nothing (with no log line: callers report the fault). A
+    // resource that is not a regular file or holds more than `limit` bytes counts as unreadable.
+    static std::optional<std::string> LoadText(const std::string& name, size_t limit = size_t(1) << 20);
     // Path the named resource would be read from (first existing candidate, else the .xml one).
     static std::string PathFor(const std::string& name);
 };

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -63,12 +62,18 @@ std::string unescape(const std::string& s) {
     return out;
 }
 
+// A few keys of a few words each; the cap keeps a file that is no settings file (or a link to a
+// device) from filling memory.
+constexpr size_t kMaxSettingsBytes = size_t(4) << 20;
+// 32 hex digits and a line end; anything much longer is not an identifier this game wrote.
+constexpr size_t kMaxDeviceIdBytes = 4096;
+
 void loadSettings() {
     auto& st = settings();
     if (st.loaded) return;
     st.loaded = true;
     const std::string path = Settings::FilePath();
-    platform::FileRead file = platform::ReadFile(path);
+    platform::FileRead file = platform::ReadFile(path, kMaxSettingsBytes);
     if (file.status == platform::FileRead::Status::Failed) {
         st.unreadable = true;
         Debug::LogError(path + ": cannot be read (" + file.fault +
@@ -152,10 +157,12 @@ bool Storage::WritesAllowed() {
 
 std::string Storage::DeviceUniqueIdentifier() {
     fs::path file = fs::path(PersistentDataPath()) / "device-id.txt";
-    {
-        std::ifstream in(file);
-        std::string id;
-        if (in && std::getline(in, id) && id.size() == 32) return id;
+    platform::FileRead read = platform::ReadFile(file.string(), kMaxDeviceIdBytes);
+    if (read.status == platform::FileRead::Status::Read) {
+        std::string id = read.text.substr(0, read.text.find('\n'));
+        if (id.size() == 32) return id;
+    } else if (read.status == platform::FileRead::Status::Failed) {
+        Debug::LogWarning(file.string() + ": cannot be read (" + read.fault + "); a new device identifier is made");
     }
     std::random_device rd;
     std::ostringstream ss;

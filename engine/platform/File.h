@@ -1,6 +1,7 @@
 // The file primitives that storage needs (read whole, probe, replace in one step, remove, lock a
 // folder). The system calls behind them live in posix/File.cpp and nowhere else.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,11 @@ struct FileRead {
     std::string text;   // the file's bytes when Read
     std::string fault;  // what went wrong when Failed ("Permission denied", ...)
 };
-FileRead ReadFile(const std::string& path);
+// Reads the regular file at `path` if it holds at most `limit` bytes. Anything else fails without
+// waiting or filling memory: a FIFO, a device or a socket put (or linked) where a file belongs
+// ("not a regular file (a FIFO)"), and a file larger than `limit` ("larger than the 4 MB this file may hold").
+// Every reader names the limit that suits its kind of file.
+FileRead ReadFile(const std::string& path, size_t limit);
 
 // Whether something stands at a path. Unknown means the folder could not be searched (permissions,
 // I/O error): the file may well be there, so callers must not act as if it were not.
@@ -42,7 +47,8 @@ bool MayWriteIn(const std::string& dir);
 // Removes a file; one that is not there counts as removed. Returns an empty string or the fault.
 std::string RemoveFile(const std::string& path);
 
-// Removes the temporary files that ReplaceFile left in `dir` when its process was killed mid-write.
+// Removes the temporary files that ReplaceFile left in `dir` when its process was killed mid-write;
+// only names made the way ReplaceFile makes them, so other programs' files in the folder stay.
 // Only safe while nobody else writes there, that is while the folder's lock is held.
 void RemoveStaleTemporaries(const std::string& dir);
 

@@ -124,7 +124,9 @@ bool MapData::LoadFromText(const std::string& text, const std::string& source) {
 
 std::string MapData::TryLoadData(int level) {
     const std::string path = engine::Resources::PathFor(ResourceName(level));
-    engine::platform::FileRead file = engine::platform::ReadFile(path);
+    // A level of the largest board is a few kilobytes of XML.
+    constexpr size_t kMaxLevelBytes = size_t(256) << 10;
+    engine::platform::FileRead file = engine::platform::ReadFile(path, kMaxLevelBytes);
     switch (file.status) {
         case engine::platform::FileRead::Status::Read:
             return TryLoadFromText(file.text, path);

@@ -238,7 +238,10 @@ void refuseCommits(StoreState& st, const std::string& path, const std::string& f
 
 // The text of a save file, or nothing when there is none or it cannot be read (then said once).
 std::optional<std::string> readSaveFile(StoreState& st, const std::string& path) {
-    FileRead file = engine::platform::ReadFile(path);
+    // A save of every level and item is a few kilobytes; the cap (the ciphered companion's included)
+    // keeps a file that is no save, or a link to a device, from filling memory.
+    constexpr size_t kMaxSaveBytes = size_t(8) << 20;
+    FileRead file = engine::platform::ReadFile(path, kMaxSaveBytes);
     if (file.status == FileRead::Status::Read) return std::move(file.text);
     if (file.status == FileRead::Status::Failed) refuseCommits(st, path, file.fault);
     return std::nullopt;

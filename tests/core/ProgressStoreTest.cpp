@@ -643,7 +643,7 @@ TEST_F(ProgressStoreTest, ASecondCopySaysSoOnceAndNeverWritesTheFirstCopysFiles)
     firstCopy.Release();
     engine::Storage::ResetForTests();
     engine::Storage::SetPersistentDataPath(dir.str());
-    WriteFile(dir.path() / "SaveData.txt.~123-0-abcd.tmp", "half a commit");
+    WriteFile(dir.path() / "SaveData.txt.~123-0-0000abcd.tmp", "half a commit");
     EXPECT_EQ(engine::Storage::LockDataFolder(), engine::Storage::FolderLockResult::Held);
     EXPECT_TRUE(engine::Storage::WritesAllowed());
     EXPECT_EQ(FolderNames(), (Set{"SaveData.txt"}));

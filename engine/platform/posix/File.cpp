@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -45,6 +47,32 @@ std::string temporaryNameFor(const std::string& target) {
     return target + kTemporaryMarker + unique + kTemporarySuffix;
 }
 
+// Whether a file name is one that temporaryNameFor makes: TARGET.~PID-COUNTER-SALT.tmp with all three
+// parts exactly as printed there. Other programs' files (notes.~draft.tmp) never match, so clearing a
+// folder of leftovers cannot take them, even when the data folder is someone's home.
+bool isTemporaryName(const std::string& name) {
+    const size_t suffix = std::strlen(kTemporarySuffix);
+    if (name.size() <= suffix || name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0) return false;
+    const size_t marker = name.rfind(kTemporaryMarker);
+    if (marker == std::string::npos || marker == 0) return false;
+    const std::string unique = name.substr(marker + std::strlen(kTemporaryMarker),
+                                           name.size() - suffix - marker - std::strlen(kTemporaryMarker));
+    // PID-COUNTER-SALT: two runs of decimal digits, then eight lower-case hex digits.
+    auto digitsFrom = [&](size_t at, char stop) -> size_t {
+        size_t end = at;
+        while (end < unique.size() && unique[end] >= '0' && unique[end] <= '9') ++end;
+        if (end == at || end >= unique.size() || unique[end] != stop) return std::string::npos;
+        return end + 1;
+    };
+    size_t at = digitsFrom(0, '-');
+    if (at == std::string::npos) return false;
+    at = digitsFrom(at, '-');
+    if (at == std::string::npos || unique.size() - at != 8) return false;
+    for (size_t i = at; i < unique.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(unique[i])) && (unique[i] < 'a' || unique[i] > 'f')) return false;
+    return true;
+}
+
 bool writeAll(int fd, std::string_view text) {
     const char* p = text.data();
     size_t left = text.size();
@@ -78,39 +106,82 @@ void changed() {
 #endif
 }
 
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "of an unknown kind";
+}
+
+// "larger than the 4 MB this file may hold", in the unit a reader of the log would use.
+std::string tooLarge(size_t limit) {
+    char size[32];
+    if (limit >= (size_t(1) << 20) && limit % (size_t(1) << 20) == 0)
+        std::snprintf(size, sizeof size, "%zu MB", limit >> 20);
+    else if (limit >= 1024 && limit % 1024 == 0)
+        std::snprintf(size, sizeof size, "%zu KB", limit >> 10);
+    else
+        std::snprintf(size, sizeof size, "%zu bytes", limit);
+    return std::string("larger than the ") + size + " this file may hold";
+}
+
 }  // namespace
 
-FileRead ReadFile(const std::string& path) {
+FileRead ReadFile(const std::string& path, size_t limit) {
     FileRead result;
-    if (int err = injectedFault(FileOp::Read, path)) {
+    auto fail = [&](std::string fault) {
         result.status = FileRead::Status::Failed;
-        result.fault = std::strerror(err);
+        result.fault = std::move(fault);
+        result.text.clear();
         return result;
-    }
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    };
+    if (int err = injectedFault(FileOp::Read, path)) return fail(std::strerror(err));
+    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer that may never come. It changes
+    // nothing for a regular file, the only kind read on.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        result.status = meansAbsent(errno) ? FileRead::Status::Absent : FileRead::Status::Failed;
-        result.fault = std::strerror(errno);
+        const int err = errno;
+        fail(std::strerror(err));
+        if (meansAbsent(err)) result.status = FileRead::Status::Absent;
         return result;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) result.text.reserve(size_t(st.st_size));
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail(std::strerror(err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(std::string("not a regular file (") + kindOf(st.st_mode) + ")");
+    }
+    if (uintmax_t(st.st_size) > limit) {
+        ::close(fd);
+        return fail(tooLarge(limit));
+    }
+    result.text.reserve(size_t(st.st_size));
+    // The size is checked again while reading: the file may grow between fstat and the last read.
     char buffer[65536];
     while (true) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            result.status = FileRead::Status::Failed;
-            result.fault = std::strerror(errno);
-            result.text.clear();
+            const int err = errno;
             ::close(fd);
-            return result;
+            return fail(std::strerror(err));
         }
         if (n == 0) break;
+        if (size_t(n) > limit - result.text.size()) {
+            ::close(fd);
+            return fail(tooLarge(limit));
+        }
         result.text.append(buffer, size_t(n));
     }
     ::close(fd);
     result.status = FileRead::Status::Read;
+    result.fault.clear();
     return result;
 }
 
@@ -282,14 +353,9 @@ std::string RemoveFile(const std::string& path) {
 void RemoveStaleTemporaries(const std::string& dir) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
-        const size_t marker = name.find(kTemporaryMarker);
-        const size_t suffix = std::strlen(kTemporarySuffix);
-        if (marker == std::string::npos || marker == 0 || name.size() < suffix ||
-            name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0)
-            continue;
         std::error_code kindError;
-        if (entry.is_regular_file(kindError)) ::unlink(entry.path().c_str());
+        if (isTemporaryName(entry.path().filename().string()) && entry.is_regular_file(kindError))
+            ::unlink(entry.path().c_str());
     }
 }
 
