@@ -31,13 +31,14 @@ void FillTable() {
     for (int i = 0; i < 40; ++i) ProgressStore::WriteInt("Extra-" + std::to_string(i), i);
 }
 
-void CommitBenchmark(benchmark::State& state, bool sync) {
-    const auto dir = std::filesystem::temp_directory_path() / ("br-core-bench-" + std::to_string(sync));
+// Times one commit after another of the table fill() makes, in a scratch data folder of its own.
+template <typename Fill>
+void TimeCommits(benchmark::State& state, const std::string& folder, Fill fill) {
+    const auto dir = std::filesystem::temp_directory_path() / folder;
     std::filesystem::create_directories(dir);
     engine::Storage::SetPersistentDataPath(dir.string());
     ProgressStore::ResetForTests();
-    ProgressStore::SetSyncToDisk(sync);
-    FillTable();
+    fill();
     int coins = 0;
     for (auto _ : state) {
         ProgressStore::WriteInt(ProgressStore::COIN_KEY, ++coins);
@@ -46,6 +47,13 @@ void CommitBenchmark(benchmark::State& state, bool sync) {
     state.counters["keys"] = double(ProgressStore::Count());
     ProgressStore::ResetForTests();
     std::filesystem::remove_all(dir);
+}
+
+void CommitBenchmark(benchmark::State& state, bool sync) {
+    TimeCommits(state, "br-core-bench-" + std::to_string(sync), [&] {
+        ProgressStore::SetSyncToDisk(sync);
+        FillTable();
+    });
 }
 void BM_Commit400Keys(benchmark::State& state) {
     CommitBenchmark(state, false);
@@ -60,20 +68,10 @@ BENCHMARK(BM_Commit400KeysWithDiskSync)->Unit(benchmark::kMicrosecond);
 // background writes only the file's text is made on the frame, the writing goes on beside it.
 void BM_CommitMillionKeysFrameCost(benchmark::State& state) {
     const bool background = state.range(0) != 0;
-    const auto dir = std::filesystem::temp_directory_path() / "br-core-bench-million";
-    std::filesystem::create_directories(dir);
-    engine::Storage::SetPersistentDataPath(dir.string());
-    ProgressStore::ResetForTests();
-    ProgressStore::SetBackgroundWrites(background);
-    for (int i = 0; i < 1000000; ++i) ProgressStore::WriteInt("LevelHighScore-" + std::to_string(i), i);
-    int coins = 0;
-    for (auto _ : state) {
-        ProgressStore::WriteInt(ProgressStore::COIN_KEY, ++coins);
-        ProgressStore::Commit();
-    }
-    state.counters["keys"] = double(ProgressStore::Count());
-    ProgressStore::ResetForTests();
-    std::filesystem::remove_all(dir);
+    TimeCommits(state, "br-core-bench-million", [&] {
+        ProgressStore::SetBackgroundWrites(background);
+        for (int i = 0; i < 1000000; ++i) ProgressStore::WriteInt("LevelHighScore-" + std::to_string(i), i);
+    });
 }
 BENCHMARK(BM_CommitMillionKeysFrameCost)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
