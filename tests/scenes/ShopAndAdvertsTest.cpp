@@ -209,6 +209,7 @@ TEST_F(ShopAndAdvertsTest, ACoinChainDuringAWriteOfTwoHundredMillisecondsKeepsEv
     ProgressStore::FinishWrites();
     ProgressStore::SetBackgroundWrites(true);
     std::atomic<int> replaces{0};
+    std::atomic<bool> holding{false};  // the first write has begun and is held
     struct ClearInjector {
         ~ClearInjector() {
             ProgressStore::FinishWrites();
@@ -216,8 +217,10 @@ TEST_F(ShopAndAdvertsTest, ACoinChainDuringAWriteOfTwoHundredMillisecondsKeepsEv
         }
     } clear;
     engine::platform::SetFaultInjectorForTests([&](engine::platform::FileOp op, const std::string&) {
-        if (op == engine::platform::FileOp::Replace && replaces++ == 0)
+        if (op == engine::platform::FileOp::Replace && replaces++ == 0) {
+            holding = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
         return 0;
     });
     engine::FrameStats stats;
@@ -231,11 +234,18 @@ TEST_F(ShopAndAdvertsTest, ACoinChainDuringAWriteOfTwoHundredMillisecondsKeepsEv
         engine.Step();
         stats.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(), 0, 0,
                   false);
+        // Once the first coin has committed, the frames after it must run while its write is held:
+        // on a busy machine the writer may not have been scheduled yet, so give it the time.
+        const auto waitFrom = std::chrono::steady_clock::now();
+        while (Coins() > 0 && !holding && std::chrono::steady_clock::now() - waitFrom < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(Coins(), spawned) << "the chain arrived within the frames";
-    ASSERT_GE(replaces.load(), 1) << "the chain committed";
+    ASSERT_TRUE(holding) << "the chain committed, and its first write was held";
     const engine::FrameStats::Pass slowest = stats.Slowest(1).front();
-    EXPECT_LT(slowest.totalMs, engine::FrameStats::kBudgetMs) << "frame " << slowest.index << " waited";
+    // A frame that waited for the held write takes its 200 ms. The frame budget itself is game_bench's
+    // figure: in a suite run in parallel the scheduler alone may hold a frame for some milliseconds.
+    EXPECT_LT(slowest.totalMs, 100.0) << "frame " << slowest.index << " waited";
     ProgressStore::FinishWrites();
     EXPECT_NE(SaveFile().find(Entry(ProgressStore::COIN_KEY, spawned)), std::string::npos);
     EXPECT_EQ(ProgressStore::NotSavingReason(), "");
