@@ -319,9 +319,9 @@ PrefabRef EffectsArt::PopBurst() {
     static PrefabRef t = engine::MakePrefab("BubbleExplosion", [](GameObject& obj) {
         Part(obj, "Flash", SoftGlow("fx-pop-flash", Color(0.75f, 0.9f, 1.0f), 0.75f), 6);
         Part(obj, "Ring", Ring("fx-pop-ring", Color(0.7f, 0.9f, 1.0f), 0.7f, 0.09f), 6);
-        const int drops = 8;
+        constexpr int drops = 8;
         for (int i = 0; i < drops; ++i) Part(obj, "Drop", Droplet(), 7);
-        Animate(obj, "Pop", 0.4f, engine::WrapMode::Once, [drops](GameObject& o, float u) {
+        Animate(obj, "Pop", 0.4f, engine::WrapMode::Once, [](GameObject& o, float u) {
             float e = EaseOut(u), fade = 1 - u;
             Pose(o, 0, {0, 0}, 0.45f + 0.45f * e, 0, fade * fade * fade);
             Pose(o, 1, {0, 0}, 0.55f + 0.45f * e, 0, 0.85f * fade * fade);
@@ -367,10 +367,10 @@ PrefabRef EffectsArt::BombBlast() {
 
 PrefabRef EffectsArt::IceBreak() {
     static PrefabRef t = engine::MakePrefab("IceBreak", [](GameObject& obj) {
-        const int shards = 8;
+        constexpr int shards = 8;
         Part(obj, "Flash", SoftGlow("fx-ice-flash", Color(0.6f, 0.85f, 1.0f), 0.7f), 6);
         for (int i = 0; i < shards; ++i) Part(obj, "Shard", Shard(i % 3), 7);
-        Animate(obj, "Break", 0.7f, engine::WrapMode::Once, [shards](GameObject& o, float u) {
+        Animate(obj, "Break", 0.7f, engine::WrapMode::Once, [](GameObject& o, float u) {
             float e = EaseOut(u);
             Pose(o, 0, {0, 0}, 0.6f + 0.3f * e, 0, 0.8f * (1 - u) * (1 - u));
             for (int i = 0; i < shards; ++i) {
@@ -415,14 +415,14 @@ PrefabRef EffectsArt::Lightning() {
 
 PrefabRef EffectsArt::Cure() {
     static PrefabRef t = engine::MakePrefab("Cure", [](GameObject& obj) {
-        const int stars = 12;
+        constexpr int stars = 12;
         Part(obj, "Glow", SoftGlow("fx-cure-glow", Color(1.0f, 0.9f, 0.5f), 1.3f), 8);
         for (int i = 0; i < stars; ++i)
             Part(obj, "Star",
                  Sparkle(i % 2 ? "fx-cure-star-gold" : "fx-cure-star-green",
                          i % 2 ? Color(1.0f, 0.85f, 0.3f) : Color(0.6f, 1.0f, 0.5f)),
                  9);
-        Animate(obj, "Cure", 1.0f, engine::WrapMode::Once, [stars](GameObject& o, float u) {
+        Animate(obj, "Cure", 1.0f, engine::WrapMode::Once, [](GameObject& o, float u) {
             float e = EaseOut(u);
             Pose(o, 0, {0, 0}, 0.5f + 0.6f * e, 0, 0.8f * (1 - u));
             for (int i = 0; i < stars; ++i) {
@@ -445,9 +445,9 @@ PrefabRef EffectsArt::FallingLeaves(int kind) {
         {0.35f, 0.75f, 0.25f}, {0.6f, 0.8f, 0.2f}, {0.95f, 0.6f, 0.2f}, {1.0f, 0.6f, 0.75f}, {0.3f, 0.7f, 0.55f}};
     Color tint = tints[kind];
     PrefabRef t = engine::MakePrefab("FallingLeaves" + std::to_string(kind + 1), [tint](GameObject& obj) {
-        const int leaves = 7;
+        constexpr int leaves = 7;
         for (int i = 0; i < leaves; ++i) Part(obj, "Leaf", Leaf(Mix(tint, Color::white(), 0.15f * float(i % 3))), 8);
-        Animate(obj, "Fall", 2.0f, engine::WrapMode::Once, [leaves](GameObject& o, float u) {
+        Animate(obj, "Fall", 2.0f, engine::WrapMode::Once, [](GameObject& o, float u) {
             for (int i = 0; i < leaves; ++i) {
                 float x0 = (Hash(i, 12) - 0.5f) * 0.9f, y0 = (Hash(i, 13) - 0.3f) * 0.4f;
                 float sway = std::sin(u * 7.0f + float(i) * 2.1f) * 0.22f;

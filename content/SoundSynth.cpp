@@ -249,9 +249,8 @@ void AddBell(Buffer& b, float at, float dur, float f, float amp) {
 }
 
 // One line of music on a grid of steps: a note number plays one step, HOLD stretches the note
-// before it by a step, REST is silence.
+// before it by a step, 0 is silence.
 constexpr int HOLD = -1;
-constexpr int REST = 0;
 
 struct Instrument {
     Wave wave = Wave::Sine;
