@@ -275,9 +275,9 @@ TEST(GameWindow, AnUnchangedFrameIsNotPresentedAndAChangedOneIs) {
     }
 }
 
-TEST(GameWindow, TheSoftwareWindowShowsEachChangeWithoutWaitingForTheServer) {
-    // Updates go out without a round trip to the X server; the picture on screen must still be
-    // each frame's, however soon the next frame draws into the window's surface again.
+TEST(GameWindow, TheSoftwareWindowShowsEachChangeHoweverSoonTheNextIsDrawn) {
+    // The picture on screen must be each frame's, however soon the next frame draws into the
+    // window's surface again.
     RUN_IN_OWN_DISPLAY();
     auto owned = OpenTestWindow(RendererChoice::Software);
     ASSERT_TRUE(owned);
@@ -286,27 +286,20 @@ TEST(GameWindow, TheSoftwareWindowShowsEachChangeWithoutWaitingForTheServer) {
     AddCameraAndQuad();
     DrawUntilSettled(engine, *p);
     SpriteRenderer* quad = GameObject::Find("Quad")->GetComponent<SpriteRenderer>();
-    const long long shown = x11::UpdatesShownWithoutWaiting(), waits = x11::WaitsForTheServer();
-    // As the game runs: the next frame's events bring the server's word that the update is in,
-    // so drawing needs no wait.
+    // As the game runs, a frame at a time.
     for (int i = 1; i <= 10; ++i) {
         quad->transform()->SetLocalPosition({0.1f * i, 0, 0});
         engine.Step();
         ASSERT_TRUE(p->Present(engine.lastFrame()).drawn);
         SDL_Delay(50);
     }
-    EXPECT_EQ(x11::UpdatesShownWithoutWaiting(), shown + 10);
-    EXPECT_LE(x11::WaitsForTheServer(), waits + 5) << "a busy machine may keep a few answers late, not all";
-    // Frames drawn straight after each other, without reading events between, wait for the
-    // server's word where it has not come (how many do depends on when Xlib reads it).
+    // Frames drawn straight after each other, without reading events between.
     RenderFrame frame;
     for (int i = 11; i <= 20; ++i) {
         quad->transform()->SetLocalPosition({0.1f * i, 0, 0});
         engine.BuildFrame(frame);
         ASSERT_TRUE(p->Present(frame).drawn);
     }
-    EXPECT_EQ(x11::UpdatesShownWithoutWaiting(), shown + 20);
-    x11::WaitUntilShown();
     ScreenShot shot = TakeScreenShot();
     ASSERT_GT(shot.width, 0);
     // The quad is 100 pixels square and now 200 right of the middle of the 480-wide window: its
@@ -597,7 +590,6 @@ TEST(GameWindow, OnA1366x768ScreenTheWindowFitsCarriesTheIconAndLetterboxesWhenR
         engine.Step();
         p->Present(engine.lastFrame());
     }
-    x11::WaitUntilShown();
     at = PlaceOnScreen(d, w);
     ASSERT_EQ(at.w, 700);
     ASSERT_EQ(at.h, 600);

@@ -473,7 +473,6 @@ SdlPlatform::PresentResult SdlPlatform::Present(const RenderFrame& frame) {
     double t0 = Now();
     if (settling_ > 0) renderer_->ForgetLastFrame();
     const bool software = renderer_->software();
-    if (software) x11::WaitUntilShown();  // the surface is drawn into next
     const FrameUpdate& update = renderer_->DrawChanges(frame, software);
     double t1 = Now();
     result.drawMs = (t1 - t0) * 1000;
@@ -483,11 +482,7 @@ SdlPlatform::PresentResult SdlPlatform::Present(const RenderFrame& frame) {
     if (window_) {
         if (software && !update.full) {
             SDL_RenderFlush(renderer_->sdl());
-            x11::ShowWithoutWaiting(window_, [&] {
-                SDL_UpdateWindowSurfaceRects(window_, update.rects.data(), static_cast<int>(update.rects.size()));
-            });
-        } else if (software) {
-            x11::ShowWithoutWaiting(window_, [&] { SDL_RenderPresent(renderer_->sdl()); });
+            SDL_UpdateWindowSurfaceRects(window_, update.rects.data(), static_cast<int>(update.rects.size()));
         } else {
             SDL_RenderPresent(renderer_->sdl());
         }
@@ -507,7 +502,6 @@ bool SdlPlatform::ScreenshotPng(const RenderFrame& frame, std::string& png) {
     Debug::LogError("the page takes no screenshots (the browser can)");
     return false;
 #else
-    x11::WaitUntilShown();
     renderer_->Draw(frame);
     std::vector<uint32_t> pixels;
     int w = 0, h = 0;
