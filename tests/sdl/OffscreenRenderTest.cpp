@@ -510,17 +510,22 @@ std::vector<uint32_t> PlainResample(const engine::TextureData& data, const engin
     return out;
 }
 
-TEST(SpriteResample, GivesThePlainDefinitionsBits) {
-    // A picture with every kind of texel: opaque, half and fully transparent, saturated channels.
+// A picture with every kind of texel from a seed: opaque, half and fully transparent (one texel
+// in `clearEvery`, one in `halfEvery`), saturated channels.
+engine::TextureData NoisyPicture(int width, int height, uint32_t seed, int clearEvery, int halfEvery) {
     engine::TextureData t;
-    t.width = 37;
-    t.height = 29;
-    uint32_t seed = 12345;
+    t.width = width;
+    t.height = height;
     for (int i = 0; i < t.width * t.height; ++i) {
         seed = seed * 1664525u + 1013904223u;
-        uint32_t alpha = i % 6 == 0 ? 0 : i % 4 == 0 ? seed >> 24 : 255;
+        uint32_t alpha = i % clearEvery == 0 ? 0 : i % halfEvery == 0 ? seed >> 24 : 255;
         t.pixels.push_back(alpha << 24 | (seed >> 8 & 0xFFFFFF));
     }
+    return t;
+}
+
+TEST(SpriteResample, GivesThePlainDefinitionsBits) {
+    const engine::TextureData t = NoisyPicture(37, 29, 12345, 6, 4);
     struct Case {
         const char* what;
         int srcX, srcY, srcW, srcH, dstW, dstH;
@@ -547,15 +552,7 @@ TEST(SpriteResample, GivesThePlainDefinitionsBits) {
 TEST(SpriteResample, AWindowSizedCopyMadeBySeveralThreadsHasThePlainDefinitionsBits) {
     // A map region grown to the window, and a picture shrunk to it: large enough to be shared out
     // among threads, in row counts that do not divide evenly.
-    engine::TextureData t;
-    t.width = 240;
-    t.height = 410;
-    uint32_t seed = 777;
-    for (int i = 0; i < t.width * t.height; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        uint32_t alpha = i % 7 == 0 ? 0 : i % 5 == 0 ? seed >> 24 : 255;
-        t.pixels.push_back(alpha << 24 | (seed >> 8 & 0xFFFFFF));
-    }
+    const engine::TextureData t = NoisyPicture(240, 410, 777, 7, 5);
     engine::SdlSpriteCache::Request grown, shrunk;
     grown.srcW = shrunk.srcW = 240, grown.srcH = shrunk.srcH = 410;
     grown.dstW = 528, grown.dstH = 823;

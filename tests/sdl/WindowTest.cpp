@@ -43,6 +43,19 @@ std::string RunShell(const std::string& cmd, int& status) {
     return out;
 }
 
+// Sets the window's frame as a window manager says it once it has framed the window (left, right,
+// top, bottom), and gives the game a few event pumps to hear of it.
+void SayFrameExtents(Display* d, Window w, SdlPlatform& p, long (&extents)[4]) {
+    XChangeProperty(d, w, XInternAtom(d, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(extents), 4);
+    XFlush(d);
+    for (int i = 0; i < 30; ++i) {
+        SDL_Delay(10);
+        InputEvents ignored;
+        p.PollEvents(ignored);
+    }
+}
+
 constexpr const char* kChildMark = "BR_WINDOW_TEST_CHILD";
 
 // In the parent: runs this very test again under xvfb-run and reports its outcome; returns false.
@@ -667,14 +680,7 @@ TEST(GameWindow, TheWindowIsFittedAgainWhenTheWindowManagerNamesItsFrame) {
     ASSERT_EQ(PlaceOnScreen(d, w).h, 765);
     // As a window manager says it, once it has framed the window: left, right, top, bottom.
     long extents[4] = {2, 2, 30, 2};
-    XChangeProperty(d, w, XInternAtom(d, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(extents), 4);
-    XFlush(d);
-    for (int i = 0; i < 30; ++i) {
-        SDL_Delay(10);
-        InputEvents ignored;
-        p->PollEvents(ignored);
-    }
+    SayFrameExtents(d, w, *p, extents);
     Pump();
     // 1362 x 736 are left inside the frame: 147 times 3 x 5, framed and centred.
     XPlace at = PlaceOnScreen(d, w);
@@ -691,14 +697,7 @@ TEST(GameWindow, TheWindowIsFittedAgainWhenTheWindowManagerNamesItsFrame) {
     SDL_SetWindowSize(SDL_GetWindowFromID(1), 500, 700);
     Pump();
     long wider[4] = {4, 4, 40, 4};
-    XChangeProperty(d, w, XInternAtom(d, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(wider), 4);
-    XFlush(d);
-    for (int i = 0; i < 30; ++i) {
-        SDL_Delay(10);
-        InputEvents ignored;
-        p->PollEvents(ignored);
-    }
+    SayFrameExtents(d, w, *p, wider);
     at = PlaceOnScreen(d, w);
     EXPECT_EQ(at.w, 500);
     EXPECT_EQ(at.h, 700);
