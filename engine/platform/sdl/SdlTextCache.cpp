@@ -73,8 +73,7 @@ size_t SdlTextCache::KeyHash::operator()(const Key& k) const {
 }
 
 SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, float pixelSize, bool bold, int wrapWidth,
-                                         Align align, long long** used) {
-    if (used) *used = nullptr;
+                                         Align align) {
     if (text.empty() || !(pixelSize >= 1)) return {};
     int size = QuantizedSize(std::min(pixelSize, 600.0f));
     float scale = pixelSize / static_cast<float>(size);
@@ -83,7 +82,6 @@ SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, float pixelSiz
     Key key{text, size, bold, wrap, static_cast<int>(align)};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
-        if (used) *used = &it->second.lastUsed;
         Rendered r = it->second.rendered;
         r.scale = scale;
         return r;
@@ -105,9 +103,7 @@ SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, float pixelSiz
     if (!texture) return {};
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     r.texture = texture;
-    Entry& entry = entries_[key];
-    entry = {r, frame_};
-    if (used) *used = &entry.lastUsed;
+    entries_[key] = {r, frame_};
     r.scale = scale;
     return r;
 }
