@@ -209,6 +209,8 @@ SDL_Texture* SdlSpriteCache::Get(const Request& request, const TextureData& data
 }
 
 void SdlSpriteCache::EndFrame(int keepFrames, size_t byteBudget) {
+    // The frame just drawn is always kept: its copies are named in the renderer's signatures.
+    keepFrames = std::max(keepFrames, 1);
     const long long drawn = frame_++;
     const size_t before = bytes_;
     auto drop = [this](decltype(entries_)::iterator it) {

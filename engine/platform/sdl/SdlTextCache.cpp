@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,8 @@ SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, float pixelSiz
 }
 
 void SdlTextCache::EndFrame(int keepFrames) {
+    // The frame just drawn is always kept: its strings are named in the renderer's signatures.
+    keepFrames = std::max(keepFrames, 1);
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > keepFrames) {

@@ -37,8 +37,9 @@ public:
     // The string drawn at pixelSize (wrapped at wrapWidth pixels when > 0). Empty when the font is
     // missing or the text is blank.
     Rendered Get(const std::string& text, float pixelSize, bool bold, int wrapWidth, Align align);
-    // Called once per drawn frame: forgets strings unused for `keepFrames` frames (at least 1: the
-    // renderer tells strings apart by their texture, so the last drawn frame's must live on).
+    // Called once per drawn frame: forgets strings unused for `keepFrames` frames, never those got
+    // since the last EndFrame (the renderer tells strings apart by their texture, so the last
+    // drawn frame's must stay what they were until the next frame is compared with them).
     void EndFrame(int keepFrames = 120);
     size_t size() const { return entries_.size(); }
 
