@@ -135,7 +135,7 @@ private:
         int version = 0;
     };
     std::vector<Uploaded> textures_;  // by texture id - 1
-    std::vector<SDL_Vertex> batch_;   // consecutive triangles that share a texture and a space
+    std::vector<SDL_Vertex> batch_;   // consecutive triangles that share a texture: one SDL_RenderGeometry
 
     // Of the frame being drawn: one plan and one Drawn per item, and their signatures one after
     // another.
