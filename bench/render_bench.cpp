@@ -1,23 +1,32 @@
 // Benchmarks of the SDL renderer: one offscreen 480 x 800 frame with 200 sprites and 30 texts in
-// the software renderer: upright and turned sprites, texts cached and texts new each frame; and
-// the resampling of one sprite copy.
+// the software renderer: upright and turned sprites, texts cached and texts new each frame; the
+// game's own frames of a small and the largest level, planned and drawn as the window draws them;
+// and the resampling of one sprite copy.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/Art.h"
+#include "content/GameScene.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
+#include "engine/Storage.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlSoftwareTriangles.h"
 #include "engine/platform/sdl/SdlSpriteCache.h"
+#include "game/core/GlobalData.h"
+#include "game/core/ProgressStore.h"
+#include "game/scenes/AdSettings.h"
 
 using namespace engine;
 
@@ -110,6 +119,76 @@ void BM_OffscreenFrameNewTexts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OffscreenFrameNewTexts)->Unit(benchmark::kMillisecond);
+
+// The game scene of one level, offscreen, with the first shot being aimed: the engine's frames of a
+// slow sweep of the finger, recorded once, so that the figure is the renderer's alone.
+struct RecordedLevel {
+    SdlPlatform* platform = nullptr;
+    std::unique_ptr<Engine> engine;
+    std::vector<RenderFrame> frames;
+
+    explicit RecordedLevel(int level) {
+        Debug::SetQuiet(true);
+        const auto dir = std::filesystem::temp_directory_path() / "bubble-rescue-render-bench";
+        std::filesystem::create_directories(dir);
+        Storage::SetPersistentDataPath(dir.string());
+        ProgressStore::ResetForTests();
+        GlobalData::ResetForTests();
+        AdSettings::runOverride = AdSettings::Mode::Off;
+        SdlOptions options;
+        options.audio = false;
+        options.openAddresses = false;
+        auto p = SdlPlatform::Offscreen(options);
+        platform = p.get();
+        engine = std::make_unique<Engine>(std::move(p));
+        Random::InitState(7);
+        GlobalData::gameMode = PUZZLE_MODE;
+        GlobalData::SetCurrentLevel(level);
+        engine->scenes().Register(GameScene::NAME, GameScene::Build);
+        engine->scenes().LoadNow(GameScene::NAME);
+        // Long enough for the level's opening to end and the first bubble to be loaded.
+        for (int i = 0; i < 600; ++i) engine->Step();
+        const Vector2 size = engine->platform().ScreenSize();
+        auto finger = [&](int k) {
+            const float t = float(k) / 120.0f;
+            return Vector2{size.x * (0.1f + 0.8f * t), size.y * (0.55f + 0.1f * std::sin(t * 6.28f))};
+        };
+        engine->Inject({InputEvents::Kind::MouseDown, 0, finger(0)});
+        engine->Step();
+        for (int k = 0; k < 120; ++k) {
+            engine->Inject({InputEvents::Kind::MouseMove, 0, finger(k)});
+            engine->Step();
+            frames.push_back(engine->lastFrame());
+        }
+    }
+};
+
+// Planning and drawing one of the game's frames as the window does (only what differs from the
+// last drawn frame, presented by nobody): with aiming 1 the aim line moves every frame; with 0 the
+// same frame comes again, which is planned and compared but not drawn.
+void BM_LevelFramePlanAndDraw(benchmark::State& state) {
+    RecordedLevel level(static_cast<int>(state.range(0)));
+    const bool aiming = state.range(1) == 1;
+    SdlRenderer& renderer = level.platform->renderer();
+    size_t k = 0, changed = 0, rects = 0;
+    renderer.DrawChanges(level.frames[0], true);
+    for (auto _ : state) {
+        if (aiming) k = (k + 1) % level.frames.size();
+        const FrameUpdate& update = renderer.DrawChanges(level.frames[k], true);
+        changed += update.changed;
+        rects += update.rects.size();
+    }
+    state.counters["items"] = double(level.frames[0].items.size());
+    state.counters["drawnShare"] = double(changed) / double(state.iterations());
+    state.counters["rectsPerFrame"] = double(rects) / double(state.iterations());
+}
+BENCHMARK(BM_LevelFramePlanAndDraw)
+    ->ArgNames({"level", "aiming"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({120, 0})
+    ->Args({120, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // One sprite copy made at the size it is drawn: a backdrop grown to fill the window (two taps a
 // side) and a bubble shrunk to its place on the board (area average, transparent corners).

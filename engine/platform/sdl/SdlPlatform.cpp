@@ -224,7 +224,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const SdlOptions& options, 
     SDL_GetWindowSize(p->window_, &p->openedW_, &p->openedH_);
     p->windowedW_ = p->openedW_, p->windowedH_ = p->openedH_;
     if (options.fitToDisplay) {
-        // Two seconds of polls: a window manager sets the frame's size as it frames the window.
+        // Two seconds of polls: a window manager sets _NET_FRAME_EXTENTS as it reparents the window.
         p->framePolls_ = 120;
         p->RefitToFrame();
     }

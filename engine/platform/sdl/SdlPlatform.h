@@ -142,8 +142,9 @@ private:
     void UpdateMapping();
     // Fits the window to the first display's usable area (FitWindow), its frame as now known.
     void PlaceOnDisplay(const WindowFrame& frame);
-    // Fits it again once the window manager has said how large its frame is (with the window
-    // shown, or some frames later), unless the player has resized it meanwhile.
+    // Fits it again once the window manager has set the frame's extents (_NET_FRAME_EXTENTS, as
+    // SDL_GetWindowBordersSize reads them; with the window shown, or some frames later), unless
+    // the player has resized it meanwhile.
     void RefitToFrame();
     void SetIcon(const TextureData& icon);
     void NoteWindowedSize();

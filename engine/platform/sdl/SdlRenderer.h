@@ -2,7 +2,9 @@
 // on the canvas, and texts through SDL2_ttf, inside a letterbox that keeps the game's shape.
 // The window and the offscreen surface share this class. It remembers the last frame it drew,
 // so a frame that shows the same picture is not drawn again, and (with the software renderer)
-// only the rectangles where the two frames differ are redrawn.
+// only the rectangles where the two frames differ are redrawn. Its work lies in one file a job:
+// SdlRenderer.cpp draws, SdlDrawPlan.cpp plans how each item is drawn, SdlFrameDiff.cpp compares
+// the frame with the last drawn one.
 #pragma once
 #include <SDL.h>
 
@@ -73,10 +75,15 @@ public:
     const SdlSpriteCache* sprites() const { return sprites_.get(); }
 
 private:
+    // Defined in SdlDrawPlan.h, which the renderer's own files include.
     struct Projection;
     struct Plan;
-    // Whether every texture coordinate of the item stays on its texture (so the atlas can draw it).
-    static bool InsideTexture(const RenderFrame& frame, const DrawItem& item, const TextureData& data);
+    // What one drawn item left for the comparison with the next frame.
+    struct Drawn {
+        uint64_t hash = 0;            // of its signature, a quick filter before comparing them
+        size_t first = 0, count = 0;  // where its signature lies in the frame's signatures
+        SDL_Rect bounds{0, 0, 0, 0};  // viewport pixels
+    };
     // Everything that decides the pixels of a frame besides its items.
     struct View {
         int outW = 0, outH = 0;
@@ -87,29 +94,36 @@ private:
         Vector2 canvas;
         bool operator==(const View& o) const;
     };
+
+    // Drawing (SdlRenderer.cpp).
     SDL_Texture* TextureFor(int id);
+    // Draws the planned items; with clip, only inside it (viewport pixels) and only those touching it.
+    void Render(const RenderFrame& frame, const Letterbox& vp, const SDL_Rect* clip);
+
+    // Planning (SdlDrawPlan.cpp): plans_, direct_ and current_ for every item of the frame.
     void PlanFrame(const RenderFrame& frame, const Letterbox& vp);
     Plan PlanItem(const DrawItem& item, const RenderFrame& frame, const Letterbox& vp, const Projection& world,
                   const Projection& canvas);
     void PlanText(Plan& plan, const DrawItem& item, const RenderFrame& frame, const Letterbox& vp);
     // An upright quad as a rectangle fill or copy; false when the item is not one.
     bool PlanUprightQuad(Plan& plan, const DrawItem& item, const RenderFrame& frame, const Projection& p);
-    // Draws the planned items; with clip, only inside it (viewport pixels) and only those touching it.
-    void Render(const RenderFrame& frame, const Letterbox& vp, const SDL_Rect* clip);
-    void Remember(const View& view);
     static SDL_Vertex Project(const Plan& plan, const Vertex& v, const Projection& p);
     // Makes a Geometry item one drawn straight into the software target, where it is drawn the
     // same as SDL would draw it; false when SDL must draw it.
     bool PlanDirect(Plan& plan, const DrawItem& item, const RenderFrame& frame, const Projection& p);
-    // Appends to currentWords_ what decides the item's pixels: items with the same words draw the
-    // same pixels (in the same view).
-    void Sign(const Plan& plan, const DrawItem& item, const RenderFrame& frame, const TextureData* data);
-    // Appends everything of an item a plan is made from (with the version of its texture).
-    static void Inputs(const DrawItem& item, const RenderFrame& frame, int version, std::vector<uint32_t>& out);
+    // Whether every texture coordinate of the item stays on its texture (so the atlas can draw it).
+    static bool InsideTexture(const RenderFrame& frame, const DrawItem& item, const TextureData& data);
+
+    // The frame diff (SdlFrameDiff.cpp).
+    // Appends the item's signature to signatures_: what decides its pixels, so that items with the
+    // same signature draw the same pixels (in the same view).
+    Drawn Sign(const Plan& plan, const DrawItem& item, const RenderFrame& frame, int version);
     bool SameItem(size_t last, size_t current) const;
     // Viewport rectangles covering every pixel that may differ from the last frame; false when
     // redrawing everything is cheaper.
     bool ChangedRects(const Letterbox& vp, std::vector<SDL_Rect>& rects) const;
+    // The frame just drawn becomes the one the next is compared with.
+    void Remember(const View& view);
 
     SDL_Renderer* renderer_;
     std::unique_ptr<SdlTextCache> text_;
@@ -121,16 +135,16 @@ private:
         int version = 0;
     };
     std::vector<Uploaded> textures_;  // by texture id - 1
-    std::vector<SDL_Vertex> batch_;   // consecutive triangles that share a texture and a space
+    std::vector<SDL_Vertex> batch_;   // consecutive triangles that share a texture: one SDL_RenderGeometry
 
-    std::vector<Plan> plans_;  // of the frame being drawn, one per item
-    struct Drawn {
-        uint64_t hash = 0;            // of its words, a quick filter before comparing them
-        size_t first = 0, count = 0;  // its words
-        SDL_Rect bounds{0, 0, 0, 0};  // viewport pixels
-    };
-    std::vector<Drawn> current_, last_;
-    std::vector<uint32_t> currentWords_, lastWords_;  // the items' signatures, of this and the last drawn frame
+    // Of the frame being drawn: one plan and one Drawn per item, and their signatures one after
+    // another.
+    std::vector<Plan> plans_;
+    std::vector<Drawn> current_;
+    std::vector<uint32_t> signatures_;
+    // Of the last drawn frame.
+    std::vector<Drawn> last_;
+    std::vector<uint32_t> lastSignatures_;
     View lastView_;
     bool haveLast_ = false;
     FrameUpdate update_;
@@ -138,24 +152,6 @@ private:
     std::function<SDL_Surface*()> softwareTarget_;
     SDL_Surface* target_ = nullptr;   // of the frame being drawn, when it can be drawn into
     std::vector<SDL_Vertex> direct_;  // the vertices of the items drawn straight into it
-
-    // In software, what the last planning made of each item, so that an item that comes again
-    // the same in the same place takes over its plan instead of looking everything up again.
-    struct Span {
-        size_t first = 0, count = 0;
-    };
-    std::vector<uint32_t> inputs_, plannedInputs_;  // every item's inputs (Inputs), one after another
-    std::vector<Span> inputAt_, plannedInputAt_;
-    std::vector<Plan> plannedPlans_;
-    std::vector<SDL_Vertex> plannedDirect_;
-    std::vector<Drawn> plannedDrawn_;  // the signatures, when that frame was not drawn
-    std::vector<uint32_t> plannedWords_;
-    bool remembered_ = false;  // the last planned frame was drawn: its signatures are in last_
-    bool planned_ = false;
-    View plannedView_;
-    SDL_Surface* plannedTarget_ = nullptr;
-    int plannedTextureCount_ = 0;
-    const TextureData* plannedTextureStore_ = nullptr;
 };
 
 }  // namespace engine

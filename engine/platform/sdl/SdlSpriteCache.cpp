@@ -169,12 +169,10 @@ std::vector<uint32_t> SdlSpriteCache::Resample(const TextureData& data, const Re
     return out;
 }
 
-SDL_Texture* SdlSpriteCache::Get(const Request& request, const TextureData& data, long long** used, bool* opaque) {
-    if (used) *used = nullptr;
+SDL_Texture* SdlSpriteCache::Get(const Request& request, const TextureData& data, bool* opaque) {
     if (opaque) *opaque = false;
     if (auto it = entries_.find(request); it != entries_.end()) {
         it->second.lastUsed = frame_;
-        if (used) *used = &it->second.lastUsed;
         if (opaque) *opaque = it->second.opaque;
         return it->second.texture;
     }
@@ -204,15 +202,15 @@ SDL_Texture* SdlSpriteCache::Get(const Request& request, const TextureData& data
     SDL_UnlockTexture(tex);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     size_t bytes = static_cast<size_t>(request.dstW) * request.dstH * 4;
-    Entry& entry = entries_[request];
-    entry = {tex, frame_, bytes, solid};
-    if (used) *used = &entry.lastUsed;
+    entries_[request] = {tex, frame_, bytes, solid};
     if (opaque) *opaque = solid;
     bytes_ += bytes;
     return tex;
 }
 
 void SdlSpriteCache::EndFrame(int keepFrames, size_t byteBudget) {
+    // The frame just drawn is always kept: its copies are named in the renderer's signatures.
+    keepFrames = std::max(keepFrames, 1);
     const long long drawn = frame_++;
     const size_t before = bytes_;
     auto drop = [this](decltype(entries_)::iterator it) {

@@ -35,15 +35,12 @@ public:
     SdlSpriteCache(const SdlSpriteCache&) = delete;
     SdlSpriteCache& operator=(const SdlSpriteCache&) = delete;
 
-    // used, when given, is set to where the copy notes the frame it was last drawn in (see
-    // frame()); opaque, when given, to whether every pixel of the copy is opaque.
-    SDL_Texture* Get(const Request& request, const TextureData& data, long long** used = nullptr,
-                     bool* opaque = nullptr);
-    // The frame a copy drawn now counts as drawn in: *used = frame() keeps it as a lookup would.
-    // A copy drawn in the last frame stays at least until the next EndFrame.
-    long long frame() const { return frame_; }
+    // opaque, when given, is set to whether every pixel of the copy is opaque.
+    SDL_Texture* Get(const Request& request, const TextureData& data, bool* opaque = nullptr);
     // Forgets copies no frame has drawn for keepFrames frames (tweened sizes make many), and the
-    // least recently drawn ones beyond byteBudget bytes of pixels.
+    // least recently drawn ones beyond byteBudget bytes of pixels. Never one got since the last
+    // EndFrame: the renderer tells pictures apart by their texture, and the last drawn frame's
+    // must stay what they were until the next frame is compared with it.
     static constexpr size_t kByteBudget = 2u << 20;
     static constexpr size_t kTrimBytes = 1u << 20;  // freed since the heap was last trimmed
     void EndFrame(int keepFrames = 150, size_t byteBudget = kByteBudget);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -73,8 +74,7 @@ size_t SdlTextCache::KeyHash::operator()(const Key& k) const {
 }
 
 SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, float pixelSize, bool bold, int wrapWidth,
-                                         Align align, long long** used) {
-    if (used) *used = nullptr;
+                                         Align align) {
     if (text.empty() || !(pixelSize >= 1)) return {};
     int size = QuantizedSize(std::min(pixelSize, 600.0f));
     float scale = pixelSize / static_cast<float>(size);
@@ -83,7 +83,6 @@ SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, float pixelSiz
     Key key{text, size, bold, wrap, static_cast<int>(align)};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
-        if (used) *used = &it->second.lastUsed;
         Rendered r = it->second.rendered;
         r.scale = scale;
         return r;
@@ -105,14 +104,14 @@ SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, float pixelSiz
     if (!texture) return {};
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     r.texture = texture;
-    Entry& entry = entries_[key];
-    entry = {r, frame_};
-    if (used) *used = &entry.lastUsed;
+    entries_[key] = {r, frame_};
     r.scale = scale;
     return r;
 }
 
 void SdlTextCache::EndFrame(int keepFrames) {
+    // The frame just drawn is always kept: its strings are named in the renderer's signatures.
+    keepFrames = std::max(keepFrames, 1);
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > keepFrames) {

@@ -36,12 +36,10 @@ public:
 
     // The string drawn at pixelSize (wrapped at wrapWidth pixels when > 0). Empty when the font is
     // missing or the text is blank.
-    // used, when given, is set to where the entry notes the frame it was last drawn in.
-    Rendered Get(const std::string& text, float pixelSize, bool bold, int wrapWidth, Align align,
-                 long long** used = nullptr);
-    // The frame a string drawn now counts as drawn in (*used = frame() keeps it as Get would).
-    long long frame() const { return frame_; }
-    // Called once per drawn frame: forgets strings unused for `keepFrames` frames.
+    Rendered Get(const std::string& text, float pixelSize, bool bold, int wrapWidth, Align align);
+    // Called once per drawn frame: forgets strings unused for `keepFrames` frames, never those got
+    // since the last EndFrame (the renderer tells strings apart by their texture, so the last
+    // drawn frame's must stay what they were until the next frame is compared with them).
     void EndFrame(int keepFrames = 120);
     size_t size() const { return entries_.size(); }
 
