@@ -46,10 +46,11 @@ private:
         std::uint64_t made;  // the pool's count of instances when this one was made: reuse order
         bool spawned;
     };
-    // A prefab's despawned instances, a min-heap on `made`. Reuse takes the earliest made, as the
-    // linear search this replaced did: the behaviours of earlier objects update first, so handing
-    // out another instance would change the order in which a frame's bubbles act. A destroyed
-    // instance's item is left in the heap and skipped when it comes up (`waiting` counts the rest).
+    // A prefab's despawned instances, a min-heap on `made`: reuse takes the earliest made. A plain
+    // stack would be cheaper, but behaviours update in the order their objects were made, so the
+    // instance handed out decides the order a frame's spawned objects act in, and the game's
+    // frames depend on that order. A destroyed instance's item stays in the heap and is skipped
+    // when it comes up (`waiting` counts the others).
     struct FreeList {
         std::vector<std::pair<std::uint64_t, GameObject*>> heap;
         int waiting = 0;
