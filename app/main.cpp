@@ -12,6 +12,7 @@
 
 #include "app/AutoplayGame.h"
 #include "app/CommandLine.h"
+#include "app/GameIdentity.h"
 #include "app/GameReport.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
@@ -199,6 +200,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double BubbleRescueScriptMsPerFrame() {
 #endif
 
 int main(int argc, char** argv) {
+    engine::SetAppIdentity(GameIdentity());
     CommandLine cl;
     std::string error;
     if (!cl.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
@@ -248,7 +250,9 @@ int main(int argc, char** argv) {
     // settings. The bot's games go to a scratch folder of their own.
     std::unique_ptr<ScratchDir> scratch;
     auto scratchForTheBot = [&] {
-        if (!cl.dataDir.empty() || autoplayWho.empty() || std::getenv("BUBBLE_RESCUE_DATA_DIR") || scratch) return;
+        if (!cl.dataDir.empty() || autoplayWho.empty() ||
+            std::getenv(engine::CurrentAppIdentity().dataDirVariable.c_str()) || scratch)
+            return;
         scratch = std::make_unique<ScratchDir>();
         if (!scratch->path.empty()) engine::Storage::SetPersistentDataPath(scratch->path);
     };

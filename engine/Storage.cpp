@@ -5,6 +5,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/AppIdentity.h"
 #include "engine/Log.h"
 #include "engine/platform/File.h"
 
@@ -13,6 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 std::string overridePath;
 std::string platformPath;
+bool saidNoFolder = false;  // the working folder stands in: said once a run
 
 struct FolderState {
     platform::FolderLock lock;
@@ -98,14 +100,24 @@ void loadSettings() {
 }  // namespace
 
 std::string Storage::PersistentDataPath() {
+    const AppIdentity& identity = CurrentAppIdentity();
     std::string dir = overridePath;
     if (dir.empty()) {
-        if (const char* env = std::getenv("BUBBLE_RESCUE_DATA_DIR"); env && *env) dir = env;
+        if (const char* env = IdentityVariable(identity.dataDirVariable)) dir = env;
     }
     if (dir.empty()) dir = platformPath;
-    if (dir.empty()) {
+    if (dir.empty() && !identity.folderName.empty()) {
         const char* home = std::getenv("HOME");
-        dir = std::string(home && *home ? home : ".") + "/.local/share/bubble-rescue";
+        dir = std::string(home && *home ? home : ".") + "/.local/share/" + identity.folderName;
+    }
+    if (dir.empty()) {
+        dir = ".";
+        if (!saidNoFolder) {
+            saidNoFolder = true;
+            Debug::LogError(
+                "no data folder is given and the program names no per-user folder; the data is kept in "
+                "the working folder");
+        }
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -120,6 +132,7 @@ void Storage::SetPlatformDataPath(const std::string& dir) {
 }
 void Storage::ResetForTests() {
     overridePath.clear();
+    saidNoFolder = false;
     folder().lock.Release();
     folder().writesAllowed = true;
     Settings::ResetForTests();

@@ -8,7 +8,8 @@ namespace engine {
 class Storage {
 public:
     // Folder for save files. Chosen in this order: SetPersistentDataPath (the app's --data-dir),
-    // the environment variable BUBBLE_RESCUE_DATA_DIR, then the platform's per-user folder.
+    // the environment variable the AppIdentity names, the platform's per-user folder, then
+    // ~/.local/share/ and the identity's folder name.
     static std::string PersistentDataPath();
     static void SetPersistentDataPath(const std::string& dir);
     // The platform's per-user folder, used when nothing overrides it.

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "engine/Animator.h"
-#include "engine/Pool.h"
 #include "game/board/BubbleTemplateManager.h"
 #include "game/board/IBoardEvents.h"
 #include "game/board/IBubbleBoard.h"
 #include "game/board/ShotPath.h"
 #include "game/core/BubbleKinds.h"
+#include "game/core/EffectsPool.h"
 #include "game/core/Registered.h"
 #include "game/motion/EffectController.h"
 #include "game/motion/MovingQueue.h"
@@ -42,7 +42,7 @@ void Bubble::Start() {
 void Bubble::ReleaseShowingPart() {
     GameObject* part = ShowingPart.get();
     if (!part) return;
-    engine::SpawnPool& pool = engine::EffectsPool();
+    engine::SpawnPool& pool = EffectsPool();
     if (pool.IsSpawned(part)) {
         pool.Despawn(part);  // also takes it from under this bubble
         std::vector<engine::Transform*> under = part->transform().children();
@@ -71,7 +71,7 @@ void Bubble::SetBubbleColor(int id, int specialDigit, int animateTouch) {
     GameObject* part = nullptr;
     if (t) {
         Vector3 at = transform()->position();
-        part = BubbleKind::IsColour(id) ? engine::EffectsPool().Spawn(t, at)->gameObject() : t->Instantiate(at);
+        part = BubbleKind::IsColour(id) ? EffectsPool().Spawn(t, at)->gameObject() : t->Instantiate(at);
         part->transform().SetPosition(at);
         part->transform().SetParent(transform(), true);
     }
@@ -163,7 +163,7 @@ void Bubble::Defrost(int newID) {
 
     EffectController* effects = Registered<EffectController>::Get();
     if (effects && effects->iceBreak) {
-        engine::SpawnPool& pool = engine::EffectsPool();
+        engine::SpawnPool& pool = EffectsPool();
         engine::Transform* fx = pool.Spawn(effects->iceBreak, transform()->position());
         if (fx) pool.Despawn(fx->gameObject(), 1.0f);
     }
@@ -175,7 +175,7 @@ void Bubble::Defrost(int newID) {
 }
 
 void Bubble::Deactive() {
-    engine::EffectsPool().Despawn(gameObject());
+    EffectsPool().Despawn(gameObject());
 }
 
 void Bubble::OnDespawn() {
@@ -201,7 +201,7 @@ void Bubble::AttachFire() {
                                  ? Registered<BubbleTemplateManager>::Get()->RocketFireTemplate
                                  : nullptr;
     if (!fire) return;
-    engine::Transform* t = engine::EffectsPool().Spawn(fire, transform()->position());
+    engine::Transform* t = EffectsPool().Spawn(fire, transform()->position());
     if (!t) return;
     MovingEffect = t->gameObject();
     t->SetParent(transform(), false);

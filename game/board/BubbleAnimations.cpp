@@ -6,7 +6,6 @@
 #include "engine/Animator.h"
 #include "engine/Handle.h"
 #include "engine/Log.h"
-#include "engine/Pool.h"
 #include "engine/Random.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/SkeletonAnimation.h"
@@ -16,6 +15,7 @@
 #include "game/board/BubbleTemplateManager.h"
 #include "game/board/IBoardEvents.h"
 #include "game/core/BubbleKinds.h"
+#include "game/core/EffectsPool.h"
 #include "game/core/GlobalData.h"
 #include "game/core/Registered.h"
 #include "game/motion/EffectController.h"
@@ -32,7 +32,7 @@ constexpr float kEffectLife = 1.0f;
 
 void TakeTrail(Bubble& b) {
     if (!b.MovingEffect) return;
-    engine::EffectsPool().Despawn(b.MovingEffect.get());
+    EffectsPool().Despawn(b.MovingEffect.get());
     b.MovingEffect.reset();
 }
 
@@ -156,8 +156,8 @@ void Bubble::EffectBubble(GameObject* obj) {
         const engine::PrefabRef& t = ID == BubbleKind::BOMB         ? effects->bubbleBoom
                                      : special == 1 || special == 2 ? effects->iceBreak
                                                                     : effects->bubbleExplosion;
-        if (engine::Transform* fx = engine::EffectsPool().Spawn(t, transform()->position()))
-            engine::EffectsPool().Despawn(fx->gameObject(), kEffectLife);
+        if (engine::Transform* fx = EffectsPool().Spawn(t, transform()->position()))
+            EffectsPool().Despawn(fx->gameObject(), kEffectLife);
     }
     if (obj) obj->SetActive(false);
 }

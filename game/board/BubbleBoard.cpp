@@ -9,11 +9,11 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Pool.h"
 #include "engine/Random.h"
 #include "game/board/Bubble.h"
 #include "game/board/ShotPath.h"
 #include "game/core/BubbleKinds.h"
+#include "game/core/EffectsPool.h"
 #include "game/core/GlobalData.h"
 #include "game/core/Registered.h"
 
@@ -139,7 +139,7 @@ bool BubbleBoard::CellTakenForLanding(int x, int y) {
 
 Bubble* BubbleBoard::CreateBubbleAt(int x, int y, int color, int special) {
     if (!BubbleTemplate) return nullptr;
-    engine::Transform* t = engine::EffectsPool().Spawn(BubbleTemplate, transform()->position(), 0, transform());
+    engine::Transform* t = EffectsPool().Spawn(BubbleTemplate, transform()->position(), 0, transform());
     Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr;
     if (!b) {
         engine::Debug::LogError("board: bubble template " + BubbleTemplate->name() + " carries no Bubble");

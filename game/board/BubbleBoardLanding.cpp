@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Pool.h"
 #include "engine/Random.h"
 #include "engine/SkeletonAnimation.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
 #include "game/board/ShotPath.h"
 #include "game/core/BubbleKinds.h"
+#include "game/core/EffectsPool.h"
 
 using engine::Vector3;
 
@@ -118,7 +118,7 @@ void BubbleBoard::AddFlyingBubble(Bubble* root) {
     root->isMoving = false;
     root->gameObject()->SetTag("bubble");
     if (root->MovingEffect) {
-        engine::EffectsPool().Despawn(root->MovingEffect.get());
+        EffectsPool().Despawn(root->MovingEffect.get());
         root->MovingEffect.reset();
     }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "engine/Pool.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -12,6 +11,7 @@
 #include "game/board/Bubble.h"
 #include "game/board/IBubbleBoard.h"
 #include "game/core/BubbleKinds.h"
+#include "game/core/EffectsPool.h"
 #include "game/core/GlobalData.h"
 #include "game/core/MapRequests.h"
 #include "game/core/ProgressStore.h"
@@ -145,7 +145,7 @@ engine::Routine GameplayController::StartVictorySequence() {
     std::vector<engine::RoutineHandle> bonusBubbles;
     while (gm.RemainBubbleShoot > 0) {
         Vector3 at = WaitingPosition ? WaitingPosition->position() : Vector3::zero();
-        engine::Transform* t = BubbleTemplate ? engine::EffectsPool().Spawn(BubbleTemplate, at) : nullptr;
+        engine::Transform* t = BubbleTemplate ? EffectsPool().Spawn(BubbleTemplate, at) : nullptr;
         if (Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr) {
             b->events = this;
             b->SetBubbleColor(engine::Random::Range(1, 7), 0, 0);
@@ -209,7 +209,7 @@ engine::Routine GameplayController::StartEndlessVictorySequence() {
     for (int i = 0; i < 10; ++i) {
         Vector3 at = LoadedPosition ? LoadedPosition->position() : Vector3::zero();
         float rot = LoadedPosition ? LoadedPosition->eulerZ() : 0;
-        engine::Transform* t = BubbleTemplate ? engine::EffectsPool().Spawn(BubbleTemplate, at, rot) : nullptr;
+        engine::Transform* t = BubbleTemplate ? EffectsPool().Spawn(BubbleTemplate, at, rot) : nullptr;
         if (Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr) {
             b->events = this;
             b->SetBubbleColor(engine::Random::Range(1, 10), 0, 0);

@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Pool.h"
 #include "game/audio/AudioClipManager.h"
 #include "game/board/Bubble.h"
 #include "game/board/IBubbleBoard.h"
 #include "game/board/ShotPath.h"
 #include "game/core/BubbleKinds.h"
+#include "game/core/EffectsPool.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay/GameplayController.h"
 
@@ -20,7 +20,7 @@ void GameplayController::CreateBubbleBullet(int id) {
     int code = id != 0 ? id : (_bubbleBoard ? _bubbleBoard->GetRandomColor() : 1);
 
     Vector3 place = WaitingPosition->position();
-    engine::Transform* t = engine::EffectsPool().Spawn(BubbleTemplate, place + Vector3(0, -0.2f, 0));
+    engine::Transform* t = EffectsPool().Spawn(BubbleTemplate, place + Vector3(0, -0.2f, 0));
     Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr;
     if (!b) return;
     float s = Bubble::BUBBLE_SCALE - 0.06f;

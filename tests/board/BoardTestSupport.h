@@ -18,7 +18,6 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Pool.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
@@ -26,6 +25,7 @@
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
 #include "game/board/BubbleTemplateManager.h"
+#include "game/core/EffectsPool.h"
 #include "game/core/GameGlobals.h"
 #include "game/core/GlobalData.h"
 #include "game/core/MapData.h"
@@ -134,7 +134,7 @@ protected:
 
     // A bubble outside any board, from the pool like a launcher bubble.
     Bubble* MakeBubble(int id, int special = 0) {
-        engine::Transform* t = engine::EffectsPool().Spawn(GameSceneTemplates::Get().bubble);
+        engine::Transform* t = EffectsPool().Spawn(GameSceneTemplates::Get().bubble);
         Bubble* b = t->gameObject()->GetComponent<Bubble>();
         b->SetBubbleColor(id, special, 0);
         return b;

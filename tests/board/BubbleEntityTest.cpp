@@ -41,7 +41,7 @@ TEST_F(BoardTest, AFrozenBubbleTakesTheColourOfWhatThawsItLayerByLayer) {
     EXPECT_EQ(frozen->FrostedState, 1);
     EXPECT_EQ(AccessoryName(frozen), "Frost1");
     EXPECT_EQ(frozen->AccessoryPart->transform().parent(), frozen->transform());
-    EXPECT_EQ(engine::EffectsPool().SpawnedCount(), 7) << "three bubbles, their three looks and one ice break";
+    EXPECT_EQ(EffectsPool().SpawnedCount(), 7) << "three bubbles, their three looks and one ice break";
 
     three->DisconnectBubble(true);
     EXPECT_EQ(frozen->ID, 3);
@@ -53,7 +53,7 @@ TEST_F(BoardTest, AFrozenBubbleTakesTheColourOfWhatThawsItLayerByLayer) {
     for (int i = 0; i < 62; ++i) engine.Step();
     int spawnedBreaks = 0;
     for (auto& o : engine.objects())
-        if (o->alive() && o->name() == "IceBreak" && engine::EffectsPool().IsSpawned(o.get())) ++spawnedBreaks;
+        if (o->alive() && o->name() == "IceBreak" && EffectsPool().IsSpawned(o.get())) ++spawnedBreaks;
     EXPECT_EQ(spawnedBreaks, 0);
 }
 
@@ -149,8 +149,8 @@ TEST_F(BoardTest, DeactiveResetsWhatItMustAndKeepsWhatItMust) {
     EXPECT_NE(queue, nullptr);
 
     EXPECT_FALSE(b->gameObject()->activeSelf());
-    EXPECT_FALSE(engine::EffectsPool().IsSpawned(b->gameObject()));
-    EXPECT_FALSE(engine::EffectsPool().IsSpawned(part));
+    EXPECT_FALSE(EffectsPool().IsSpawned(b->gameObject()));
+    EXPECT_FALSE(EffectsPool().IsSpawned(part));
 }
 
 namespace {
@@ -220,8 +220,8 @@ TEST_F(BoardTest, ABubblePutBackByAnyPathComesBackClean) {
     };
     const Path paths[] = {
         {"Deactive", [](Bubble* b) { b->Deactive(); }, 0},
-        {"the pool", [](Bubble* b) { engine::EffectsPool().Despawn(b->gameObject()); }, 0},
-        {"the pool, later", [](Bubble* b) { engine::EffectsPool().Despawn(b->gameObject(), 0.1f); }, 20},
+        {"the pool", [](Bubble* b) { EffectsPool().Despawn(b->gameObject()); }, 0},
+        {"the pool, later", [](Bubble* b) { EffectsPool().Despawn(b->gameObject(), 0.1f); }, 20},
     };
     for (const Path& path : paths) {
         SCOPED_TRACE(path.name);
@@ -232,7 +232,7 @@ TEST_F(BoardTest, ABubblePutBackByAnyPathComesBackClean) {
         ASSERT_TRUE(coat);
         path.despawn(b);
         for (int i = 0; i < path.steps; ++i) engine.Step();
-        EXPECT_FALSE(engine::EffectsPool().IsSpawned(b->gameObject()));
+        EXPECT_FALSE(EffectsPool().IsSpawned(b->gameObject()));
         EXPECT_EQ(b->_positionX, -1);
         EXPECT_EQ(b->ID, 0);
         EXPECT_EQ(b->dieDelayCount, 0);

@@ -136,8 +136,8 @@ TEST_F(BoardTest, SpecialDigitsSetStateAndOverlays) {
 TEST_F(BoardTest, ColourLooksComeFromThePoolAndOthersAreCopies) {
     Bubble* colour = MakeBubble(4);
     Bubble* locker = MakeBubble(13);
-    EXPECT_TRUE(engine::EffectsPool().IsSpawned(colour->ShowingPart.get()));
-    EXPECT_FALSE(engine::EffectsPool().IsSpawned(locker->ShowingPart.get()));
+    EXPECT_TRUE(EffectsPool().IsSpawned(colour->ShowingPart.get()));
+    EXPECT_FALSE(EffectsPool().IsSpawned(locker->ShowingPart.get()));
     EXPECT_EQ(colour->ShowingPart->transform().parent(), colour->transform());
     EXPECT_EQ(colour->ShowingPart->transform().localScale(), engine::Vector3::one());
 }
@@ -153,7 +153,7 @@ TEST_F(BoardTest, RecolouringRemovesOldOverlaysAndKeepsTheState) {
     EXPECT_EQ(b->special, 0);
     EXPECT_FALSE(b->AccessoryPart);
     for (auto& o : oldOverlays) EXPECT_FALSE(o) << "an overlay of the old look survived";
-    EXPECT_FALSE(engine::EffectsPool().IsSpawned(oldPart.get())) << "the old look went back to the pool";
+    EXPECT_FALSE(EffectsPool().IsSpawned(oldPart.get())) << "the old look went back to the pool";
     EXPECT_EQ(b->FrostedState, 1);
     EXPECT_TRUE(b->isThundered);
     EXPECT_EQ(Overlays(b), 0);

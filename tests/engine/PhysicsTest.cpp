@@ -15,6 +15,13 @@
 using namespace engine;
 
 namespace {
+const PoolKey kPool("Pool");
+SpawnPool& Pool() {
+    return Engine::Current().pool().Get(kPool);
+}
+}  // namespace
+
+namespace {
 constexpr float kStep = 1.0f / 60.0f;
 }
 
@@ -321,13 +328,13 @@ TEST_F(PhysicsTest, PooledBodyComesBackAtRestWhereItIsSpawned) {
         g.AddComponent<CircleCollider2D>()->radius = 0.3f;
         g.AddComponent<Rigidbody2D>();
     });
-    Transform* t = EffectsPool().Spawn(bubble, {0, 0});
+    Transform* t = Pool().Spawn(bubble, {0, 0});
     engine.RunFrames(30);
     ASSERT_LT(t->GetComponent<Rigidbody2D>()->velocity().y, -1);
-    EffectsPool().Despawn(t->gameObject());
+    Pool().Despawn(t->gameObject());
     engine.RunFrames(5);
 
-    Transform* again = EffectsPool().Spawn(bubble, {7, 7});
+    Transform* again = Pool().Spawn(bubble, {7, 7});
     ASSERT_EQ(again, t);
     auto* rb = t->GetComponent<Rigidbody2D>();
     EXPECT_EQ(rb->velocity(), Vector2(0, 0));

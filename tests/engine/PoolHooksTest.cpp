@@ -15,6 +15,13 @@
 using namespace engine;
 
 namespace {
+const PoolKey kPool("Pool");
+SpawnPool& Pool() {
+    return Engine::Current().pool().Get(kPool);
+}
+}  // namespace
+
+namespace {
 // Keeps what a use leaves behind; its despawn hook must wipe it.
 struct Carried : Behaviour {
     std::vector<std::string>* calls = nullptr;
@@ -37,7 +44,7 @@ protected:
     Prefab bubble{"Bubble", [](GameObject& g) { g.AddComponent<Carried>(); }};
 
     Carried* Spawn() {
-        Carried* c = EffectsPool().Spawn(bubble, {})->GetComponent<Carried>();
+        Carried* c = Pool().Spawn(bubble, {})->GetComponent<Carried>();
         c->calls = &calls;
         return c;
     }
@@ -47,14 +54,14 @@ protected:
 TEST_F(PoolHooksTest, EveryDespawnResetsTheObjectAndEveryReuseIsAnnounced) {
     Carried* c = Spawn();
     c->score = 40;
-    EffectsPool().Despawn(c->gameObject());
+    Pool().Despawn(c->gameObject());
     EXPECT_EQ(c->score, 0);
     EXPECT_TRUE(c->activeAtDespawn) << "the hook runs before the object is put away";
-    EffectsPool().Despawn(c->gameObject());  // a second despawn of the same use does nothing
+    Pool().Despawn(c->gameObject());  // a second despawn of the same use does nothing
 
     Carried* again = Spawn();
     ASSERT_EQ(again, c) << "the despawned instance is reused";
-    EffectsPool().Despawn(again->gameObject(), 0.5f);
+    Pool().Despawn(again->gameObject(), 0.5f);
     for (int i = 0; i < 40; ++i) engine.Step();
     EXPECT_EQ(calls, (std::vector<std::string>{"despawn", "spawn", "despawn"}));
 }
@@ -64,7 +71,7 @@ TEST_F(PoolHooksTest, AnObjectNotFromThePoolIsResetBeforeItIsDestroyed) {
     auto* c = loose->AddComponent<Carried>();
     c->calls = &calls;
     LogCapture log;
-    EffectsPool().Despawn(loose);
+    Pool().Despawn(loose);
     EXPECT_EQ(calls, (std::vector<std::string>{"despawn"}));
     EXPECT_FALSE(loose->alive());
 }
@@ -75,7 +82,7 @@ TEST_F(PoolHooksTest, AHandleGoesStaleWhenItsUseEndsAndAFreshOneReachesTheNextUs
     Handle<GameObject> firstObject(c->gameObject());
     Ref<Carried> ref(c);
     ASSERT_EQ(first.get(), c);
-    EffectsPool().Despawn(c->gameObject());
+    Pool().Despawn(c->gameObject());
     EXPECT_FALSE(first) << "despawned: the use has ended";
     EXPECT_FALSE(firstObject);
     EXPECT_TRUE(ref) << "a Ref still follows the object itself";

@@ -5,8 +5,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "ScratchFolder.h"
+#include "engine/AppIdentity.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/platform/File.h"
@@ -83,6 +86,66 @@ TEST_F(StorageTest, AReplaceThatFailsLeavesTheOldFileAndNoTemporaryBehind) {
 
     fault = engine::platform::ReplaceFile((dir / "no/such/folder/file").string(), "text");
     EXPECT_NE(fault.find("cannot create"), std::string::npos) << fault;
+}
+
+// A variable set for this scope only, and put back as it was.
+class ScopedVariable {
+public:
+    ScopedVariable(std::string name, const std::string* value) : name_(std::move(name)) {
+        if (const char* old = std::getenv(name_.c_str())) old_ = old;
+        if (value)
+            ::setenv(name_.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+    ~ScopedVariable() {
+        if (old_)
+            ::setenv(name_.c_str(), old_->c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// With nothing given on the command line, each program finds its data by its own variable, else in
+// its own folder; one that names neither keeps it in the working folder, and says so.
+TEST(StorageFolder, EachProgramHasItsOwnVariableAndFolder) {
+    testsupport::ScratchFolder home("storage-home");
+    const std::string fromVariable = home.str() + "/from-variable";
+    const std::string strangers = home.str() + "/another-programs";
+    const engine::AppIdentity other{
+        .title = "Other", .folderName = "other-game", .dataDirVariable = "OTHER_GAME_DATA", .rendererVariable = ""};
+    const struct {
+        const char* what;
+        engine::AppIdentity identity;
+        const std::string* otherVariable;  // OTHER_GAME_DATA; null: unset
+        fs::path expected;
+        bool logged;
+    } cases[] = {
+        {"its variable", other, &fromVariable, fromVariable, false},
+        {"its folder", other, nullptr, home / ".local/share/other-game", false},
+        {"no identity", {}, &fromVariable, ".", true},
+    };
+    const std::string homeDir = home.str();
+    ScopedVariable homeVariable("HOME", &homeDir);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::SetAppIdentity(c.identity);
+        ScopedVariable own("OTHER_GAME_DATA", c.otherVariable);
+        // The game's variable is the engine's business no more.
+        ScopedVariable game("BUBBLE_RESCUE_DATA_DIR", &strangers);
+        engine::Storage::ResetForTests();
+        engine::LogCapture log;
+        EXPECT_EQ(fs::path(engine::Storage::PersistentDataPath()), c.expected);
+        EXPECT_EQ(log.lines().size(), c.logged ? 1u : 0u);
+        engine::Storage::PersistentDataPath();
+        EXPECT_EQ(log.lines().size(), c.logged ? 1u : 0u) << "said once";
+    }
+    engine::SetAppIdentity({});
+    engine::Storage::ResetForTests();
 }
 
 }  // namespace

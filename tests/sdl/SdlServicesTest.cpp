@@ -14,6 +14,7 @@
 
 #include "ScratchFolder.h"
 #include "SdlTestSupport.h"
+#include "app/GameIdentity.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/platform/sdl/SdlAudioBackend.h"
@@ -119,22 +120,40 @@ TEST(SdlOpenURL, MissingOpenerIsReportedNotFatal) {
     EXPECT_FALSE(platform->OpenURL(""));
 }
 
+// The game keeps its folder and its variable; another program on the same engine gets its own and
+// leaves the game's alone.
 TEST(SdlDataFolder, PreferencePathUnlessOverridden) {
-    std::string home = TempDir("xdg");
-    ScopedEnv xdg("XDG_DATA_HOME", home.c_str());
-    ScopedEnv noEnv("BUBBLE_RESCUE_DATA_DIR", nullptr);
-    Storage::ResetForTests();
-    auto platform = SdlPlatform::Offscreen({});
-    EXPECT_EQ(fs::path(Storage::PersistentDataPath()), fs::path(home) / "bubble-rescue");
-    {
-        std::string envDir = home + "/from-env";
-        ScopedEnv env("BUBBLE_RESCUE_DATA_DIR", envDir.c_str());
-        EXPECT_EQ(Storage::PersistentDataPath(), envDir);
-        Storage::SetPersistentDataPath(home + "/from-option");
-        EXPECT_EQ(Storage::PersistentDataPath(), home + "/from-option");
+    const AppIdentity other{
+        .title = "Other", .folderName = "other-game", .dataDirVariable = "OTHER_GAME_DATA", .rendererVariable = ""};
+    const struct {
+        AppIdentity identity;
+        std::string folder;     // under XDG_DATA_HOME
+        std::string strangers;  // the other program's variable
+    } cases[] = {
+        {GameIdentity(), "bubble-rescue", other.dataDirVariable},
+        {other, "other-game", GameIdentity().dataDirVariable},
+    };
+    for (const auto& [identity, folder, strangers] : cases) {
+        SCOPED_TRACE(identity.folderName);
+        SetAppIdentity(identity);
+        std::string home = TempDir("xdg");
+        ScopedEnv xdg("XDG_DATA_HOME", home.c_str());
+        ScopedEnv noEnv(identity.dataDirVariable.c_str(), nullptr);
+        ScopedEnv elsewhere(strangers.c_str(), (home + "/not-ours").c_str());
+        Storage::ResetForTests();
+        auto platform = SdlPlatform::Offscreen({});
+        EXPECT_EQ(fs::path(Storage::PersistentDataPath()), fs::path(home) / folder);
+        {
+            std::string envDir = home + "/from-env";
+            ScopedEnv env(identity.dataDirVariable.c_str(), envDir.c_str());
+            EXPECT_EQ(Storage::PersistentDataPath(), envDir);
+            Storage::SetPersistentDataPath(home + "/from-option");
+            EXPECT_EQ(Storage::PersistentDataPath(), home + "/from-option");
+        }
+        Storage::ResetForTests();
+        Storage::SetPlatformDataPath("");
     }
-    Storage::ResetForTests();
-    Storage::SetPlatformDataPath("");
+    SetAppIdentity({});
 }
 
 }  // namespace

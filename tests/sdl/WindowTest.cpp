@@ -14,6 +14,7 @@
 
 #include "ScratchFolder.h"
 #include "SdlTestSupport.h"
+#include "app/GameIdentity.h"
 #include "app/LeakReports.h"
 #include "app/WindowLoop.h"
 #include "content/GameIcon.h"
@@ -71,7 +72,7 @@ bool InOwnDisplay(bool& skipped, const char* screen = "1280x1024x24") {
     // Xvfb picks a free display itself and names it on a pipe (xvfb-run -a can race with
     // another run starting at the same moment and join its display). Without -noreset it would
     // restart when a test closes its last window and refuse the next one for a moment.
-    std::string cmd = std::string("env -u SDL_VIDEODRIVER -u ") + kRendererVariable + " " + kChildMark +
+    std::string cmd = "env -u SDL_VIDEODRIVER -u " + GameIdentity().rendererVariable + " " + kChildMark +
                       "=1 SDL_AUDIODRIVER=dummy sh -c '"
                       "f=$(mktemp); Xvfb -displayfd 3 -screen 0 " +
                       screen +
@@ -95,7 +96,9 @@ bool InOwnDisplay(bool& skipped, const char* screen = "1280x1024x24") {
         }                                                         \
     } while (0)
 
+// The game's window, titled as the program titles it.
 std::unique_ptr<SdlPlatform> OpenTestWindow(RendererChoice choice, SdlOptions options = {}) {
+    engine::SetAppIdentity(GameIdentity());
     options.renderer = choice;
     options.audio = false;
     std::string why;
@@ -200,19 +203,33 @@ TEST(RendererChoice, NamesAndSoftwareRasterizers) {
     for (auto [name, cpu] : names) EXPECT_EQ(IsSoftwareRasterizer(name), cpu) << name;
 }
 
-TEST(RendererChoice, EnvironmentChoosesAndABadValueIsReported) {
-    {
-        ScopedEnv env(kRendererVariable, "software");
-        EXPECT_EQ(RendererChoiceFromEnvironment(), RendererChoice::Software);
-    }
-    {
-        ScopedEnv env(kRendererVariable, nullptr);
+// Each program's own variable chooses, and no other program's: the game's, and another's.
+TEST(RendererChoice, TheIdentitysVariableChoosesAndABadValueIsReported) {
+    const engine::AppIdentity other{
+        .title = "Other", .folderName = "other", .dataDirVariable = "", .rendererVariable = "OTHER_RENDERER"};
+    const struct {
+        engine::AppIdentity identity;
+        std::string strangers;  // the other program's variable
+    } cases[] = {{GameIdentity(), other.rendererVariable}, {other, GameIdentity().rendererVariable}};
+    for (const auto& [identity, strangers] : cases) {
+        SCOPED_TRACE(identity.rendererVariable);
+        engine::SetAppIdentity(identity);
+        const char* name = identity.rendererVariable.c_str();
+        {
+            ScopedEnv env(name, "software");
+            EXPECT_EQ(RendererChoiceFromEnvironment(), RendererChoice::Software);
+        }
+        {
+            ScopedEnv env(name, nullptr);
+            ScopedEnv elsewhere(strangers.c_str(), "software");
+            EXPECT_EQ(RendererChoiceFromEnvironment(), RendererChoice::Auto) << "another program's variable";
+        }
+        ScopedEnv env(name, "fast");
+        LogCapture log;
         EXPECT_EQ(RendererChoiceFromEnvironment(), RendererChoice::Auto);
+        EXPECT_TRUE(log.contains(identity.rendererVariable)) << "one line names the variable";
     }
-    ScopedEnv env(kRendererVariable, "fast");
-    LogCapture log;
-    EXPECT_EQ(RendererChoiceFromEnvironment(), RendererChoice::Auto);
-    EXPECT_TRUE(log.contains("BUBBLE_RESCUE_RENDERER")) << "one line names the variable";
+    engine::SetAppIdentity({});
 }
 
 TEST(GameWindow, RendererChoiceForcedAndAutomatic) {
@@ -525,7 +542,7 @@ XPlace PlaceOnScreen(Display* d, Window w) {
     return p;
 }
 
-// The first X window named "Bubble Rescue" (there is one in the test's own display).
+// The first X window with the game's title (there is one in the test's own display).
 Window FindGameWindow(Display* d) {
     Window root = DefaultRootWindow(d), parent, *children = nullptr;
     unsigned n = 0;
@@ -533,7 +550,7 @@ Window FindGameWindow(Display* d) {
     if (!XQueryTree(d, root, &root, &parent, &children, &n)) return 0;
     for (unsigned i = 0; i < n && !found; ++i) {
         char* name = nullptr;
-        if (XFetchName(d, children[i], &name) && name && std::string(name) == "Bubble Rescue") found = children[i];
+        if (XFetchName(d, children[i], &name) && name && name == GameIdentity().title) found = children[i];
         if (name) XFree(name);
     }
     if (children) XFree(children);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <numeric>
 
+#include "engine/AppIdentity.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/platform/File.h"
@@ -42,7 +43,9 @@ void UsePreferencePath() {
     Storage::SetPlatformDataPath(kWebDataFolder);
     return;
 #endif
-    if (char* pref = SDL_GetPrefPath(nullptr, "bubble-rescue")) {
+    const std::string& folderName = CurrentAppIdentity().folderName;
+    if (folderName.empty()) return;
+    if (char* pref = SDL_GetPrefPath(nullptr, folderName.c_str())) {
         std::string dir = pref;
         SDL_free(pref);
         if (!dir.empty() && dir.back() == '/') dir.pop_back();
@@ -150,10 +153,10 @@ const char* RendererChoiceName(RendererChoice choice) {
 
 RendererChoice RendererChoiceFromEnvironment() {
     RendererChoice choice = RendererChoice::Auto;
-    const char* value = std::getenv(kRendererVariable);
-    if (value && *value && !ParseRendererChoice(value, choice))
-        Debug::LogWarning(std::string("$") + kRendererVariable + ": '" + value +
-                          "' is not auto, gpu or software; choosing by itself");
+    const std::string& variable = CurrentAppIdentity().rendererVariable;
+    const char* value = IdentityVariable(variable);
+    if (value && !ParseRendererChoice(value, choice))
+        Debug::LogWarning("$" + variable + ": '" + value + "' is not auto, gpu or software; choosing by itself");
     return choice;
 }
 
@@ -214,8 +217,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const SdlOptions& options, 
     p->videoStarted_ = true;
     p->options_ = options;
     // Hidden until it has its icon and its place, so that it never shows up anywhere else first.
-    p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                  options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    p->window_ = SDL_CreateWindow(CurrentAppIdentity().title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!p->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(p->window_, kSmallestW, kSmallestH);
     p->SetIcon(options.icon);

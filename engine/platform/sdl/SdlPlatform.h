@@ -26,10 +26,9 @@ enum class RendererChoice { Auto, Gpu, Software };
 // "auto", "gpu" or "software"; false for anything else.
 bool ParseRendererChoice(const std::string& text, RendererChoice& out);
 const char* RendererChoiceName(RendererChoice choice);
-// The choice $BUBBLE_RESCUE_RENDERER asks for; Auto when it is unset, and (after a log line) when
-// it holds anything else.
+// The choice the AppIdentity's renderer variable asks for; Auto when it is unset, and (after a log
+// line) when it holds anything else.
 RendererChoice RendererChoiceFromEnvironment();
-constexpr const char* kRendererVariable = "BUBBLE_RESCUE_RENDERER";
 // True for an OpenGL renderer string (GL_RENDERER) of a rasterizer that runs on the CPU.
 bool IsSoftwareRasterizer(const std::string& glRenderer);
 // True when driDir holds a render node ("renderD...") or nvidiaDevice exists.
@@ -67,7 +66,6 @@ struct SdlOptions {
     // even when it only says "llvmpipe"): a render node in driDir, or the NVIDIA device.
     std::string driDir = "/dev/dri";
     std::string nvidiaDevice = "/dev/nvidia0";
-    std::string title = "Bubble Rescue";
     FontFiles fonts;
     bool audio = true;
     std::string opener = "xdg-open";  // program that opens addresses
@@ -76,12 +74,13 @@ struct SdlOptions {
 
 class SdlPlatform : public Platform {
 public:
-    // Opens the window; null with *error set when no display can show it.
+    // Opens the window, titled with the AppIdentity's title; null with *error set when no display
+    // can show it.
     static std::unique_ptr<SdlPlatform> OpenWindow(const SdlOptions& options, std::string* error = nullptr);
     // Draws into a surface with the software renderer; needs no display. Silent.
     static std::unique_ptr<SdlPlatform> Offscreen(const SdlOptions& options);
-    // Makes the platform's per-user folder the data folder's default (both of the above do too),
-    // for what must be read before the window opens.
+    // Makes the platform's per-user folder (of the AppIdentity's folder name) the data folder's
+    // default (both of the above do too), for what must be read before the window opens.
     static void UsePreferenceFolder();
     ~SdlPlatform() override;
 
