@@ -249,10 +249,13 @@ int main(int argc, char** argv) {
     // The data folder is chosen before anything can read or write it: the window's size is in its
     // settings. The bot's games go to a scratch folder of their own.
     std::unique_ptr<ScratchDir> scratch;
+    // An empty variable names no folder, as the engine's storage reads it.
+    auto dataDirFromEnvironment = [] {
+        const char* env = std::getenv(engine::CurrentAppIdentity().dataDirVariable.c_str());
+        return env && *env;
+    };
     auto scratchForTheBot = [&] {
-        if (!cl.dataDir.empty() || autoplayWho.empty() ||
-            std::getenv(engine::CurrentAppIdentity().dataDirVariable.c_str()) || scratch)
-            return;
+        if (!cl.dataDir.empty() || autoplayWho.empty() || dataDirFromEnvironment() || scratch) return;
         scratch = std::make_unique<ScratchDir>();
         if (!scratch->path.empty()) engine::Storage::SetPersistentDataPath(scratch->path);
     };

@@ -156,6 +156,22 @@ TEST(QuitSignals, EndAHeadlessBotRunWithoutLeavingItsScratchFolder) {
     }
 }
 
+// An empty BUBBLE_RESCUE_DATA_DIR names no folder, so the bot's game still goes to its scratch
+// folder and never into the player's own progress.
+TEST(QuitSignals, ABotRunWithAnEmptyDataFolderVariableKeepsOutOfThePlayersFolder) {
+    testsupport::ScratchFolder dir("bot-empty-data-variable");
+    const fs::path home = dir / "home", xdg = dir / "xdg", temp = dir / "tmp";
+    for (const fs::path& p : {home, xdg, temp}) fs::create_directories(p);
+    Child run({kProgram.string(), "--headless", "--quiet", "--seed", "5", "--autoplay", "strong", "--level", "1"},
+              {"SDL_AUDIODRIVER=dummy", "BUBBLE_RESCUE_DATA_DIR=", "HOME=" + home.string(),
+               "XDG_DATA_HOME=" + xdg.string(), "TMPDIR=" + temp.string()});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.Wait(60), 0);
+    for (const fs::path& p : {home, xdg, temp})
+        for (const auto& e : fs::recursive_directory_iterator(p))
+            EXPECT_FALSE(e.is_regular_file()) << "the bot wrote " << e.path();
+}
+
 // In a window under Xvfb: the hang-up (the terminal that started the game going away) ends the
 // game as closing its window does; so do the other two.
 TEST(QuitSignals, EndTheWindowGameAsClosingItsWindowDoes) {
