@@ -326,30 +326,33 @@ TEST(GameWindow, TheSoftwareWindowShowsEachChangeHoweverSoonTheNextIsDrawn) {
     EXPECT_EQ(y1 - y0 + 1, 100);
 }
 
-TEST(GameWindow, ASceneThatAsksForFewerPicturesIsDrawnOncePerThatManySteps) {
+TEST(GameWindow, AnIdleSceneIsDrawnEverySecondStepWithEitherRenderer) {
     RUN_IN_OWN_DISPLAY();
-    auto owned = OpenTestWindow(RendererChoice::Software);
-    ASSERT_TRUE(owned);
-    SdlPlatform* p = owned.get();
-    Engine engine(std::move(owned));
-    AddCameraAndQuad();
-    Pump();
-    SpriteRenderer* quad = GameObject::Find("Quad")->GetComponent<SpriteRenderer>();
-    int moves = 0;
-    // A pixel further every step: every step's picture differs.
-    auto feed = [&](Engine&) { quad->transform()->SetLocalPosition({0.01f * (++moves % 200), 0, 0}); };
-    for (int interval : {1, 2}) {
-        SCOPED_TRACE(interval);
-        engine.SetDrawInterval(interval);
-        const long long presents = p->presents(), frames = engine.time().frameCount;
-        RunWindow(engine, *p, {60, feed, nullptr, nullptr});
-        EXPECT_EQ(engine.time().frameCount - frames, 60) << "the logic keeps its rate";
-        const long long drawn = p->presents() - presents;
-        // A busy machine may run two steps for one picture now and then, never the other way.
-        if (interval == 1)
-            EXPECT_GE(drawn, 40);
-        else
-            EXPECT_LE(drawn, 34);
+    for (RendererChoice choice : {RendererChoice::Software, RendererChoice::Gpu}) {
+        auto owned = OpenTestWindow(choice);
+        ASSERT_TRUE(owned);
+        SdlPlatform* p = owned.get();
+        Engine engine(std::move(owned));
+        AddCameraAndQuad();
+        Pump();
+        SpriteRenderer* quad = GameObject::Find("Quad")->GetComponent<SpriteRenderer>();
+        int moves = 0;
+        // A pixel further every step: every step's picture differs.
+        auto feed = [&](Engine&) { quad->transform()->SetLocalPosition({0.01f * (++moves % 200), 0, 0}); };
+        for (bool idle : {false, true}) {
+            SCOPED_TRACE(std::string(p->rendererKind()) + (p->vsync() ? " with vsync" : "") +
+                         (idle ? ", idle" : ", in play"));
+            engine.SetIdle(idle);
+            const long long presents = p->presents(), frames = engine.time().frameCount;
+            RunWindow(engine, *p, {60, feed, nullptr, nullptr});
+            EXPECT_EQ(engine.time().frameCount - frames, 60) << "the logic keeps its rate";
+            const long long drawn = p->presents() - presents;
+            // A busy machine may run two steps for one picture now and then, never the other way.
+            if (idle)
+                EXPECT_LE(drawn, 34);
+            else
+                EXPECT_GE(drawn, 40);
+        }
     }
 }
 
