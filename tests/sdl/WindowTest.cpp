@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -328,6 +330,18 @@ TEST(GameWindow, TheSoftwareWindowShowsEachChangeHoweverSoonTheNextIsDrawn) {
 
 TEST(GameWindow, AnIdleSceneIsDrawnEverySecondStepWithEitherRenderer) {
     RUN_IN_OWN_DISPLAY();
+    struct Case {
+        const char* what;
+        bool idle;
+        // Each pass held until the display's next refresh, as a present with vsync holds it (Xvfb's
+        // presents do not wait): no time is left to sleep, so only the engine can thin the pictures.
+        bool waitForRefresh;
+    };
+    const Case cases[] = {
+        {"in play", false, false},
+        {"idle", true, false},
+        {"idle, each pass held to the refresh", true, true},
+    };
     for (RendererChoice choice : {RendererChoice::Software, RendererChoice::Gpu}) {
         auto owned = OpenTestWindow(choice);
         ASSERT_TRUE(owned);
@@ -337,18 +351,23 @@ TEST(GameWindow, AnIdleSceneIsDrawnEverySecondStepWithEitherRenderer) {
         Pump();
         SpriteRenderer* quad = GameObject::Find("Quad")->GetComponent<SpriteRenderer>();
         int moves = 0;
-        // A pixel further every step: every step's picture differs.
-        auto feed = [&](Engine&) { quad->transform()->SetLocalPosition({0.01f * (++moves % 200), 0, 0}); };
-        for (bool idle : {false, true}) {
-            SCOPED_TRACE(std::string(p->rendererKind()) + (p->vsync() ? " with vsync" : "") +
-                         (idle ? ", idle" : ", in play"));
-            engine.SetIdle(idle);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(p->rendererKind()) + (p->vsync() ? " with vsync, " : ", ") + c.what);
+            // A pixel further every step: every step's picture differs.
+            auto feed = [&](Engine&) {
+                quad->transform()->SetLocalPosition({0.01f * (++moves % 200), 0, 0});
+                if (!c.waitForRefresh) return;
+                const double period = 1.0 / 60, now = p->Now();
+                std::this_thread::sleep_for(
+                    std::chrono::duration<double>((std::floor(now / period) + 1) * period - now));
+            };
+            engine.SetIdle(c.idle);
             const long long presents = p->presents(), frames = engine.time().frameCount;
             RunWindow(engine, *p, {60, feed, nullptr, nullptr});
             EXPECT_EQ(engine.time().frameCount - frames, 60) << "the logic keeps its rate";
             const long long drawn = p->presents() - presents;
             // A busy machine may run two steps for one picture now and then, never the other way.
-            if (idle)
+            if (c.idle)
                 EXPECT_LE(drawn, 34);
             else
                 EXPECT_GE(drawn, 40);
