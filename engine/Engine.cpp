@@ -190,6 +190,7 @@ void Engine::Step(float dt, Picture picture) {
     Engine* saved = current;
     current = this;
     const bool draw = picture == Picture::Always || (picture == Picture::AsDue && StepsUntilDrawDue() == 1);
+    stepsSinceDrawn_ = draw ? 0 : std::min(stepsSinceDrawn_ + 1, kIdleDrawInterval);
 
     // 1. input
     events_.clear();
@@ -216,10 +217,9 @@ void Engine::Step(float dt, Picture picture) {
     RunInvokes();                                                // 4
     tweens_->Advance(time_.deltaTime, time_.unscaledDeltaTime);  // 5
     pool_->Advance(time_.time);
-    PhysicsPhase();           // 6
-    LateUpdatePhase();        // 7
-    if (draw) RenderPhase();  // 8
-    stepsSinceDrawn_ = draw ? 0 : std::min(stepsSinceDrawn_ + 1, kIdleDrawInterval);
+    PhysicsPhase();                                     // 6
+    LateUpdatePhase();                                  // 7
+    if (draw) RenderPhase();                            // 8
     scheduler_.ResumeEndOfFrame();                      // 9
     for (size_t i = 0; i < delayedDestroys_.size();) {  // 10
         auto& d = delayedDestroys_[i];

@@ -182,7 +182,8 @@ private:
     std::vector<Renderer*> shownRenderers_;
     long long treeVersion_ = 0, shownVersion_ = -1;  // shownRenderers_ is of shownVersion_
     bool idle_ = false;
-    // Steps run since the render phase last ran, at most kIdleDrawInterval (the first step's frame is due).
+    // Steps begun since the last one that drew (0 from a drawing step's start); at most
+    // kIdleDrawInterval, as at first, so that the first step's frame is due.
     int stepsSinceDrawn_ = kIdleDrawInterval;
     std::vector<Camera*> cameras_;
     struct DelayedDestroy {
