@@ -42,16 +42,17 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, const WindowLoo
     auto more = [&] {
         return !engine.quitRequested() && !QuitSignalled() && (options.frames < 0 || done < options.frames);
     };
-    auto step = [&](bool build) {
+    using Picture = engine::Engine::Picture;
+    auto step = [&](Picture picture) {
         if (options.feed) options.feed(engine);
-        engine.Step(static_cast<float>(pacer.step()), build);
+        engine.Step(static_cast<float>(pacer.step()), picture);
         ++done;
     };
     while (more()) {
         if (!engine.applicationVisible()) {
             // Nobody looks: draw nothing and sleep until the window system has something to say.
             if (options.stats) options.stats->AddHiddenWait();
-            if (sdl.WaitForEvents(kHiddenWaitMs)) step(true);
+            if (sdl.WaitForEvents(kHiddenWaitMs)) step(Picture::AsDue);
             pacer.Reset();
             last = sdl.Now();
             continue;
@@ -59,9 +60,11 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, const WindowLoo
         double now = sdl.Now();
         int steps = pacer.Advance(now - last);
         last = now;
-        // Only the last step's picture is drawn.
-        for (int i = 0; i < steps && more(); ++i)
-            step(i + 1 == steps || (options.frames >= 0 && done + 1 >= options.frames));
+        // Only the last step's picture can be seen; the run's very last is kept (a screenshot).
+        for (int i = 0; i < steps && more(); ++i) {
+            const bool lastOfRun = options.frames >= 0 && done + 1 >= options.frames;
+            step(lastOfRun ? Picture::Always : i + 1 == steps ? Picture::AsDue : Picture::Never);
+        }
         double logicEnd = sdl.Now();
         engine::SdlPlatform::PresentResult shownFrame = sdl.Present(engine.lastFrame());
         // The whole pass counts, the present too: the software renderer says it has vsync but does
@@ -83,11 +86,12 @@ void RunWindow(engine::Engine& engine, engine::SdlPlatform& sdl, const WindowLoo
             if (options.firstFrameMs) *options.firstFrameMs = engine::platform::MillisecondsSinceProcessStart();
         }
         // Without vsync, an unchanged frame or a hidden window nothing else holds the loop back;
-        // sleep until the next step is due.
-        // A scene that asks for fewer pictures is drawn once per that many steps, run together.
-        if (!sdl.vsync() || !shownFrame.drawn || sdl.Now() - now < 0.001)
-            std::this_thread::sleep_for(std::chrono::duration<double>(
-                std::max(0.0, pacer.TimeUntilNextStep() + (engine.drawInterval() - 1) * pacer.step() - paintSeconds)));
+        // sleep until the next step whose frame is due. While the scene is idle that is not every
+        // step: the steps between are run together with it, as they would be after a stall.
+        if (!sdl.vsync() || !shownFrame.drawn || sdl.Now() - now < 0.001) {
+            const double untilDrawn = pacer.TimeUntilNextStep() + (engine.StepsUntilDrawDue() - 1) * pacer.step();
+            std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, untilDrawn - paintSeconds)));
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // The frame loop of the window: logic at a fixed 1/60 s step however fast the display refreshes,
-// one draw per displayed frame (skipped when the picture did not change; once per the engine's draw
-// interval of steps where a scene asks for fewer pictures), and no work at all while the window is
-// minimized or hidden. Optionally records frame-time figures.
+// one draw per displayed frame (skipped when the picture did not change, and for the steps whose
+// frame is not due while the scene is idle: Engine::SetIdle), and no work at all while the window
+// is minimized or hidden. Optionally records frame-time figures.
 #pragma once
 #include <functional>
 

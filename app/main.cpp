@@ -129,7 +129,10 @@ void RunWeb(engine::Engine& engine, engine::SdlPlatform& sdl, const Feed& feed) 
 void RunHeadless(engine::Engine& engine, long long frames, const Feed& feed, const Done& done) {
     for (long long i = 0; i < frames && !engine.quitRequested() && !QuitSignalled(); ++i) {
         if (feed) feed(engine);
-        engine.Step();
+        // The last step's frame is the run's screenshot, idle or not. (A run that ends on `done`
+        // ends a finished game, and no finished game stands idle.)
+        engine.Step(engine::Engine::kFixedStep,
+                    i + 1 == frames ? engine::Engine::Picture::Always : engine::Engine::Picture::AsDue);
         if (done && done(i + 1)) break;
     }
 }

@@ -153,6 +153,8 @@ void Engine::UnloadScene() {
     }
     tweens_->Clear();
     Cleanup();
+    // Whoever said the scene stood still has gone with it.
+    idle_ = false;
 }
 
 void Engine::RemoveRenderer(Renderer* r) {
@@ -184,9 +186,11 @@ void Engine::RunFrames(int n) {
     for (int i = 0; i < n && !quitRequested_; ++i) Step();
 }
 
-void Engine::Step(float dt, bool build) {
+void Engine::Step(float dt, Picture picture) {
     Engine* saved = current;
     current = this;
+    const bool draw = picture == Picture::Always || (picture == Picture::AsDue && StepsUntilDrawDue() == 1);
+    stepsSinceDrawn_ = draw ? 0 : std::min(stepsSinceDrawn_ + 1, kIdleDrawInterval);
 
     // 1. input
     events_.clear();
@@ -215,7 +219,7 @@ void Engine::Step(float dt, bool build) {
     pool_->Advance(time_.time);
     PhysicsPhase();                                     // 6
     LateUpdatePhase();                                  // 7
-    if (build) RenderPhase();                           // 8
+    if (draw) RenderPhase();                            // 8
     scheduler_.ResumeEndOfFrame();                      // 9
     for (size_t i = 0; i < delayedDestroys_.size();) {  // 10
         auto& d = delayedDestroys_[i];

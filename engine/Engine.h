@@ -6,10 +6,11 @@
 //   5. tweens advance
 //   6. fixed physics steps, each followed by the routines waiting for it
 //   7. LateUpdate
-//   8. render
+//   8. render (every step, or fewer while the scene is idle: SetIdle)
 //   9. routines waiting for the end of the frame
 //  10. destroyed objects are removed; a requested scene load happens
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,16 +57,25 @@ public:
     static Engine& Current();
     static bool HasCurrent();
 
-    // One frame; the frame time is the fixed 1/60 s unless given.
-    void Step(float dt = 1.0f / 60.0f) { Step(dt, true); }
-    // A step that builds the frame only when `build` (the window builds just the last step of
-    // those it runs before drawing; the other steps' pictures would never be seen).
-    void Step(float dt, bool build);
-    // How many logic steps the window may run for each picture it draws: 1, every step, unless a
-    // scene that stands nearly still asks for fewer pictures. The logic steps at its rate anyway.
-    void SetDrawInterval(int steps) { drawInterval_ = steps < 1 ? 1 : steps; }
-    int drawInterval() const { return drawInterval_; }
+    // The frame time headless, and of a step given none.
+    static constexpr float kFixedStep = 1.0f / 60.0f;
+    // Whether a step draws its frame (the render phase). AsDue: when the idle rule below says so.
+    // Never: its picture would never be seen (the window draws just the last of the steps it runs
+    // at once). Always: idle or not, for the last step of a run whose picture is kept.
+    enum class Picture { AsDue, Never, Always };
+    void Step(float dt = kFixedStep, Picture picture = Picture::AsDue);
     void RunFrames(int n);
+
+    // A scene that stands nearly still says so, and is drawn less often: while idle, a step's frame
+    // is due only once kIdleDrawInterval steps have passed since the last drawn one (otherwise,
+    // every step's is). The logic steps at its rate anyway. Whether a step's frame is due is settled
+    // as the step begins, so what a scene says during a step holds from the next one, and a loop
+    // can sleep until the next drawn step. Unloading the scene ends its idle.
+    void SetIdle(bool idle) { idle_ = idle; }
+    bool idle() const { return idle_; }
+    static constexpr int kIdleDrawInterval = 2;
+    // 1 when the next step's frame is due; while idle, how many steps until one is.
+    int StepsUntilDrawDue() const { return idle_ ? std::max(1, kIdleDrawInterval - stepsSinceDrawn_) : 1; }
 
     Platform& platform() { return *platform_; }
     const Platform& platform() const { return *platform_; }
@@ -171,7 +181,10 @@ private:
     // inactive, and every frame would visit them all.
     std::vector<Renderer*> shownRenderers_;
     long long treeVersion_ = 0, shownVersion_ = -1;  // shownRenderers_ is of shownVersion_
-    int drawInterval_ = 1;
+    bool idle_ = false;
+    // Steps begun since the last one that drew (0 from a drawing step's start); at most
+    // kIdleDrawInterval, as at first, so that the first step's frame is due.
+    int stepsSinceDrawn_ = kIdleDrawInterval;
     std::vector<Camera*> cameras_;
     struct DelayedDestroy {
         Ref<GameObject> obj;

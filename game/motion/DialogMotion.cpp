@@ -8,11 +8,14 @@ using engine::Vector3;
 
 namespace DialogMotion {
 
-void Open(engine::GameObject* dialog) {
+void Open(engine::GameObject* dialog, std::function<void()> opened) {
     if (!dialog) return;
     dialog->transform().SetLocalScale(Vector3::zero());
     dialog->SetActive(true);
-    engine::Tween::Scale(&dialog->transform(), Vector3::one(), DURATION).SetEase(engine::Ease::OutBack).SetUnscaled();
+    engine::Tween::Scale(&dialog->transform(), Vector3::one(), DURATION)
+        .SetEase(engine::Ease::OutBack)
+        .SetUnscaled()
+        .OnComplete(std::move(opened));
 }
 
 void Close(engine::GameObject* dialog, std::function<void()> then) {

@@ -10,8 +10,8 @@ class GameObject;
 
 namespace DialogMotion {
 constexpr float DURATION = 0.5f;
-// Sets the dialog to scale 0, shows it and grows it to 1.
-void Open(engine::GameObject* dialog);
+// Sets the dialog to scale 0, shows it and grows it to 1, then calls opened (if given).
+void Open(engine::GameObject* dialog, std::function<void()> opened = nullptr);
 // Shrinks the dialog to 0, then hides it and calls then (at once when there is no dialog).
 void Close(engine::GameObject* dialog, std::function<void()> then = nullptr);
 }  // namespace DialogMotion

@@ -74,7 +74,6 @@ void GameSceneController::Awake() {
 }
 
 void GameSceneController::OnDestroy() {
-    if (engine::Engine::HasCurrent()) engine::Engine::Current().SetDrawInterval(1);
     Registered<GameSceneController>::Clear(this);
     Registered<IGameSceneController>::Clear(this);
 }
@@ -114,12 +113,13 @@ void GameSceneController::Update() {
         if (FadeObject)
             if (auto* anim = FadeObject->GetComponent<engine::Animation>()) anim->Play("FadeOut");
     }
-    // Behind the open pause menu only the cat and the trapped bird move, dimmed: the window draws
-    // every other step there (play itself still steps 60 times a second, and stands still). The
-    // menu opening or closing, or a finger or the mouse button down, brings every picture back.
-    const bool still = IsUp(PauseMenu) && PauseMenu->transform().localScale() == engine::Vector3::one() &&
-                       !engine::Input::GetMouseButton(0) && engine::Input::touchCount() == 0;
-    engine::Engine::Current().SetDrawInterval(still ? 2 : 1);
+    // Behind the open pause menu only the cat and the trapped bird move, dimmed: the scene is idle
+    // there, and fewer of its pictures are drawn (play itself still steps 60 times a second, and
+    // stands still). The menu opening or closing, or a finger or the mouse button down, brings
+    // every picture back.
+    const bool still =
+        IsUp(PauseMenu) && _pauseMenuOpened && !engine::Input::GetMouseButton(0) && engine::Input::touchCount() == 0;
+    engine::Engine::Current().SetIdle(still);
 }
 
 void GameSceneController::ShowGameScene() {
@@ -128,9 +128,9 @@ void GameSceneController::ShowGameScene() {
     if (auto* anim = FadeObject->GetComponent<engine::Animation>()) anim->Play("FadeIn");
 }
 
-void GameSceneController::OpenDialog(engine::GameObject* dialog) {
+void GameSceneController::OpenDialog(engine::GameObject* dialog, std::function<void()> opened) {
     SetActive(PopupBackground, true);
-    DialogMotion::Open(dialog);
+    DialogMotion::Open(dialog, std::move(opened));
 }
 
 void GameSceneController::CloseDialog(engine::GameObject* dialog, std::function<void()> then) {
@@ -199,7 +199,11 @@ void GameSceneController::PauseGame() {
         });
     } else {
         gc->gamePaused = true;
-        OpenDialog(PauseMenu.get());
+        _pauseMenuOpened = false;
+        engine::Ref<GameSceneController> self(this);
+        OpenDialog(PauseMenu.get(), [self] {
+            if (self) self->_pauseMenuOpened = true;
+        });
         SetPauseButtonUsable(false);
     }
 }

@@ -2,6 +2,7 @@
 // opens, fades the scene, and owns the pause menu, the rating offer, the out-of-shots offer, the
 // not-enough-coins notice and the buttons of the win and lose menus.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,8 +99,8 @@ public:
 private:
     engine::Routine StartGameNextFrame();
     void WaitToShowInterstitial(int index);
-    // The opening and closing motions of the dialogs.
-    void OpenDialog(engine::GameObject* dialog);
+    // The opening and closing motions of the dialogs; opened is called when the opening ends.
+    void OpenDialog(engine::GameObject* dialog, std::function<void()> opened = nullptr);
     // A second close while the first is still shrinking is ignored, so a dialog's close runs once.
     void CloseDialog(engine::GameObject* dialog, std::function<void()> then);
     // Shown and not on its way out: the dialogs the back key can answer for.
@@ -107,4 +108,6 @@ private:
     // Any of the menu canvas's dialogs shown, even on its way out.
     bool AnyDialogShown() const;
     std::vector<engine::Ref<engine::GameObject>> _closingDialogs;
+    // The pause menu's last opening motion has ended (it may have begun closing since: IsUp says).
+    bool _pauseMenuOpened = false;
 };

@@ -93,24 +93,55 @@ TEST_F(GameSceneControllerTest, TheBackKeyPausesAndResumesWithTheDialogMotions) 
     EXPECT_TRUE(sc->PauseButton->interactable);
 }
 
-TEST_F(GameSceneControllerTest, BehindTheOpenPauseMenuTheWindowDrawsEveryOtherStep) {
+TEST_F(GameSceneControllerTest, TheSceneIsIdleWhileThePauseMenuStandsOpenAndUntouched) {
     OpenLevel("TwoShots.xml");
     PlayReady();
-    EXPECT_EQ(engine.drawInterval(), 1) << "in play";
+    EXPECT_FALSE(engine.idle()) << "in play";
     BackKey();
-    EXPECT_EQ(engine.drawInterval(), 1) << "while the menu grows in";
-    Steps(30);
-    EXPECT_EQ(engine.drawInterval(), 2) << "the menu open and nothing touched";
+    int grown = 0;
+    for (; grown < 40 && !engine.idle(); ++grown) engine.Step();
+    EXPECT_GE(grown, 28) << "not idle while the menu grows in (half a second)";
+    EXPECT_EQ(sc->PauseMenu->transform().localScale(), engine::Vector3::one()) << "idle once it has grown";
     platform().MouseDown({460, 300});  // beside the menu, on the dimmed board
     engine.Step();
-    EXPECT_EQ(engine.drawInterval(), 1) << "a finger down";
+    EXPECT_FALSE(engine.idle()) << "a finger down";
     platform().MouseUp({460, 300});
     engine.Step();
-    EXPECT_EQ(engine.drawInterval(), 2);
+    EXPECT_TRUE(engine.idle());
     BackKey();
-    EXPECT_EQ(engine.drawInterval(), 1) << "while the menu closes";
+    EXPECT_FALSE(engine.idle()) << "while the menu closes";
     ASSERT_TRUE(StepUntil([&] { return !gc->gamePaused; }, 40));
-    EXPECT_EQ(engine.drawInterval(), 1) << "back in play";
+    EXPECT_FALSE(engine.idle()) << "back in play";
+    // Open again: idle only when this opening has ended too.
+    BackKey();
+    EXPECT_FALSE(engine.idle()) << "growing in again";
+    ASSERT_TRUE(StepUntil([&] { return engine.idle(); }, 40));
+}
+
+TEST_F(GameSceneControllerTest, BehindTheOpenPauseMenuEverySecondFrameIsDrawn) {
+    OpenLevel("TwoShots.xml");
+    PlayReady();
+    auto drawnOver = [&](int steps) {
+        const int before = platform().framesRendered();
+        Steps(steps);
+        return platform().framesRendered() - before;
+    };
+    EXPECT_EQ(drawnOver(60), 60) << "in play";
+    BackKey();
+    EXPECT_EQ(drawnOver(20), 20) << "while the menu grows in";
+    Steps(20);
+    EXPECT_EQ(drawnOver(60), 30) << "the menu open and nothing touched";
+    platform().MouseDown({460, 300});
+    engine.Step();
+    EXPECT_EQ(drawnOver(10), 10) << "a finger held down";
+    platform().MouseUp({460, 300});
+    Steps(2);
+    EXPECT_EQ(drawnOver(10), 5) << "let go";
+    BackKey();
+    engine.Step();
+    EXPECT_EQ(drawnOver(20), 20) << "while the menu closes";
+    ASSERT_TRUE(StepUntil([&] { return !gc->gamePaused; }, 40));
+    EXPECT_EQ(drawnOver(60), 60) << "back in play";
 }
 
 TEST_F(GameSceneControllerTest, ThePauseAndResumeButtonsActAfterTheirEffects) {

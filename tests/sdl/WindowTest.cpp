@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -343,30 +345,50 @@ TEST(GameWindow, TheSoftwareWindowShowsEachChangeHoweverSoonTheNextIsDrawn) {
     EXPECT_EQ(y1 - y0 + 1, 100);
 }
 
-TEST(GameWindow, ASceneThatAsksForFewerPicturesIsDrawnOncePerThatManySteps) {
+TEST(GameWindow, AnIdleSceneIsDrawnEverySecondStepWithEitherRenderer) {
     RUN_IN_OWN_DISPLAY();
-    auto owned = OpenTestWindow(RendererChoice::Software);
-    ASSERT_TRUE(owned);
-    SdlPlatform* p = owned.get();
-    Engine engine(std::move(owned));
-    AddCameraAndQuad();
-    Pump();
-    SpriteRenderer* quad = GameObject::Find("Quad")->GetComponent<SpriteRenderer>();
-    int moves = 0;
-    // A pixel further every step: every step's picture differs.
-    auto feed = [&](Engine&) { quad->transform()->SetLocalPosition({0.01f * (++moves % 200), 0, 0}); };
-    for (int interval : {1, 2}) {
-        SCOPED_TRACE(interval);
-        engine.SetDrawInterval(interval);
-        const long long presents = p->presents(), frames = engine.time().frameCount;
-        RunWindow(engine, *p, {60, feed, nullptr, nullptr});
-        EXPECT_EQ(engine.time().frameCount - frames, 60) << "the logic keeps its rate";
-        const long long drawn = p->presents() - presents;
-        // A busy machine may run two steps for one picture now and then, never the other way.
-        if (interval == 1)
-            EXPECT_GE(drawn, 40);
-        else
-            EXPECT_LE(drawn, 34);
+    struct Case {
+        const char* what;
+        bool idle;
+        // Each pass held until the display's next refresh, as a present with vsync holds it (Xvfb's
+        // presents do not wait): no time is left to sleep, so only the engine can thin the pictures.
+        bool waitForRefresh;
+    };
+    const Case cases[] = {
+        {"in play", false, false},
+        {"idle", true, false},
+        {"idle, each pass held to the refresh", true, true},
+    };
+    for (RendererChoice choice : {RendererChoice::Software, RendererChoice::Gpu}) {
+        auto owned = OpenTestWindow(choice);
+        ASSERT_TRUE(owned);
+        SdlPlatform* p = owned.get();
+        Engine engine(std::move(owned));
+        AddCameraAndQuad();
+        Pump();
+        SpriteRenderer* quad = GameObject::Find("Quad")->GetComponent<SpriteRenderer>();
+        int moves = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(p->rendererKind()) + (p->vsync() ? " with vsync, " : ", ") + c.what);
+            // A pixel further every step: every step's picture differs.
+            auto feed = [&](Engine&) {
+                quad->transform()->SetLocalPosition({0.01f * (++moves % 200), 0, 0});
+                if (!c.waitForRefresh) return;
+                const double period = 1.0 / 60, now = p->Now();
+                std::this_thread::sleep_for(
+                    std::chrono::duration<double>((std::floor(now / period) + 1) * period - now));
+            };
+            engine.SetIdle(c.idle);
+            const long long presents = p->presents(), frames = engine.time().frameCount;
+            RunWindow(engine, *p, {60, feed, nullptr, nullptr});
+            EXPECT_EQ(engine.time().frameCount - frames, 60) << "the logic keeps its rate";
+            const long long drawn = p->presents() - presents;
+            // A busy machine may run two steps for one picture now and then, never the other way.
+            if (c.idle)
+                EXPECT_LE(drawn, 34);
+            else
+                EXPECT_GE(drawn, 40);
+        }
     }
 }
 
