@@ -177,7 +177,7 @@ private:
     std::vector<Behaviour*> updaters_, lateUpdaters_, unstarted_;
     bool listsDirty_ = false;
     std::vector<Renderer*> renderers_;
-    // Those on objects active in the hierarchy, in the same order: most of the pool's bubbles wait
+    // Those on objects active in the hierarchy, in the same order: most of a pool's objects wait
     // inactive, and every frame would visit them all.
     std::vector<Renderer*> shownRenderers_;
     long long treeVersion_ = 0, shownVersion_ = -1;  // shownRenderers_ is of shownVersion_

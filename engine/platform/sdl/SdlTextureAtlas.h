@@ -1,5 +1,5 @@
 // Small textures packed into a few shared pages. On a graphics card every change of texture ends a
-// draw call, and a board of bubbles in several colours changes texture at almost every bubble; from
+// draw call, and a grid of sprites in several colours changes texture at almost every sprite; from
 // one page, a run of sprites is one draw. Each texture sits inside a one-pixel border of copies of
 // its own edge pixels, so linear filtering at its rim samples what it would from a texture of its
 // own (clamped to the edge), never a neighbour.
