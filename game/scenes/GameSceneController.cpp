@@ -14,6 +14,7 @@
 #include "game/audio/AudioClipManager.h"
 #include "game/core/GameGlobals.h"
 #include "game/core/GlobalData.h"
+#include "game/core/MapRequests.h"
 #include "game/core/ProgressStore.h"
 #include "game/core/Registered.h"
 #include "game/motion/DialogMotion.h"
@@ -86,8 +87,8 @@ void GameSceneController::Start() {
     if (AudioClipManager* audio = Registered<AudioClipManager>::Get()) audio->PlayMusic(MusicGame::gameMusic);
     StartRoutine(StartGameNextFrame());
     // A walk asked for by an earlier win is dropped unless the player went to the map first.
-    LevelSelectController::NewUnlockedLevel = -1;
-    LevelSelectController::needUpdateMoveSquirrelIcon = false;
+    MapRequests::NewUnlockedLevel = -1;
+    MapRequests::needUpdateMoveSquirrelIcon = false;
     if (Ads()) {
         Ads()->ShowBanner();
         // The store page the rating link opens is the adverts settings' to say.
