@@ -177,6 +177,7 @@ bool TapBeganThisFrame() {
 }  // namespace
 
 void GameplayController::Update() {
+    _delayedCalls.RunDue(engine::Time::time());
     if (!callStarted) return;
 
     if (!gameStarted || gameEnded || gamePaused) {

@@ -19,6 +19,7 @@
 #include "game/board/IBoardEvents.h"
 #include "game/board/IBubbleBoard.h"
 #include "game/gameplay/ArrowController.h"
+#include "game/gameplay/DelayedCalls.h"
 #include "game/gameplay/GameManager.h"
 
 class Bubble;
@@ -201,4 +202,6 @@ private:
     engine::Routine DecideOutOfShots();
     bool CoinsOnTheirWay() const;
     engine::RoutineHandle _outOfShotsTest;  // running while it waits for those coins
+    // Run at the start of the frame step, which every later part of the frame then sees.
+    DelayedCalls _delayedCalls;
 };

@@ -102,7 +102,10 @@ engine::Routine GameplayController::DecideOutOfShots() {
     bool video = ads && ads->isVideoAvailable();
     if (ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0) >= EXTRA_SHOTS_PRICE || video) {
         // The coins' flight counts towards the offer's usual delay.
-        if (Scene()) Scene()->InvokeByName("OpenOutOfBubble", std::max(0.0f, OUT_OF_SHOTS_OFFER_DELAY - waited));
+        const double at = engine::Time::time() + std::max(0.0f, OUT_OF_SHOTS_OFFER_DELAY - waited);
+        _delayedCalls.Schedule("OpenOutOfBubble", at, [] {
+            if (IGameSceneController* scene = Scene()) scene->OpenOutOfBubble();
+        });
     } else {
         gamePaused = false;
         AnnounceDefeated();

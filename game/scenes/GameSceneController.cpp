@@ -70,7 +70,6 @@ void GameSceneController::Awake() {
     Registered<IGameSceneController>::Set(this);
     Register("PauseGame", [this] { PauseGame(); });
     Register("RestartLevel", [this] { RestartLevel(); });
-    Register("OpenOutOfBubble", [this] { OpenOutOfBubble(); });
     Register("CloseOutOfBubble", [this] { CloseOutOfBubble(); });
 }
 

@@ -92,7 +92,7 @@ public:
     void ShowGameScene() override {}
     void PauseGame() override {}
     void UpdateBackClick() override {}
-    void InvokeByName(const char* name, float) override { outOfBubble += std::string(name) == "OpenOutOfBubble"; }
+    void OpenOutOfBubble() override { ++outOfBubble; }
     int outOfBubble = 0;
 };
 

@@ -22,7 +22,7 @@ struct SceneHooks : IGameSceneController {
     void ShowGameScene() override { ++shown; }
     void PauseGame() override { ++paused; }
     void UpdateBackClick() override { ++back; }
-    void InvokeByName(const char*, float) override {}
+    void OpenOutOfBubble() override {}
 };
 
 }  // namespace
