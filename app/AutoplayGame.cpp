@@ -53,7 +53,7 @@ bool EndWatch::Update(long long frame) {
     if (gc->gameResult == 0) {
         // Out of shots, the game waits on the offer of more (for coins or a video): the bot turns
         // it down, so the game is lost as it would be without the offer.
-        if (!gc->gamePaused || gc->gameEnded || !gm || gm->RemainBubbleShoot > 0 || !gc->_flyingBubbles.empty())
+        if (!gc->gamePaused() || gc->gameEnded() || !gm || gm->RemainBubbleShoot > 0 || !gc->_flyingBubbles.empty())
             return false;
         outcome_.result = GameOutcome::Result::Lost;
         finalAt_ = frame;

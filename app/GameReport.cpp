@@ -92,8 +92,8 @@ GameReport CollectGameReport() {
 
     GameplayController* gc = Registered<GameplayController>::Get();
     if (!gc) return r;
-    r.gameStarted = gc->gameStarted;
-    r.gameEnded = gc->gameEnded;
+    r.gameStarted = gc->gameStarted();
+    r.gameEnded = gc->gameEnded();
     r.result = gc->gameResult > 0 ? "won" : gc->gameResult < 0 ? "lost" : "playing";
     r.stars = gc->gameResult > 0 ? gc->earnedStars : 0;
     if (const GameManager* gm = gc->gameManager.get()) {

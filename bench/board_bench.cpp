@@ -36,8 +36,8 @@ GameplayController* StartLargestLevel(engine::Engine& engine) {
     engine.scenes().Register(GameScene::NAME, GameScene::Build);
     engine.scenes().LoadNow(GameScene::NAME);
     GameplayController* gc = Registered<GameplayController>::Get();
-    for (int i = 0; i < 1200 && !(gc && gc->gameStarted && gc->_loadedBubble); ++i) engine.Step();
-    return gc && gc->gameStarted ? gc : nullptr;
+    for (int i = 0; i < 1200 && !(gc && gc->gameStarted() && gc->_loadedBubble); ++i) engine.Step();
+    return gc && gc->gameStarted() ? gc : nullptr;
 }
 
 void BM_FrameStepsWithThreeShots(benchmark::State& state) {
@@ -114,7 +114,7 @@ void BM_ResolutionAfterBombOnFullBoard(benchmark::State& state) {
         dropped = gc->DropList.size();
         ClearBoard(gc, board);
         PassTime(engine, board, 1.0f);
-        if (gc->gameEnded) {
+        if (gc->gameEnded()) {
             state.SkipWithError("the game ended between two rounds");
             break;
         }

@@ -69,7 +69,7 @@ struct AimingGame {
         engine->scenes().LoadNow(GameScene::NAME);
         for (int i = 0; i < 1200; ++i) {
             auto* gc = Registered<GameplayController>::Get();
-            if (gc && gc->gameStarted) break;
+            if (gc && gc->gameStarted()) break;
             engine->Step();
         }
         engine->Inject({engine::InputEvents::Kind::MouseDown, 0, Point()});

@@ -109,7 +109,7 @@ AutoplayBot::AutoplayBot(Strength strength, uint32_t seed)
       random_(seed * 2654435761u ^ (strength == Strength::Strong ? 0x5175u : 0xCA5Eu)) {}
 
 bool AutoplayBot::ReadyToAim(const GameplayController& gc) {
-    if (!gc.gameStarted || gc.gameEnded || gc.gamePaused || gc.bubbleSwapping) return false;
+    if (!gc.gameStarted() || gc.gameEnded() || gc.gamePaused() || gc.bubbleSwapping) return false;
     if (!gc._loadedBubble || gc._loadedBubble->isMoving || gc.shootDelay > 0) return false;
     if (!gc._flyingBubbles.empty() || !gc.KillList.empty() || !gc.DropList.empty()) return false;
     auto* board = dynamic_cast<BubbleBoard*>(gc._bubbleBoard.get());
@@ -141,7 +141,7 @@ void AutoplayBot::Feed(engine::Engine& engine) {
     }
     if (playsOn_ && pending_.empty() && PlayOnBetweenGames(frame)) return;
     GameplayController* gc = Registered<GameplayController>::Get();
-    if (!gc || !gc->callStarted) return;
+    if (!gc || !gc->callStarted()) return;
     if (game_.get() != gc) {
         game_ = gc;
         phase_ = Phase::Idle;
@@ -154,9 +154,9 @@ void AutoplayBot::Feed(engine::Engine& engine) {
     if (flying && !wasFlying_) ++shots_;
     wasFlying_ = flying;
 
-    if (!gc->gameStarted) {
+    if (!gc->gameStarted()) {
         // The press must come while the introduction still runs: a later one would aim.
-        if (gc->allLoadingDone && !gc->startGamePhase1Ended && !introTapped_) {
+        if (gc->allLoadingDone() && !gc->startGamePhase1Ended() && !introTapped_) {
             introTapped_ = true;
             // The middle of the screen, not a point of the board: the introduction is the camera's
             // glide down from the top of the board, so any board point may still be off screen.
@@ -168,7 +168,7 @@ void AutoplayBot::Feed(engine::Engine& engine) {
         return;
     }
     if (!pending_.empty()) return;
-    if (gc->gameEnded || gc->gamePaused) {
+    if (gc->gameEnded() || gc->gamePaused()) {
         if (playsOn_) PlayOn(*gc, frame);
         return;
     }
@@ -229,7 +229,7 @@ void AutoplayBot::PlayOn(GameplayController& gc, long long frame) {
         target = find(sc->WinMenu, "NextButton");
     else if (gc.gameResult < 0 && waited > 240)
         target = find(sc->LoseMenu, "RestartButton");
-    else if (gc.gamePaused && !gc.gameEnded && waited > 90) {
+    else if (gc.gamePaused() && !gc.gameEnded() && waited > 90) {
         // The offer shows one of the two: the video when one can be watched, else the coins. A
         // person takes it once a game; offered again, they let the game end.
         if (!offerTaken_)

@@ -25,7 +25,12 @@ const GlobalReset kResetWinStreak{[] { GameplayController::WinStreak = 0; }};
 void GameplayController::Awake() {
     Registered<GameplayController>::Set(this);
     Registered<IBoardEvents>::Set(this);
-    callStarted = false;
+    SetPhase(GamePhase::NotStarted);
+}
+
+void GameplayController::SetPhase(GamePhase next) {
+    if (next != _phase) _delayedCalls.CancelAll();
+    _phase = next;
 }
 
 void GameplayController::OnDestroy() {
@@ -110,18 +115,15 @@ void GameplayController::StartGame() {
 
     _usingArrow = false;
     _arrowUpgraded = false;
-    gameStarted = false;
-    gameEnded = false;
-    gamePaused = false;
-    allLoadingDone = false;
+    _gamePaused = false;
     shootDelay = 0;
 
     if (_shootArrow) _shootArrow->CreateDots();
-    callStarted = true;
+    SetPhase(GamePhase::Loading);
 }
 
 engine::Routine GameplayController::StartTheGamePhase1() {
-    allLoadingDone = true;
+    SetPhase(GamePhase::Introduction1);
     co_await engine::Wait(0.5f);
 
     const MapData* data = _bubbleBoard ? _bubbleBoard->getMapData() : nullptr;
@@ -135,7 +137,7 @@ engine::Routine GameplayController::StartTheGamePhase1() {
     }
     co_await engine::Wait(camMoveTime);
 
-    startGamePhase1Ended = true;
+    SetPhase(GamePhase::Introduction2);
     StartRoutine(StartTheGamePhase2());
 }
 
@@ -153,7 +155,7 @@ engine::Routine GameplayController::StartTheGamePhase2() {
     }
     co_await engine::Wait(duration);
 
-    gameStarted = true;
+    SetPhase(GamePhase::Running);
     co_await engine::Wait(1.0f);
     if (IShopController* shop = Registered<IShopController>::Get()) shop->ActiveShop();
 }
@@ -178,14 +180,14 @@ bool TapBeganThisFrame() {
 
 void GameplayController::Update() {
     _delayedCalls.RunDue(engine::Time::time());
-    if (!callStarted) return;
+    if (!callStarted()) return;
 
-    if (!gameStarted || gameEnded || gamePaused) {
-        if (_bubbleBoard && _bubbleBoard->isDoneLoading() && !allLoadingDone) {
+    if (_phase != GamePhase::Running || _gamePaused) {
+        if (_bubbleBoard && _bubbleBoard->isDoneLoading() && _phase == GamePhase::Loading) {
             if (IGameSceneController* scene = Registered<IGameSceneController>::Get()) scene->ShowGameScene();
             StartRoutine(StartTheGamePhase1());
-        } else if (allLoadingDone && !startGamePhase1Ended && TapBeganThisFrame()) {
-            startGamePhase1Ended = true;
+        } else if (_phase == GamePhase::Introduction1 && TapBeganThisFrame()) {
+            SetPhase(GamePhase::Introduction2);
             StopAllRoutines();
             StartRoutine(StartTheGamePhase2());
         }

@@ -26,6 +26,19 @@ class Bubble;
 class MovingQueue;
 class PowerUpController;
 
+// Where a game stands. Each phase follows the one before; only endless play goes back, from Ended to
+// Running, as it continues into its next stage. A pause is no phase of its own: the pause menu, the
+// out-of-shots offer and the power-up panel hold the introduction as well as play, and the game goes
+// on in the phase it was in.
+enum class GamePhase {
+    NotStarted,     // StartGame has not run; the frame step does nothing
+    Loading,        // the board is being built
+    Introduction1,  // the camera pans over the board; a tap cuts the pan short
+    Introduction2,  // the camera's last stretch to the launcher
+    Running,
+    Ended,  // a victory or defeat was announced
+};
+
 class GameplayController : public engine::Behaviour, public IBoardEvents {
 public:
     // Runs before the board in every frame (see BubbleBoard::EXECUTION_ORDER).
@@ -88,24 +101,31 @@ public:
     bool _arrowUpgraded = false;
     bool needUpdateArrowPosition = true;
     engine::Vector3 MouseLastPosition{};
-    bool callStarted = false;
-    bool allLoadingDone = false;
-    bool startGamePhase1Ended = false;
-    bool gameStarted = false;
-    bool gameEnded = false;
-    bool gamePaused = false;
     bool bubbleSwapping = false;
     bool needUpdateBullet = false;
     bool needUpdateStar = true;
     bool needUpdateHUD = true;
     float camMoveTime = 0;
-    bool isRated = false;
     // How the game stands, for reports: 1 won (endless: the stage), -1 lost, 0 playing; and the
     // stars the last level victory earned.
     int gameResult = 0;
     int earnedStars = 0;
 
     GameplayController() { SetExecutionOrder(EXECUTION_ORDER); }
+
+    GamePhase phase() const { return _phase; }
+    // The phase as the steps of the start-up and the end are named.
+    bool callStarted() const { return _phase >= GamePhase::Loading; }
+    bool allLoadingDone() const { return _phase >= GamePhase::Introduction1; }
+    bool startGamePhase1Ended() const { return _phase >= GamePhase::Introduction2; }
+    bool gameStarted() const { return _phase >= GamePhase::Running; }
+    bool gameEnded() const { return _phase == GamePhase::Ended; }
+    // Play is held: by the pause menu, the out-of-shots offer or the power-up panel.
+    bool gamePaused() const { return _gamePaused; }
+    void SetGamePaused(bool paused) { _gamePaused = paused; }
+    // The player has rated the game; full-screen adverts stop.
+    bool isRated() const { return _isRated; }
+    void MarkRated() { _isRated = true; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -175,7 +195,7 @@ public:
 
     // What the board reports.
     const std::shared_ptr<engine::LifeToken>& lifeToken() const override { return engine::Behaviour::lifeToken(); }
-    bool IsPlaying() const override { return gameStarted && !gameEnded; }
+    bool IsPlaying() const override { return _phase == GamePhase::Running; }
     const std::vector<engine::Ref<Bubble>>& ShotsInFlight() const override { return _flyingBubbles; }
     void ShotLanded(Bubble* shot) override;
     void BoardMoved() override { needUpdateArrowPosition = true; }
@@ -194,6 +214,16 @@ public:
     void NoChanceLeft() override { ShowOutOfBubble(); }
 
 private:
+    // Tests stand a controller in a phase, or hand it a launcher, without the scene that leads there.
+    friend struct ControllerAccess;
+
+    // Drops the delayed calls still to come: each was asked for in the phase that is ending.
+    void SetPhase(GamePhase next);
+
+    GamePhase _phase = GamePhase::NotStarted;
+    bool _gamePaused = false;
+    bool _isRated = false;
+
     MovingQueue* CameraQueue() const;
     // The launcher bubble a rainbow or bomb would go to; null when neither can take one.
     Bubble* PowerUpTarget() const;

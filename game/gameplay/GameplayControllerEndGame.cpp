@@ -63,7 +63,7 @@ bool GameplayController::HasAnyChance() {
 }
 
 void GameplayController::AnnounceVictory() {
-    gameEnded = true;
+    SetPhase(GamePhase::Ended);
     gameResult = 1;
     if (Scene()) Scene()->SetPauseButtonUsable(false);
     if (GlobalData::gameMode == PUZZLE_MODE)
@@ -76,7 +76,7 @@ void GameplayController::ShowOutOfBubble() {
     if (!_outOfShotsTest.done()) return;
     // Nothing is left to shoot; holding play also keeps the shop and the pause menu from opening
     // over the decision.
-    gamePaused = true;
+    _gamePaused = true;
     _outOfShotsTest = StartRoutine(DecideOutOfShots());
 }
 
@@ -107,7 +107,7 @@ engine::Routine GameplayController::DecideOutOfShots() {
             if (IGameSceneController* scene = Scene()) scene->OpenOutOfBubble();
         });
     } else {
-        gamePaused = false;
+        _gamePaused = false;
         AnnounceDefeated();
     }
 }
@@ -116,11 +116,11 @@ void GameplayController::CheckLose() {
     if (gameManager && gameManager->RemainBubbleShoot <= 0)
         AnnounceDefeated();
     else
-        gamePaused = false;
+        _gamePaused = false;
 }
 
 void GameplayController::AnnounceDefeated() {
-    gameEnded = true;
+    SetPhase(GamePhase::Ended);
     gameResult = -1;
     if (Scene()) Scene()->SetPauseButtonUsable(false);
     StartRoutine(StartDefeatSequence());
@@ -298,8 +298,8 @@ engine::Routine GameplayController::StartDefeatSequence() {
 }
 
 void GameplayController::ContinuePlayEndless(float boardBoost) {
-    gameEnded = false;
-    gamePaused = false;
+    SetPhase(GamePhase::Running);
+    _gamePaused = false;
     gameResult = 0;
     if (Scene()) Scene()->SetPauseButtonUsable(true);
     for (auto* obj : {mainGameplayObject.get(), hudContainObjects1.get(), hudContainObjects2.get()})

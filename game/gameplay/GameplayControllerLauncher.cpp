@@ -101,7 +101,7 @@ engine::Routine GameplayController::ThrowBubble(Vector3 touch) {
     if (_shootArrow) _shootArrow->transform()->SetEulerZ(90.0f);
     UpdateArrow();
     co_await engine::Wait(0.37f);
-    if (!gameEnded) SetState(GlobalData::STATE_CAT_STAND, true);
+    if (!gameEnded()) SetState(GlobalData::STATE_CAT_STAND, true);
 }
 
 engine::Routine GameplayController::SwappingBubble() {

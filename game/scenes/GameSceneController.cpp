@@ -185,20 +185,20 @@ void GameSceneController::SetPauseButtonUsable(bool usable) {
 
 void GameSceneController::PauseGame() {
     GameplayController* gc = gamePlayController.get();
-    if (!gc || gc->gameEnded) return;
-    if (gc->gamePaused) {
+    if (!gc || gc->gameEnded()) return;
+    if (gc->gamePaused()) {
         // Play held by another dialog (the power-up panel, the out-of-shots offer) is that
         // dialog's to release: resuming here would run play beneath it.
         if (!Visible(PauseMenu)) return;
         engine::Ref<GameSceneController> self(this);
         CloseDialog(PauseMenu.get(), [self] {
             if (!self) return;
-            if (self->gamePlayController) self->gamePlayController->gamePaused = false;
+            if (self->gamePlayController) self->gamePlayController->SetGamePaused(false);
             SetActive(self->PopupBackground, false);
             self->SetPauseButtonUsable(true);
         });
     } else {
-        gc->gamePaused = true;
+        gc->SetGamePaused(true);
         OpenDialog(PauseMenu.get());
         SetPauseButtonUsable(false);
     }
@@ -213,7 +213,7 @@ void Press(const engine::Ref<engine::Button>& button) {
 
 void GameSceneController::OnApplicationPause(bool paused) {
     GameplayController* gc = gamePlayController.get();
-    if (!paused || !gc || !gc->gameStarted || gc->gameEnded || gc->gamePaused || AnyDialogShown()) return;
+    if (!paused || !gc || !gc->gameStarted() || gc->gameEnded() || gc->gamePaused() || AnyDialogShown()) return;
     // Only when the pause button itself would act, and not a second time after its own press.
     if ((PauseButton && !PauseButton->interactable) || IsInvoking("PauseGame")) return;
     PauseGame();
@@ -244,7 +244,7 @@ void GameSceneController::UpdateBackClick() {
     } else if (!AnyDialogShown()) {
         // Only in play; a dialog on its way out still holds the key.
         GameplayController* gc = gamePlayController.get();
-        if (gc && gc->gameStarted && !gc->gameEnded && !gc->gamePaused) PauseGame();
+        if (gc && gc->gameStarted() && !gc->gameEnded() && !gc->gamePaused()) PauseGame();
     }
 }
 
@@ -256,7 +256,7 @@ void GameSceneController::DoAction(int index) {
 }
 
 void GameSceneController::WaitToShowInterstitial(int index) {
-    if (Ads() && !(gamePlayController && gamePlayController->isRated)) Ads()->ShowInterstitial();
+    if (Ads() && !(gamePlayController && gamePlayController->isRated())) Ads()->ShowInterstitial();
     switch (index) {
         case NEXT_LEVEL:
             // Endless play continues on a board lifted by the continue boost.
@@ -314,7 +314,7 @@ void GameSceneController::ShowRate() {
         engine::Debug::Log("No rate link available!");
     else
         engine::Engine::Current().OpenURL(RATE_ADDRESS + packageName);
-    if (gamePlayController) gamePlayController->isRated = true;
+    if (gamePlayController) gamePlayController->MarkRated();
     ProgressStore::WriteBool(ProgressStore::RATED_KEY, true);
     ProgressStore::Commit();
     HideRateMenu();

@@ -109,7 +109,7 @@ protected:
 
     // The board's passes as its frame step runs them, each followed by the controller's hand-over.
     void Resolve() {
-        for (int i = 0; i < 8 && board->needUpdateBoard && !gc->gameEnded; ++i) {
+        for (int i = 0; i < 8 && board->needUpdateBoard && !gc->gameEnded(); ++i) {
             board->needUpdateBoard = false;
             board->UpdateProcessList();
             ++passes;

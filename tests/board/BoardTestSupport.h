@@ -185,7 +185,7 @@ protected:
     }
     // Into play with the launcher full and at rest.
     void PlayReady() {
-        ASSERT_TRUE(StepUntil([&] { return gc->gameStarted; }));
+        ASSERT_TRUE(StepUntil([&] { return gc->gameStarted(); }));
         ASSERT_TRUE(StepUntil([&] {
             return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->_waitingBubble &&
                    !gc->_waitingBubble->isMoving;

@@ -137,7 +137,7 @@ TEST_F(BoardPlay, ARescueThatReachesTheTargetDropsTheRestAndQueuedBubblesFallIns
     EXPECT_EQ(Sorted(dropped), Sorted({{3, 0, 1}, {4, 0, 1}, {4, -1, 1}, {7, 0, 2}, {7, -1, 3}}));
     EXPECT_EQ(gm().CurrentResource, 1);
     EXPECT_TRUE(board->_bubbleList.empty());
-    EXPECT_TRUE(gc->gameEnded) << "the emptied board wins";
+    EXPECT_TRUE(gc->gameEnded()) << "the emptied board wins";
 }
 
 TEST_F(BoardPlay, ABubbleQueuedTwiceIsHandedOverOnce) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CaseNames.h"
+#include "ControllerAccess.h"
 #include "board/BoardPlaySupport.h"
 
 using boardtest::BoardPlay;
@@ -79,7 +80,7 @@ TEST_F(BoardPlay, TheFrameStepGlidesAndAsksTheAimingLineToFollow) {
     board->CreateBubbleAt(5, 0, 1, 0);
     Begin();
     board->transform()->SetPosition({board->transform()->position().x, 2.0f, 0});
-    gc->gameStarted = true;
+    ControllerAccess::SetPhase(*gc, GamePhase::Running);
     gc->needUpdateArrowPosition = false;
     board->needUpdateMoving = true;
     engine.Step();

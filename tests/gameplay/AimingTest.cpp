@@ -239,7 +239,7 @@ TEST_F(AimingTest, ThePressAfterThePowerUpPanelClosesWithTheBackKeyAims) {
         platform().BackUp();
         engine.Step();
         ASSERT_FALSE(power->PowerUpSelectPanel->activeSelf());
-        ASSERT_FALSE(gc->gamePaused);
+        ASSERT_FALSE(gc->gamePaused());
         ASSERT_TRUE(StepUntil([&] { return gc->shootDelay <= 0; }));
 
         Bubble* loaded = gc->_loadedBubble.get();

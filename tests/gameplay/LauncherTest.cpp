@@ -21,7 +21,7 @@ void ExpectAt(Bubble* b, Vector3 p, const char* what) {
 
 TEST_F(GameSceneTest, TheLauncherMakesAWaitingBubbleAndLoadsIt) {
     Open("TwoColours.xml");
-    ASSERT_TRUE(StepUntil([&] { return gc->gameStarted; }));
+    ASSERT_TRUE(StepUntil([&] { return gc->gameStarted(); }));
     engine.Step();
     ASSERT_TRUE(gc->_waitingBubble);
     Bubble* first = gc->_waitingBubble.get();

@@ -1,6 +1,7 @@
 // Power-ups: what each one changes in the game, and the charge panel that offers them.
 #include <gtest/gtest.h>
 
+#include "ControllerAccess.h"
 #include "engine/Animation.h"
 #include "game/gameplay/PowerUp.h"
 #include "game/gameplay/PowerUpController.h"
@@ -123,7 +124,7 @@ TEST_F(EndGameTest, TheChargeDecidesWhichPowerUpsCanBeTaken) {
         EXPECT_EQ(panel->BtnMoreTurn->interactable, c.full) << c.progress;
         EXPECT_FLOAT_EQ(panel->progress, c.after);
     }
-    gc->gameEnded = true;
+    ControllerAccess::SetPhase(*gc, GamePhase::Ended);
     panel->UpdatePower();
     EXPECT_FALSE(panel->PowerButton->interactable) << "nothing once the game has ended";
     EXPECT_FALSE(panel->BtnMoreTurn->interactable);
@@ -137,14 +138,14 @@ TEST_F(EndGameTest, ThePanelPausesPlayAndTakingAPowerUpCostsCharge) {
     panel->UpdatePower();
     Click(panel->PowerButton->gameObject());
     EXPECT_TRUE(panel->PowerUpSelectPanel->activeSelf());
-    EXPECT_TRUE(gc->gamePaused);
+    EXPECT_TRUE(gc->gamePaused());
     EXPECT_FALSE(panel->PowerButton->interactable);
 
     Click(panel->BtnBomb->gameObject());
     EXPECT_EQ(gc->_loadedBubble->ID, 26);
     EXPECT_FLOAT_EQ(panel->progress, 10);
     EXPECT_FALSE(panel->PowerUpSelectPanel->activeSelf());
-    EXPECT_FALSE(gc->gamePaused);
+    EXPECT_FALSE(gc->gamePaused());
     EXPECT_FALSE(panel->BtnMoreTurn->interactable) << "half the charge is left";
 
     panel->progress = 20;
@@ -152,11 +153,11 @@ TEST_F(EndGameTest, ThePanelPausesPlayAndTakingAPowerUpCostsCharge) {
     EXPECT_FLOAT_EQ(panel->progress, 0);
 
     // Over a pause the panel does not open, and closing it leaves the pause alone.
-    gc->gamePaused = true;
+    gc->SetGamePaused(true);
     panel->ShowPowerPanel();
     EXPECT_FALSE(panel->PowerUpSelectPanel->activeSelf());
     panel->HidePowerPanel();
-    EXPECT_TRUE(gc->gamePaused);
+    EXPECT_TRUE(gc->gamePaused());
 }
 
 TEST_F(EndGameTest, PoppingShotsChargeTheBarMoreForALongerCombo) {
@@ -192,7 +193,7 @@ TEST_F(EndGameTest, AShotThatPopsAGroupInPlayChargesTheBar) {
     panel->progress = 4;
     gc->_loadedBubble->SetBubbleColor(1, 0, 0);
     gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0, 1, 0));
-    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 300));
+    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 300));
     EXPECT_FLOAT_EQ(panel->progress, 5);
 }
 
@@ -233,5 +234,5 @@ TEST_F(EndGameTest, ThePanelNeverTakesChargeForAPowerUpThatGivesNothing) {
     panel->ChoosePower(POWERUP_LONG_ARROW);
     EXPECT_FLOAT_EQ(panel->progress, PowerUpController::FULL_CHARGE);
     panel->HidePowerPanel();
-    EXPECT_FALSE(gc->gamePaused);
+    EXPECT_FALSE(gc->gamePaused());
 }

@@ -49,7 +49,7 @@ class StarBar : public GameSceneTest, public ::testing::WithParamInterface<Bar> 
 TEST_P(StarBar, FillAndMarkers) {
     const Bar& c = GetParam();
     Open("TwoColours.xml", c.mode);
-    ASSERT_TRUE(StepUntil([&] { return gc->callStarted; }));
+    ASSERT_TRUE(StepUntil([&] { return gc->callStarted(); }));
     GameManager& gm = *gc->gameManager;
     gm.StarTargets = c.targets;
     gm.EndlessLastScore = c.last;

@@ -63,7 +63,7 @@ TEST_F(ScriptedGame, FourStraightShotsOnTheScriptedLevel) {
     EXPECT_NEAR(gc->Starbar->fillAmount(), 250.0f / 330.0f, 1e-5f);
     EXPECT_TRUE(gc->StarTargetFlags[1]->transform().GetChild(0)->gameObject()->activeSelf());
     EXPECT_FALSE(gc->StarTargetFlags[2]->transform().GetChild(0)->gameObject()->activeSelf());
-    EXPECT_FALSE(gc->gameEnded);
+    EXPECT_FALSE(gc->gameEnded());
 
     std::vector<std::string> lockers;
     for (int x : {1, 2, 3, 4, 7, 8, 9}) lockers.push_back(std::to_string(x) + ",0:13.0");
@@ -78,7 +78,7 @@ TEST_F(ScriptedGame, PoppingTheLastBubbleWinsOnceAndStopsTheBoard) {
     PlayReady();
     gc->_loadedBubble->SetBubbleColor(1, 0, 0);
     gc->ShootBubble(gc->LoadedPosition->position() + Vector3(0, 1, 0));
-    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }));
+    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }));
     EXPECT_EQ(gc->gameResult, 1);
     EXPECT_TRUE(board()->_bubbleList.empty());
     // The pass that popped asked for one more; an ended game runs none.
@@ -119,8 +119,30 @@ TEST_P(OutOfShots, WithNothingLeftToShootEveryPassOffersMoreShots) {
     StepUntil([&] { return scene.outOfBubble > 0; });
     for (int i = 0; i < 120; ++i) engine.Step();
     EXPECT_EQ(scene.outOfBubble, GetParam().offers);
-    EXPECT_TRUE(gc->gamePaused);
+    EXPECT_TRUE(gc->gamePaused());
     EXPECT_FALSE(board()->_bubbleList.empty());
+    Registered<IGameSceneController>::Set(before);
+}
+
+// The offer comes a beat after the decision; a game that has ended in that beat offers nothing.
+TEST_F(ScriptedGame, AnOfferStillToComeIsDroppedWhenTheGameEnds) {
+    Open("PairAndLocker.xml");
+    PlayReady();
+    CountingScene scene;
+    IGameSceneController* before = Registered<IGameSceneController>::Get();
+    Registered<IGameSceneController>::Set(&scene);
+    ProgressStore::WriteInt(ProgressStore::COIN_KEY, 100);
+    gc->gameManager->RemainBubbleShoot = 0;
+    gc->_waitingBubble->Deactive();
+    gc->_waitingBubble.reset();
+    gc->_loadedBubble->SetBubbleColor(3, 0, 0);
+    gc->ShootBubble(gc->LoadedPosition->position() + Vector3(0, 1, 0));
+    ASSERT_TRUE(StepUntil([&] { return gc->gamePaused(); }));
+    EXPECT_EQ(scene.outOfBubble, 0) << "the offer waits its beat";
+    gc->AnnounceDefeated();
+    for (int i = 0; i < 120; ++i) engine.Step();
+    EXPECT_EQ(gc->phase(), GamePhase::Ended);
+    EXPECT_EQ(scene.outOfBubble, 0);
     Registered<IGameSceneController>::Set(before);
 }
 

@@ -25,7 +25,7 @@ protected:
                 << shot;
             gc->ShootBubble(gc->LoadedPosition->position() + Vector3(shot % 2 ? 0.4f : -0.4f, 1, 0));
         }
-        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded || gc->gamePaused; }, 600));
+        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded() || gc->gamePaused(); }, 600));
     }
     engine::GameObject* Child(engine::GameObject* menu, const std::string& name) {
         for (engine::Transform* t : menu->transform().children())
@@ -40,8 +40,8 @@ TEST_F(DefeatTest, OutOfShotsWithFewCoinsIsADefeatWhoseScoreCountsUp) {
     ProgressStore::WriteInt(ProgressStore::COIN_KEY, 19);
     OpenLevel("TwoShots.xml");
     ShootAll();
-    EXPECT_TRUE(gc->gameEnded);
-    EXPECT_FALSE(gc->gamePaused) << "no offer below 20 coins";
+    EXPECT_TRUE(gc->gameEnded());
+    EXPECT_FALSE(gc->gamePaused()) << "no offer below 20 coins";
     EXPECT_EQ(gc->gameResult, -1);
     EXPECT_FALSE(sc->PauseButton->interactable);
     EXPECT_EQ(CollectGameReport().result, "lost");
@@ -82,8 +82,8 @@ TEST_F(DefeatTest, WithTwentyCoinsTheOfferOpensAndBuyingAddsFiveShots) {
     ProgressStore::WriteInt(ProgressStore::COIN_KEY, 20);
     OpenLevel("TwoShots.xml");
     ShootAll();
-    EXPECT_TRUE(gc->gamePaused);
-    EXPECT_FALSE(gc->gameEnded);
+    EXPECT_TRUE(gc->gamePaused());
+    EXPECT_FALSE(gc->gameEnded());
     Steps(20);
     EXPECT_FALSE(sc->OutOfBubble->activeSelf()) << "the offer opens half a second later";
     ASSERT_TRUE(StepUntil([&] { return sc->OutOfBubble->activeSelf(); }, 30));
@@ -97,8 +97,8 @@ TEST_F(DefeatTest, WithTwentyCoinsTheOfferOpensAndBuyingAddsFiveShots) {
     EXPECT_NE(SaveFile().find(Entry("Coin", 0)), std::string::npos);
     ASSERT_TRUE(StepUntil([&] { return !sc->OutOfBubble->activeSelf(); }, 40)) << "the offer closes";
     EXPECT_FALSE(sc->PopupBackground->activeSelf());
-    EXPECT_FALSE(gc->gamePaused) << "shots in the budget: play goes on";
-    EXPECT_FALSE(gc->gameEnded);
+    EXPECT_FALSE(gc->gamePaused()) << "shots in the budget: play goes on";
+    EXPECT_FALSE(gc->gameEnded());
     ASSERT_TRUE(StepUntil([&] { return gc->_waitingBubble; }, 5));
 }
 
@@ -109,7 +109,7 @@ TEST_F(DefeatTest, DecliningTheOfferLosesTheGame) {
     ASSERT_TRUE(StepUntil([&] { return sc->OutOfBubble->activeSelf(); }, 60));
     Steps(32);
     Click(Child(sc->OutOfBubble.get(), "NoThanks"));
-    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 60));
+    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 60));
     EXPECT_EQ(gc->gameResult, -1);
     EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::COIN_KEY, -1), 40);
     ASSERT_TRUE(StepUntil([&] { return sc->LoseMenu->activeSelf(); }, 200));
@@ -130,7 +130,7 @@ TEST_F(DefeatTest, BuyingWithoutEnoughCoinsShowsTheNotice) {
     Click(Child(sc->NECoins.get(), "OkButton"));
     ASSERT_TRUE(StepUntil([&] { return !sc->NECoins->activeSelf(); }, 40));
     EXPECT_TRUE(sc->OutOfBubble->activeSelf()) << "the offer is still there to decline";
-    EXPECT_TRUE(gc->gamePaused);
+    EXPECT_TRUE(gc->gamePaused());
 }
 
 // The last shot flies through two coin bubbles: their coins are still on the way to the purse when
@@ -146,7 +146,7 @@ TEST_F(DefeatTest, CoinsStillFlyingToThePurseCountForTheOutOfShotsOffer) {
         ProgressStore::WriteInt(ProgressStore::COIN_KEY, c.coins);
         ProgressStore::Commit();
         OpenLevel("CoinsOnTheLastShot.xml");
-        ASSERT_TRUE(StepUntil([&] { return gc->gameStarted && gc->_loadedBubble && !gc->_loadedBubble->isMoving; }));
+        ASSERT_TRUE(StepUntil([&] { return gc->gameStarted() && gc->_loadedBubble && !gc->_loadedBubble->isMoving; }));
         ASSERT_FALSE(gc->_waitingBubble) << "one shot in all";
         // Aimed between the two coins, where nothing else is in the way.
         Vector3 between;
@@ -159,9 +159,9 @@ TEST_F(DefeatTest, CoinsStillFlyingToThePurseCountForTheOutOfShotsOffer) {
         ASSERT_EQ(coinBubbles, 2);
         gc->shootDelay = 0;
         gc->ShootBubble(between);
-        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded || sc->OutOfBubble->activeSelf(); }, 300));
+        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded() || sc->OutOfBubble->activeSelf(); }, 300));
         EXPECT_EQ(sc->OutOfBubble->activeSelf(), c.offer);
-        EXPECT_EQ(gc->gameEnded, !c.offer);
+        EXPECT_EQ(gc->gameEnded(), !c.offer);
         EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::COIN_KEY, -1), c.coins + 2) << "both coins are in";
         EXPECT_NE(SaveFile().find(Entry("Coin", c.coins + 2)), std::string::npos) << SaveFile();
         if (c.offer) {

@@ -33,7 +33,7 @@ TEST_F(EndGameTest, ALevelWonByAShotAtItsDragonStoresStarsCoinsBestScoreAndTheUn
     platform().MouseMove(aim + Vector2(0, 10));
     Steps(3);
     platform().MouseUp(aim + Vector2(0, 10));
-    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 400)) << "the rescue clears the board";
+    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 400)) << "the rescue clears the board";
     EXPECT_EQ(gc->gameResult, 1);
     EXPECT_FALSE(sc->PauseButton->interactable);
     ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 900));
@@ -93,7 +93,7 @@ TEST_P(ClearedBoardTest, TheLevelIsWonWithItsStarsAndSaved) {
         gc->_loadedBubble->SetBubbleColor(1, 0, 0);
         gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0, 1, 0));
     }
-    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 400));
+    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 400));
     EXPECT_EQ(gc->gameResult, 1);
     ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 900)) << "the victory must not wait forever";
     EXPECT_EQ(gm().CurrentResource, c.rescues);
@@ -251,7 +251,7 @@ TEST_F(EndGameTest, RatingOpensTheStorePageAndStopsCountingWins) {
     Click(rate);
     ASSERT_EQ(platform().openedUrls().size(), 1u);
     EXPECT_EQ(platform().openedUrls()[0], "market://details?id=" + sc->packageName);
-    EXPECT_TRUE(gc->isRated);
+    EXPECT_TRUE(gc->isRated());
     EXPECT_NE(SaveFile().find(Entry("Rated", true)), std::string::npos);
     ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 60));
     GameplayController::WinStreak = 0;
@@ -278,7 +278,7 @@ TEST_F(EndGameTest, AnEndlessGameRunsThroughStagesWithTheirRealScores) {
         }));
         gc->_loadedBubble->SetBubbleColor(1, 0, 0);
         gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0, 1, 0));
-        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 300));
+        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 300));
         EXPECT_TRUE(gc->_loadedBubble) << "the launcher keeps its bubbles in endless mode";
         ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 400));
         Steps(40);
@@ -295,7 +295,7 @@ TEST_F(EndGameTest, AnEndlessGameRunsThroughStagesWithTheirRealScores) {
         stageStart = gm().CurrentScore;
 
         Click(next);
-        EXPECT_FALSE(gc->gameEnded);
+        EXPECT_FALSE(gc->gameEnded());
         EXPECT_FALSE(sc->WinMenu->activeSelf());
         EXPECT_FALSE(sc->PopupBackground->activeSelf());
         EXPECT_TRUE(sc->PauseButton->interactable);
@@ -313,7 +313,7 @@ TEST_F(EndGameTest, AnEndlessGameRunsThroughStagesWithTheirRealScores) {
         EXPECT_EQ(CollectGameReport().mode, "endless");
 
         Steps(120);
-        EXPECT_FALSE(gc->gameEnded) << "nothing of the cleared stage announces a second victory";
+        EXPECT_FALSE(gc->gameEnded()) << "nothing of the cleared stage announces a second victory";
         EXPECT_EQ(gm().RemainBubbleShoot, 0) << "endless mode counts no shots";
         EXPECT_GE(CollectGameReport().shotsLeft, 0);
         EXPECT_FALSE(log.contains("was not spawned")) << "the bonus bubbles come from the pool they go back to";

@@ -64,7 +64,7 @@ TEST_F(GameSceneScreenshotTest, TheLoseMenu) {
 
 TEST_F(GameSceneScreenshotTest, TheThreeOffers) {
     OpenAndPlay();
-    gc->gamePaused = true;
+    gc->SetGamePaused(true);
     sc->OpenOutOfBubble();
     Steps(40);
     Shot("game-out-of-shots");

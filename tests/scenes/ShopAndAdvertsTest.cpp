@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "ControllerAccess.h"
 #include "content/SubstituteAds.h"
 #include "engine/Button.h"
 #include "engine/FrameStats.h"
@@ -169,11 +170,11 @@ TEST_F(ShopAndAdvertsTest, TheShopButtonTogglesThePanelButNotOverAPauseOrAfterTh
     EXPECT_FALSE(shop->IsShopPanelVisible());
     EXPECT_FALSE(shop->blackImg->activeSelf());
 
-    gc->gamePaused = true;
+    gc->SetGamePaused(true);
     shop->ShowShopPanel();
     EXPECT_FALSE(shop->IsShopPanelVisible()) << "not while paused";
-    gc->gamePaused = false;
-    gc->gameEnded = true;
+    gc->SetGamePaused(false);
+    ControllerAccess::SetPhase(*gc, GamePhase::Ended);
     shop->ShowShopPanel();
     EXPECT_FALSE(shop->IsShopPanelVisible()) << "not after the end";
 }
@@ -261,8 +262,8 @@ TEST_F(ShopAndAdvertsTest, AVideoWatchedFromTheOutOfShotsOfferAddsFiveShotsOnce)
     Watch(true);
     ASSERT_TRUE(StepUntil([&] { return !sc->OutOfBubble->activeSelf(); }, 60));
     Steps(5);
-    EXPECT_FALSE(gc->gameEnded);
-    EXPECT_FALSE(gc->gamePaused) << "play goes on";
+    EXPECT_FALSE(gc->gameEnded());
+    EXPECT_FALSE(gc->gamePaused()) << "play goes on";
     // The five shots, two of them loaded into the launcher by now.
     EXPECT_EQ(gm().RemainBubbleShoot + (gc->_loadedBubble ? 1 : 0) + (gc->_waitingBubble ? 1 : 0), 5);
     EXPECT_EQ(Coins(), 0);
@@ -308,7 +309,7 @@ TEST_F(ShopAndAdvertsTest, ASkippedVideoClosesTheOfferAndWithNoShotsLeftLoses) {
     Watch(false);
     ASSERT_TRUE(StepUntil([&] { return !sc->OutOfBubble->activeSelf(); }, 60));
     Steps(3);
-    EXPECT_TRUE(gc->gameEnded);
+    EXPECT_TRUE(gc->gameEnded());
     EXPECT_EQ(gc->gameResult, -1);
     EXPECT_EQ(gm().RemainBubbleShoot, 0) << "no reward for a skip";
 }
@@ -328,7 +329,7 @@ TEST_F(ShopAndAdvertsTest, WithEveryAdvertOffNoVideoIsEverOfferedAndTheShopFollo
     gc->_loadedBubble.reset();
     gc->_waitingBubble.reset();
     gc->ShowOutOfBubble();
-    EXPECT_TRUE(gc->gameEnded) << "no coins and no video: no offer";
+    EXPECT_TRUE(gc->gameEnded()) << "no coins and no video: no offer";
 }
 
 // Every text of the card on show that a player can see, in lower case.
@@ -372,7 +373,7 @@ TEST_F(ShopAndAdvertsTest, ACardNeverAdvertisesTheModeBeingPlayed) {
         EXPECT_EQ(video.find(c.played), std::string::npos) << video;
         EXPECT_NE(video.find(c.other), std::string::npos) << video;
         Watch(false);
-        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 120));
+        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 120));
         ASSERT_TRUE(StepUntil([&] { return Service()->gamesFinished() > 0; }, 5));
         ASSERT_TRUE(StepUntil([&] { return Registered<AdsController>::Get()->isVideoAvailable(); }, 300));
 

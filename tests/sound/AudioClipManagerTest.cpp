@@ -379,7 +379,7 @@ TEST_F(AudioPlayerTest, AWonLevelSoundsFromTheAimToTheLastStar) {
     platform().MouseDown(aim);
     Steps(3);
     platform().MouseUp(aim);
-    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 400));
+    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 400));
     ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 900));
     Steps(90);
     ASSERT_EQ(gc->earnedStars, 2);
