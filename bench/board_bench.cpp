@@ -53,7 +53,7 @@ void BM_FrameStepsWithThreeShots(benchmark::State& state) {
     for (int shot = 0; shot < 3; ++shot) {
         for (int i = 0; i < 60 && !(gc->_loadedBubble && !gc->_loadedBubble->isMoving); ++i) engine.Step();
         gc->shootDelay = 0;
-        engine::Vector3 from = gc->LoadedPosition->position();
+        engine::Vector3 from = gc->sceneParts().LoadedPosition->position();
         gc->ShootBubble(from + engine::Vector3(shot % 2 ? 1.0f : -1.0f, 0, 0));
     }
     if (gc->_flyingBubbles.size() != 3) {
@@ -150,7 +150,7 @@ void BM_MeetAnyBubbleSweep60(benchmark::State& state) {
         return;
     }
     board->UpdateBoardedBubbles();
-    const engine::Vector3 from = gc->LoadedPosition->position();
+    const engine::Vector3 from = gc->sceneParts().LoadedPosition->position();
     int met = 0;
     for (auto _ : state) {
         met = 0;

@@ -136,8 +136,8 @@ struct ShopGame : AimingGame {
         ++frame;
         ShopController* shop = Registered<ShopController>::Get();
         auto* gc = Registered<GameplayController>::Get();
-        if (shop && gc && gc->CoinAttacher)
-            for (int n = int(gc->CoinAttacher->childCount()); n < 10; ++n)
+        if (shop && gc && gc->sceneParts().CoinAttacher)
+            for (int n = int(gc->sceneParts().CoinAttacher->childCount()); n < 10; ++n)
                 shop->SpawnCoinAt({-1.5f + 0.3f * float(n), 1.0f + 0.1f * float(frame % 7), 0});
         engine->Step();
         if (sdl) sdl->Present(engine->lastFrame());

@@ -21,8 +21,8 @@ bool BoardSnapshot::Capture(const GameplayController& gc, BoardSnapshot& out) {
     out.walls = ShotPath::FieldWalls();
     out.topLimit = IBubbleBoard::Field.TopLimit;
     out.botLimit = IBubbleBoard::Field.BotLimit;
-    out.speedDiv = gc._FlyingSpeedDiv;
-    if (gc.LoadedPosition) out.launch = gc.LoadedPosition->position();
+    out.speedDiv = gc.sceneParts()._FlyingSpeedDiv;
+    if (gc.sceneParts().LoadedPosition) out.launch = gc.sceneParts().LoadedPosition->position();
     if (gc._loadedBubble) out.launch = gc._loadedBubble->transform()->position();
     out.bubbles.reserve(board->_bubbleList.size());
     for (const auto& ref : board->_bubbleList) {

@@ -85,11 +85,11 @@ void GameplayController::StartGame() {
     int level = GlobalData::GetCurrentLevel();
 
     if (GlobalData::gameMode == PUZZLE_MODE) {
-        if (txtRemain) txtRemain->sortingOrder = 1;
+        if (_parts.txtRemain) _parts.txtRemain->sortingOrder = 1;
         gm.CurrentScore = 0;
         gm.CurrentHighScore = ProgressStore::ReadInt(ProgressStore::LevelHighScoreKey(level), 0);
         gm.RequiredResource = 1;
-        _bubbleBoard = CloneBoard(ModePuzzleTemplate, BoardAttachPoint.get());
+        _bubbleBoard = CloneBoard(_parts.ModePuzzleTemplate, _parts.BoardAttachPoint.get());
         if (_bubbleBoard) _bubbleBoard->InitBubbleBoard();
         const MapData* data = _bubbleBoard ? _bubbleBoard->getMapData() : nullptr;
         if (data) {
@@ -98,14 +98,14 @@ void GameplayController::StartGame() {
         }
     } else {
         LittleSquirrelController::publicList.clear();
-        _bubbleBoard = CloneBoard(ModeEndlessTemplate, nullptr);
+        _bubbleBoard = CloneBoard(_parts.ModeEndlessTemplate, nullptr);
         if (_bubbleBoard) _bubbleBoard->InitBubbleBoard();
         gm.RequiredResource = -1;
         gm.HasShotBudget = false;
         gm.RemainBubbleShoot = 0;
-        if (BubbleRemainBoard) BubbleRemainBoard->SetActive(false);
-        if (SplitBar) SplitBar->SetActive(true);
-        for (auto& flag : StarTargetFlags)
+        if (_parts.BubbleRemainBoard) _parts.BubbleRemainBoard->SetActive(false);
+        if (_parts.SplitBar) _parts.SplitBar->SetActive(true);
+        for (auto& flag : _parts.StarTargetFlags)
             if (flag) flag->SetActive(false);
         gm.EndlessLastScore = 0;
         gm.EndlessTargetScore = GlobalData::ENDLESS_TARGET_EACHLEVEL;
@@ -118,7 +118,7 @@ void GameplayController::StartGame() {
     _gamePaused = false;
     shootDelay = 0;
 
-    if (_shootArrow) _shootArrow->CreateDots();
+    if (_parts._shootArrow) _parts._shootArrow->CreateDots();
     SetPhase(GamePhase::Loading);
 }
 
@@ -167,7 +167,7 @@ engine::Routine GameplayController::wait() {
 }
 
 void GameplayController::SetState(const std::string& name, bool isLoop) {
-    if (cat) cat->SetAnimation(0, name, isLoop);
+    if (_parts.cat) _parts.cat->SetAnimation(0, name, isLoop);
 }
 
 namespace {

@@ -39,16 +39,9 @@ enum class GamePhase {
     Ended,  // a victory or defeat was announced
 };
 
-class GameplayController : public engine::Behaviour, public IBoardEvents {
-public:
-    // Runs before the board in every frame (see BubbleBoard::EXECUTION_ORDER).
-    static constexpr int EXECUTION_ORDER = -100;
-
-    static inline int WinStreak = 0;
-    static constexpr float SHOOT_DELAY_TIME = 0.5f;
-    static constexpr float ENDLESS_CONTINUE_BOARD_BOOST = 3.0f;
-
-    // Set on the controller in the scene.
+// What the game scene builds for the controller: templates, places, areas, the HUD and the menus'
+// texts. content/ fills one in and hands it over before the first frame; any part may be absent.
+struct GameplaySceneParts {
     int _FlyingSpeedDiv = 7;
     engine::PrefabRef BubbleTemplate;
     engine::Ref<engine::Transform> LoadedPosition;
@@ -83,6 +76,16 @@ public:
     engine::Ref<engine::GameObject> hudContainObjects2;
     // The power-up panel, charged by popping shots; may be absent.
     engine::Ref<PowerUpController> powerUpPanel;
+};
+
+class GameplayController : public engine::Behaviour, public IBoardEvents {
+public:
+    // Runs before the board in every frame (see BubbleBoard::EXECUTION_ORDER).
+    static constexpr int EXECUTION_ORDER = -100;
+
+    static inline int WinStreak = 0;
+    static constexpr float SHOOT_DELAY_TIME = 0.5f;
+    static constexpr float ENDLESS_CONTINUE_BOARD_BOOST = 3.0f;
 
     // Run-time state.
     std::unique_ptr<GameManager> gameManager;
@@ -112,6 +115,9 @@ public:
     int earnedStars = 0;
 
     GameplayController() { SetExecutionOrder(EXECUTION_ORDER); }
+
+    void SetSceneParts(GameplaySceneParts parts) { _parts = std::move(parts); }
+    const GameplaySceneParts& sceneParts() const { return _parts; }
 
     GamePhase phase() const { return _phase; }
     // The phase as the steps of the start-up and the end are named.
@@ -220,6 +226,7 @@ private:
     // Drops the delayed calls still to come: each was asked for in the phase that is ending.
     void SetPhase(GamePhase next);
 
+    GameplaySceneParts _parts;
     GamePhase _phase = GamePhase::NotStarted;
     bool _gamePaused = false;
     bool _isRated = false;

@@ -147,8 +147,8 @@ engine::Routine GameplayController::StartVictorySequence() {
 
     std::vector<engine::RoutineHandle> bonusBubbles;
     while (gm.RemainBubbleShoot > 0) {
-        Vector3 at = WaitingPosition ? WaitingPosition->position() : Vector3::zero();
-        engine::Transform* t = BubbleTemplate ? engine::EffectsPool().Spawn(BubbleTemplate, at) : nullptr;
+        Vector3 at = _parts.WaitingPosition ? _parts.WaitingPosition->position() : Vector3::zero();
+        engine::Transform* t = _parts.BubbleTemplate ? engine::EffectsPool().Spawn(_parts.BubbleTemplate, at) : nullptr;
         if (Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr) {
             b->events = this;
             b->SetBubbleColor(engine::Random::Range(1, 7), 0, 0);
@@ -167,9 +167,9 @@ engine::Routine GameplayController::StartVictorySequence() {
 
     if (gm.CurrentHighScore < gm.CurrentScore) {
         gm.CurrentHighScore = gm.CurrentScore;
-        if (HighScoreStamp) {
-            HighScoreStamp->gameObject()->SetActive(true);
-            HighScoreStamp->Play("ShrinkToOne");
+        if (_parts.HighScoreStamp) {
+            _parts.HighScoreStamp->gameObject()->SetActive(true);
+            _parts.HighScoreStamp->Play("ShrinkToOne");
         }
     }
 
@@ -192,9 +192,10 @@ engine::Routine GameplayController::StartVictorySequence() {
     ProgressStore::AddInt(ProgressStore::COIN_KEY, bonus);
     ProgressStore::Commit();
 
-    if (txtWinScore) txtWinScore->text = "Score: " + std::to_string(gm.CurrentScore);
-    if (txtWinHighScore) txtWinHighScore->text = "Highscore: " + std::to_string(gm.CurrentHighScore);
-    if (txtWinCoin) txtWinCoin->text = "Coin: " + std::to_string(ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0));
+    if (_parts.txtWinScore) _parts.txtWinScore->text = "Score: " + std::to_string(gm.CurrentScore);
+    if (_parts.txtWinHighScore) _parts.txtWinHighScore->text = "Highscore: " + std::to_string(gm.CurrentHighScore);
+    if (_parts.txtWinCoin)
+        _parts.txtWinCoin->text = "Coin: " + std::to_string(ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0));
 
     if (ProgressStore::ReadBool(ProgressStore::RATED_KEY, false)) {
         StartRoutine(ShowWinMenuSequence(stars, bonus));
@@ -210,9 +211,10 @@ engine::Routine GameplayController::StartEndlessVictorySequence() {
     GameManager& gm = *gameManager;
     std::vector<engine::RoutineHandle> bonusBubbles;
     for (int i = 0; i < 10; ++i) {
-        Vector3 at = LoadedPosition ? LoadedPosition->position() : Vector3::zero();
-        float rot = LoadedPosition ? LoadedPosition->eulerZ() : 0;
-        engine::Transform* t = BubbleTemplate ? engine::EffectsPool().Spawn(BubbleTemplate, at, rot) : nullptr;
+        Vector3 at = _parts.LoadedPosition ? _parts.LoadedPosition->position() : Vector3::zero();
+        float rot = _parts.LoadedPosition ? _parts.LoadedPosition->eulerZ() : 0;
+        engine::Transform* t =
+            _parts.BubbleTemplate ? engine::EffectsPool().Spawn(_parts.BubbleTemplate, at, rot) : nullptr;
         if (Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr) {
             b->events = this;
             b->SetBubbleColor(engine::Random::Range(1, 10), 0, 0);
@@ -229,16 +231,16 @@ engine::Routine GameplayController::StartEndlessVictorySequence() {
     gm.EndlessLastScore = gm.CurrentScore;
     gm.CurrentHighScore = std::max(gm.CurrentHighScore, gm.CurrentScore);
     ProgressStore::WriteInt(ProgressStore::ENDLESS_HIGH_SCORE_KEY, gm.CurrentHighScore);
-    if (txtWinScore) txtWinScore->text = std::to_string(gm.CurrentScore);
-    if (txtWinHighScore) txtWinHighScore->text = std::to_string(gm.CurrentHighScore);
+    if (_parts.txtWinScore) _parts.txtWinScore->text = std::to_string(gm.CurrentScore);
+    if (_parts.txtWinHighScore) _parts.txtWinHighScore->text = std::to_string(gm.CurrentHighScore);
     StartRoutine(ShowWinMenuSequence(0, 3));
 }
 
 engine::Routine GameplayController::ShowWinMenuSequence(int star, int bonusCoin) {
     co_await engine::Wait(0.1f);
-    if (CoinAttacher) {
+    if (_parts.CoinAttacher) {
         std::vector<engine::GameObject*> tokens;
-        for (engine::Transform* child : CoinAttacher->children())
+        for (engine::Transform* child : _parts.CoinAttacher->children())
             if (child->gameObject()->name() == "coinClone") tokens.push_back(child->gameObject());
         for (engine::GameObject* token : tokens) engine::GameObject::Destroy(token);
     }
@@ -259,12 +261,12 @@ engine::Routine GameplayController::ShowWinMenuSequence(int star, int bonusCoin)
 }
 
 engine::Routine GameplayController::ShowStarAndCoin(int star, int) {
-    for (int i = 0; i < star && i < int(StarDisplay.size()); ++i) {
+    for (int i = 0; i < star && i < int(_parts.StarDisplay.size()); ++i) {
         AudioClipManager::PlayWinStar(i);
-        if (StarDisplay[i]) {
-            StarDisplay[i]->SetActive(true);
+        if (_parts.StarDisplay[i]) {
+            _parts.StarDisplay[i]->SetActive(true);
             // The star's own clip carries its sparkle: the world effect would sit under the menu.
-            if (auto* anim = StarDisplay[i]->GetComponent<engine::Animation>()) anim->Play("StarPop");
+            if (auto* anim = _parts.StarDisplay[i]->GetComponent<engine::Animation>()) anim->Play("StarPop");
         }
         co_await engine::Wait(0.5f);
     }
@@ -290,11 +292,11 @@ engine::Routine GameplayController::StartDefeatSequence() {
     int shown = 0;
     while (shown < score && step > 0) {
         shown = score - shown > step ? shown + step : score;  // never past the score, nor past INT_MAX
-        if (txtLoseScore) txtLoseScore->text = "Score: " + std::to_string(std::min(shown, score));
+        if (_parts.txtLoseScore) _parts.txtLoseScore->text = "Score: " + std::to_string(std::min(shown, score));
         if (shown >= score) break;
         co_await engine::NextFrame();
     }
-    if (txtLoseScore) txtLoseScore->text = "Score: " + std::to_string(score);
+    if (_parts.txtLoseScore) _parts.txtLoseScore->text = "Score: " + std::to_string(score);
 }
 
 void GameplayController::ContinuePlayEndless(float boardBoost) {
@@ -302,7 +304,8 @@ void GameplayController::ContinuePlayEndless(float boardBoost) {
     _gamePaused = false;
     gameResult = 0;
     if (Scene()) Scene()->SetPauseButtonUsable(true);
-    for (auto* obj : {mainGameplayObject.get(), hudContainObjects1.get(), hudContainObjects2.get()})
+    for (auto* obj :
+         {_parts.mainGameplayObject.get(), _parts.hudContainObjects1.get(), _parts.hudContainObjects2.get()})
         if (obj) obj->SetActive(true);
 
     if (gameManager)
@@ -325,7 +328,7 @@ void GameplayController::ContinuePlayEndless(float boardBoost) {
 
 void GameplayController::UpdateLevelLabels() {
     std::string number = std::to_string(GlobalData::GetCurrentLevel());
-    for (auto& label : txtLevelLabels) {
+    for (auto& label : _parts.txtLevelLabels) {
         if (!label) continue;
         label->text = label->gameObject()->name() == "Level Text" ? number : "Level " + number;
     }

@@ -16,11 +16,11 @@ using engine::Vector3;
 void GameplayController::CreateBubbleBullet(int id) {
     const bool counted = gameManager && gameManager->HasShotBudget;
     if (counted && gameManager->RemainBubbleShoot <= 0) return;
-    if (!BubbleTemplate || !WaitingPosition) return;
+    if (!_parts.BubbleTemplate || !_parts.WaitingPosition) return;
     int code = id != 0 ? id : (_bubbleBoard ? _bubbleBoard->GetRandomColor() : 1);
 
-    Vector3 place = WaitingPosition->position();
-    engine::Transform* t = engine::EffectsPool().Spawn(BubbleTemplate, place + Vector3(0, -0.2f, 0));
+    Vector3 place = _parts.WaitingPosition->position();
+    engine::Transform* t = engine::EffectsPool().Spawn(_parts.BubbleTemplate, place + Vector3(0, -0.2f, 0));
     Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr;
     if (!b) return;
     float s = Bubble::BUBBLE_SCALE - 0.06f;
@@ -41,11 +41,11 @@ void GameplayController::CreateBubbleBullet(int id) {
 void GameplayController::LoadBubbleBullet() {
     if (!_waitingBubble) return;
     _loadedBubble = _waitingBubble;
-    if (LoadedPosition) _loadedBubble->moveTo(LoadedPosition->position(), 0.3f, {0, 2.5f, 0});
+    if (_parts.LoadedPosition) _loadedBubble->moveTo(_parts.LoadedPosition->position(), 0.3f, {0, 2.5f, 0});
     _loadedBubble->ScaleTo({Bubble::BUBBLE_SCALE, Bubble::BUBBLE_SCALE, 1}, 0.3f);
     _waitingBubble.reset();
     CreateBubbleBullet(0);
-    if (_shootArrow) _shootArrow->UpdateDotColor(_loadedBubble->ID);
+    if (_parts._shootArrow) _parts._shootArrow->UpdateDotColor(_loadedBubble->ID);
 }
 
 namespace {
@@ -68,7 +68,7 @@ void GameplayController::UpdateBulletBubbles() {
     if (!_loadedBubble) return;
     Recolour(_loadedBubble.get(), *board, *list);
     needUpdateBullet = false;
-    if (_shootArrow) _shootArrow->UpdateDotColor(_loadedBubble->ID);
+    if (_parts._shootArrow) _parts._shootArrow->UpdateDotColor(_loadedBubble->ID);
 }
 
 void GameplayController::UpdateFlyingBubbles() {
@@ -82,9 +82,10 @@ void GameplayController::ShootBubble(Vector3 pos) {
     Bubble* b = _loadedBubble.get();
     if (!b || b->isMoving || shootDelay > 0) return;
 
-    Vector3 l = LoadedPosition ? LoadedPosition->position() : b->transform()->position();
-    if (_shootArrow) _shootArrow->transform()->SetEulerZ(std::atan2(pos.y - l.y, pos.x - l.x) * engine::kRad2Deg);
-    b->velocity = ShotPath::LaunchVelocity(l, pos, _FlyingSpeedDiv);
+    Vector3 l = _parts.LoadedPosition ? _parts.LoadedPosition->position() : b->transform()->position();
+    if (_parts._shootArrow)
+        _parts._shootArrow->transform()->SetEulerZ(std::atan2(pos.y - l.y, pos.x - l.x) * engine::kRad2Deg);
+    b->velocity = ShotPath::LaunchVelocity(l, pos, _parts._FlyingSpeedDiv);
 
     b->isMoving = true;
     b->AttachFire();
@@ -98,7 +99,7 @@ engine::Routine GameplayController::ThrowBubble(Vector3 touch) {
     SetState(GlobalData::STATE_CAT_THROW, false);
     AudioClipManager::Play(SoundGame::sfxCatThrow);
     ShootBubble(touch);
-    if (_shootArrow) _shootArrow->transform()->SetEulerZ(90.0f);
+    if (_parts._shootArrow) _parts._shootArrow->transform()->SetEulerZ(90.0f);
     UpdateArrow();
     co_await engine::Wait(0.37f);
     if (!gameEnded()) SetState(GlobalData::STATE_CAT_STAND, true);
@@ -106,9 +107,11 @@ engine::Routine GameplayController::ThrowBubble(Vector3 touch) {
 
 engine::Routine GameplayController::SwappingBubble() {
     std::swap(_loadedBubble, _waitingBubble);
-    if (_waitingBubble && WaitingPosition) _waitingBubble->moveTo(WaitingPosition->position(), 0.2f, {0, 2, 0});
-    if (_loadedBubble && LoadedPosition) _loadedBubble->moveTo(LoadedPosition->position(), 0.2f, {0, -2, 0});
-    if (_shootArrow && _loadedBubble) _shootArrow->UpdateDotColor(_loadedBubble->ID);
+    if (_waitingBubble && _parts.WaitingPosition)
+        _waitingBubble->moveTo(_parts.WaitingPosition->position(), 0.2f, {0, 2, 0});
+    if (_loadedBubble && _parts.LoadedPosition)
+        _loadedBubble->moveTo(_parts.LoadedPosition->position(), 0.2f, {0, -2, 0});
+    if (_parts._shootArrow && _loadedBubble) _parts._shootArrow->UpdateDotColor(_loadedBubble->ID);
     co_await engine::Wait(0.2f);
     bubbleSwapping = false;
 }

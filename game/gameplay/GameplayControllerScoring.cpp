@@ -26,8 +26,8 @@ void GameplayController::GiveBubblePoint(int p) {
 void GameplayController::ReduceShootTrigger() {
     // Without a budget there is no shot to take, and a pop-up saying one was taken would be false.
     if (gameManager && !gameManager->HasShotBudget) return;
-    if (subBubbleTextTemplate && subTextRoot)
-        subBubbleTextTemplate->Instantiate(subTextRoot->position(), 0, subTextRoot.get());
+    if (_parts.subBubbleTextTemplate && _parts.subTextRoot)
+        _parts.subBubbleTextTemplate->Instantiate(_parts.subTextRoot->position(), 0, _parts.subTextRoot.get());
     if (gameManager) gameManager->RemainBubbleShoot = std::max(0, gameManager->RemainBubbleShoot - 1);
     UpdateHUD();
 }
@@ -35,7 +35,7 @@ void GameplayController::ReduceShootTrigger() {
 void GameplayController::SetComboCount(int inc) {
     if (!gameManager) return;
     gameManager->ComboCount = inc;
-    if (powerUpPanel) powerUpPanel->ChargeForCombo(inc);
+    if (_parts.powerUpPanel) _parts.powerUpPanel->ChargeForCombo(inc);
     // Every sixth popping shot in a row turns the next shot into a bomb or a rainbow; a loaded
     // bubble that is one already (bought, say) keeps it, and the waiting bubble gets the gift.
     if (inc > 0 && inc % 6 == 0 && _loadedBubble) {
@@ -85,10 +85,10 @@ bool GameplayController::PointsPending() const {
 
 void GameplayController::UpdateHUD() {
     if (!gameManager) return;
-    if (txtScore) txtScore->text = "Score: " + std::to_string(gameManager->CurrentScore);
-    if (txtRemain) {
+    if (_parts.txtScore) _parts.txtScore->text = "Score: " + std::to_string(gameManager->CurrentScore);
+    if (_parts.txtRemain) {
         int shown = gameManager->RemainBubbleShoot + (_waitingBubble ? 1 : 0) + (_loadedBubble ? 1 : 0);
-        txtRemain->text = std::to_string(shown);
+        _parts.txtRemain->text = std::to_string(shown);
     }
     if (needUpdateStar) {
         StarBarProcess();
@@ -109,7 +109,7 @@ void GameplayController::StarBarProcess() {
         int range = gm.EndlessTargetScore - gm.EndlessLastScore;
         ratio = range != 0 ? float(gm.CurrentScore - gm.EndlessLastScore) / float(range) : 0.0f;
     }
-    if (Starbar) Starbar->SetFillAmount(std::min(ratio, 1.0f));
+    if (_parts.Starbar) _parts.Starbar->SetFillAmount(std::min(ratio, 1.0f));
 
     int marker = -1;
     if (gm.CurrentScore >= gm.StarTargets[2])
@@ -118,7 +118,7 @@ void GameplayController::StarBarProcess() {
         marker = 1;
     else if (gm.CurrentScore >= gm.StarTargets[0])
         marker = 0;
-    if (marker < 0 || marker >= int(StarTargetFlags.size())) return;
-    engine::GameObject* flag = StarTargetFlags[marker].get();
+    if (marker < 0 || marker >= int(_parts.StarTargetFlags.size())) return;
+    engine::GameObject* flag = _parts.StarTargetFlags[marker].get();
     if (flag && flag->transform().childCount() > 0) flag->transform().GetChild(0)->gameObject()->SetActive(true);
 }

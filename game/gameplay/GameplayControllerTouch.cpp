@@ -108,19 +108,19 @@ void AimAt(engine::Transform* arrow, const engine::Ref<engine::Transform>& from,
 
 void GameplayController::TouchBegan(Vector3 touch) {
     if (Registered<IShopController>::Get() && Registered<IShopController>::Get()->IsShopPanelVisible()) return;
-    if (!InArea(touchableArea, touch)) {
-        if (InArea(swapBubbleArea, touch) && _loadedBubble && _waitingBubble && !bubbleSwapping) {
+    if (!InArea(_parts.touchableArea, touch)) {
+        if (InArea(_parts.swapBubbleArea, touch) && _loadedBubble && _waitingBubble && !bubbleSwapping) {
             bubbleSwapping = true;
             StartRoutine(SwappingBubble());
         }
         return;
     }
     SetState(GlobalData::STATE_CAT_TOUCH, true);
-    if (_shootArrow) _shootArrow->gameObject()->SetActive(true);
+    if (_parts._shootArrow) _parts._shootArrow->gameObject()->SetActive(true);
     _displayingArrow = true;
-    AimAt(_shootArrow ? _shootArrow->transform() : nullptr, LoadedPosition, touch);
+    AimAt(_parts._shootArrow ? _parts._shootArrow->transform() : nullptr, _parts.LoadedPosition, touch);
     _usingArrow = true;
-    if (_shootArrow) _shootArrow->UpdateArrow(false);
+    if (_parts._shootArrow) _parts._shootArrow->UpdateArrow(false);
     needUpdateArrowPosition = true;
     TouchMoved(touch);
     AudioClipManager::Play(SoundGame::sfxArrow);
@@ -129,8 +129,8 @@ void GameplayController::TouchBegan(Vector3 touch) {
 void GameplayController::TouchMoved(Vector3 touch) {
     if (!_usingArrow) return;
     _displayingArrow = true;
-    AimAt(_shootArrow ? _shootArrow->transform() : nullptr, LoadedPosition, touch);
-    if (!InArea(touchableArea, touch))
+    AimAt(_parts._shootArrow ? _parts._shootArrow->transform() : nullptr, _parts.LoadedPosition, touch);
+    if (!InArea(_parts.touchableArea, touch))
         _displayingArrow = false;
     else if (_loadedBubble && !_loadedBubble->isMoving)
         needUpdateArrowPosition = true;
@@ -142,8 +142,8 @@ void GameplayController::TouchEnded(Vector3 touch) {
         SetState(GlobalData::STATE_CAT_STAND, true);
         return;
     }
-    if (!InArea(touchableArea, touch) || bubbleSwapping) {
-        if (_shootArrow) _shootArrow->transform()->SetLocalEulerAngles({0, 0, 90});
+    if (!InArea(_parts.touchableArea, touch) || bubbleSwapping) {
+        if (_parts._shootArrow) _parts._shootArrow->transform()->SetLocalEulerAngles({0, 0, 90});
         SetState(GlobalData::STATE_CAT_STAND, true);
         UpdateArrow();
     } else {
@@ -153,10 +153,10 @@ void GameplayController::TouchEnded(Vector3 touch) {
 }
 
 void GameplayController::UpdateArrow() {
-    if (!_shootArrow) return;
+    if (!_parts._shootArrow) return;
     if (_displayingArrow && needUpdateArrowPosition) {
         needUpdateArrowPosition = false;
-        _shootArrow->UpdateArrow(_arrowUpgraded);
+        _parts._shootArrow->UpdateArrow(_arrowUpgraded);
     }
-    _shootArrow->SetHighlightVisible(_displayingArrow);
+    _parts._shootArrow->SetHighlightVisible(_displayingArrow);
 }

@@ -37,7 +37,7 @@ bool GameplayController::PowerUp(int id) {
             Bubble* b = PowerUpTarget();
             b->SetBubbleColor(kind, 0, 0);
             // The dots show the loaded bubble; a waiting bubble changed leaves them as they are.
-            if (b == _loadedBubble.get() && _shootArrow) _shootArrow->UpdateDotColor(kind);
+            if (b == _loadedBubble.get() && _parts._shootArrow) _parts._shootArrow->UpdateDotColor(kind);
             break;
         }
         case POWERUP_LONG_ARROW:

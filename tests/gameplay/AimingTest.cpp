@@ -26,7 +26,7 @@ protected:
         Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
-    Vector3 Launcher() { return gc->LoadedPosition->position(); }
+    Vector3 Launcher() { return gc->sceneParts().LoadedPosition->position(); }
     // A point above the launcher at the given angle, in the aiming area.
     Vector3 Towards(float degrees, float distance = 2.0f) {
         float a = degrees * engine::kDeg2Rad;
@@ -45,7 +45,7 @@ protected:
         platform().MouseUp(Screen(w));
         engine.Step();
     }
-    ArrowController* arrow() { return gc->_shootArrow.get(); }
+    ArrowController* arrow() { return gc->sceneParts()._shootArrow.get(); }
     bool DotsShown() { return arrow()->partsContainer->activeSelf(); }
     float ArrowAngle() { return arrow()->transform()->eulerZ(); }
     void ExpectAngle(float expected, const char* what) {
@@ -53,7 +53,7 @@ protected:
     }
     // Beside the launcher, below the aiming area and away from the swap area.
     Vector3 Outside() { return Launcher() + Vector3(1.6f, -0.5f, 0); }
-    Vector3 InSwapArea() { return gc->WaitingPosition->position(); }
+    Vector3 InSwapArea() { return gc->sceneParts().WaitingPosition->position(); }
 
     static std::set<int> Visible(const std::vector<engine::Ref<engine::SpriteRenderer>>& dots) {
         std::set<int> shown;

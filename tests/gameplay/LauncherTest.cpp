@@ -35,15 +35,15 @@ TEST_F(GameSceneTest, TheLauncherMakesAWaitingBubbleAndLoadsIt) {
     Bubble* loaded = gc->_loadedBubble.get();
     Bubble* waiting = gc->_waitingBubble.get();
     EXPECT_EQ(loaded, first);
-    ExpectAt(loaded, gc->LoadedPosition->position(), "loaded");
-    ExpectAt(waiting, gc->WaitingPosition->position(), "waiting");
+    ExpectAt(loaded, gc->sceneParts().LoadedPosition->position(), "loaded");
+    ExpectAt(waiting, gc->sceneParts().WaitingPosition->position(), "waiting");
     for (int i = 0; i < 20; ++i) engine.Step();
     EXPECT_NEAR(loaded->transform()->localScale().x, Bubble::BUBBLE_SCALE, 1e-5f);
     EXPECT_EQ(waiting->transform()->localScale(), Vector3(small, small, 1));
     EXPECT_EQ(waiting->ShowingPart->transform().localScale(), Vector3::one());
     EXPECT_EQ(gc->gameManager->RemainBubbleShoot, 8);
-    EXPECT_EQ(gc->_shootArrow->currentID, loaded->ID);
-    EXPECT_EQ(gc->txtRemain->text, "10") << "shots left count the two in the launcher";
+    EXPECT_EQ(gc->sceneParts()._shootArrow->currentID, loaded->ID);
+    EXPECT_EQ(gc->sceneParts().txtRemain->text, "10") << "shots left count the two in the launcher";
 }
 
 TEST_F(GameSceneTest, ANewWaitingBubbleRisesIntoPlace) {
@@ -51,14 +51,14 @@ TEST_F(GameSceneTest, ANewWaitingBubbleRisesIntoPlace) {
     PlayReady();
     gc->shootDelay = 0;
     Bubble* old = gc->_waitingBubble.get();
-    gc->ShootBubble(gc->LoadedPosition->position() + Vector3(0, 1, 0));
+    gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + Vector3(0, 1, 0));
     engine.Step();  // the waiting bubble is loaded, a new one made below its place
     ASSERT_EQ(gc->_loadedBubble.get(), old);
     Bubble* fresh = gc->_waitingBubble.get();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_LT(fresh->transform()->position().y, gc->WaitingPosition->position().y);
+    EXPECT_LT(fresh->transform()->position().y, gc->sceneParts().WaitingPosition->position().y);
     for (int i = 0; i < 20; ++i) engine.Step();
-    ExpectAt(fresh, gc->WaitingPosition->position(), "after 0.25 s");
+    ExpectAt(fresh, gc->sceneParts().WaitingPosition->position(), "after 0.25 s");
 }
 
 TEST_F(GameSceneTest, SwappingExchangesTheBubblesAndKeepsTheirScales) {
@@ -74,12 +74,12 @@ TEST_F(GameSceneTest, SwappingExchangesTheBubblesAndKeepsTheirScales) {
     gc->StartRoutine(gc->SwappingBubble());
     EXPECT_EQ(gc->_loadedBubble.get(), waiting);
     EXPECT_EQ(gc->_waitingBubble.get(), loaded);
-    EXPECT_EQ(gc->_shootArrow->currentID, waiting->ID);
+    EXPECT_EQ(gc->sceneParts()._shootArrow->currentID, waiting->ID);
     EXPECT_TRUE(gc->bubbleSwapping);
     for (int i = 0; i < 13; ++i) engine.Step();
     EXPECT_FALSE(gc->bubbleSwapping);
-    ExpectAt(waiting, gc->LoadedPosition->position(), "now loaded");
-    ExpectAt(loaded, gc->WaitingPosition->position(), "now waiting");
+    ExpectAt(waiting, gc->sceneParts().LoadedPosition->position(), "now loaded");
+    ExpectAt(loaded, gc->sceneParts().WaitingPosition->position(), "now waiting");
     EXPECT_EQ(waiting->transform()->localScale(), waitingScale);
     EXPECT_EQ(loaded->transform()->localScale(), loadedScale);
 }
@@ -113,7 +113,7 @@ TEST_F(GameSceneTest, LauncherColoursFollowTheBoard) {
         } else {
             EXPECT_TRUE(w == 1 || w == 2) << "waiting became " << w;
         }
-        EXPECT_EQ(gc->_shootArrow->currentID, l);
+        EXPECT_EQ(gc->sceneParts()._shootArrow->currentID, l);
     }
 }
 
@@ -142,12 +142,12 @@ TEST_F(GameSceneTest, AShotBouncesOffBothWallsHalfARadiusInside) {
     Open("TwoColours.xml");
     PlayReady();
     Bubble* shot = gc->_loadedBubble.get();
-    Vector3 from = gc->LoadedPosition->position();
+    Vector3 from = gc->sceneParts().LoadedPosition->position();
     gc->StartRoutine(gc->ThrowBubble(from + Vector3(-1.0f, 0.12f, 0)));
     ASSERT_EQ(gc->_flyingBubbles.size(), 1u);
     EXPECT_FALSE(gc->_loadedBubble);
     EXPECT_TRUE(shot->isMoving);
-    const float div = float(gc->_FlyingSpeedDiv);
+    const float div = float(gc->sceneParts()._FlyingSpeedDiv);
     engine::Vector2 v = shot->velocity;
     EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y), 1.0f / div, 1e-5f);
     EXPECT_LT(v.x, 0.0f);
@@ -180,7 +180,7 @@ TEST_F(GameSceneTest, AShotBouncesOffBothWallsHalfARadiusInside) {
 TEST_F(GameSceneTest, AReleaseWithinTheShotDelayThrowsNothing) {
     Open("TwoColours.xml");
     PlayReady();
-    Vector3 up = gc->LoadedPosition->position() + Vector3(0.2f, 1, 0);
+    Vector3 up = gc->sceneParts().LoadedPosition->position() + Vector3(0.2f, 1, 0);
     gc->StartRoutine(gc->ThrowBubble(up));
     ASSERT_EQ(gc->_flyingBubbles.size(), 1u);
     ASSERT_TRUE(StepUntil([&] { return gc->_loadedBubble && !gc->_loadedBubble->isMoving; }));
@@ -201,11 +201,11 @@ TEST_F(GameSceneTest, ABubbleStillMovingIntoPlaceCannotBeShot) {
     Open("TwoColours.xml");
     PlayReady();
     gc->shootDelay = 0;
-    gc->ShootBubble(gc->LoadedPosition->position() + Vector3(0, 1, 0));
+    gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + Vector3(0, 1, 0));
     engine.Step();
     ASSERT_TRUE(gc->_loadedBubble && gc->_loadedBubble->isMoving);
     gc->shootDelay = 0;
-    gc->ShootBubble(gc->LoadedPosition->position() + Vector3(0, 1, 0));
+    gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + Vector3(0, 1, 0));
     EXPECT_EQ(gc->_flyingBubbles.size(), 1u);
 }
 
@@ -213,7 +213,7 @@ TEST_F(GameSceneTest, AnEmptyBudgetMakesNoNewWaitingBubble) {
     Open("TwoColours.xml");
     PlayReady();
     gc->gameManager->RemainBubbleShoot = 0;
-    Vector3 up = gc->LoadedPosition->position() + Vector3(0, 1, 0);
+    Vector3 up = gc->sceneParts().LoadedPosition->position() + Vector3(0, 1, 0);
     Bubble* first = gc->_loadedBubble.get();
     gc->ShootBubble(up);
     ASSERT_TRUE(StepUntil([&] { return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->shootDelay <= 0; }));
@@ -231,7 +231,7 @@ TEST_F(GameSceneTest, AnEmptyBudgetMakesNoNewWaitingBubble) {
 TEST_F(GameSceneTest, AShotLeavingAtTheBottomLeavesTheFlightList) {
     Open("TwoColours.xml");
     PlayReady();
-    Vector3 from = gc->LoadedPosition->position();
+    Vector3 from = gc->sceneParts().LoadedPosition->position();
     gc->shootDelay = 0;
     gc->ShootBubble(from + Vector3(0.3f, 1, 0));
     Bubble* up = gc->_flyingBubbles.back().get();

@@ -20,14 +20,14 @@ TEST_F(EndGameTest, RainbowAndBombChangeTheLoadedBubbleAndTheDots) {
         gc->PowerUp(c.id);
         EXPECT_EQ(gc->_loadedBubble->ID, c.kind);
         EXPECT_EQ(gc->_waitingBubble->ID, waiting);
-        EXPECT_EQ(gc->_shootArrow->currentID, c.kind);
+        EXPECT_EQ(gc->sceneParts()._shootArrow->currentID, c.kind);
 
         // Without a loaded bubble the waiting one changes and the dots keep their colour.
-        int dots = gc->_shootArrow->currentID = 3;
+        int dots = gc->sceneParts()._shootArrow->currentID = 3;
         gc->_loadedBubble.reset();
         gc->PowerUp(c.id);
         EXPECT_EQ(gc->_waitingBubble->ID, c.kind);
-        EXPECT_EQ(gc->_shootArrow->currentID, dots);
+        EXPECT_EQ(gc->sceneParts()._shootArrow->currentID, dots);
     }
 }
 
@@ -48,7 +48,7 @@ TEST_F(EndGameTest, ASecondRainbowOrBombGoesToTheWaitingBubbleAndAThirdIsRefused
         EXPECT_TRUE(gc->PowerUp(c.second));
         EXPECT_EQ(gc->_loadedBubble->ID, kind(c.first)) << "the first one stays";
         EXPECT_EQ(gc->_waitingBubble->ID, kind(c.second));
-        EXPECT_EQ(gc->_shootArrow->currentID, kind(c.first)) << "the dots show the loaded bubble";
+        EXPECT_EQ(gc->sceneParts()._shootArrow->currentID, kind(c.first)) << "the dots show the loaded bubble";
         for (int id : {POWERUP_RAINBOW, POWERUP_BOMB}) {
             EXPECT_FALSE(gc->CanPowerUp(id));
             EXPECT_FALSE(gc->PowerUp(id));
@@ -91,15 +91,15 @@ TEST_F(EndGameTest, EndlessModeHasNoShotBudgetToAddToOrRunOutOf) {
     EXPECT_EQ(gm().RemainBubbleShoot, 0);
 
     // A monster's penalty takes nothing, and the launcher goes on reloading shot after shot.
-    const int popUps = gc->subTextRoot->childCount();
+    const int popUps = gc->sceneParts().subTextRoot->childCount();
     gc->ReduceShootTrigger();
-    EXPECT_EQ(gc->subTextRoot->childCount(), popUps);
+    EXPECT_EQ(gc->sceneParts().subTextRoot->childCount(), popUps);
     for (int shot = 0; shot < 5; ++shot) {
         ASSERT_TRUE(StepUntil([&] { return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->shootDelay <= 0; }))
             << "shot " << shot;
-        gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0.4f * (shot - 2), 1, 0));
+        gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(0.4f * (shot - 2), 1, 0));
         EXPECT_EQ(gm().RemainBubbleShoot, 0);
-        EXPECT_NE(gc->txtRemain->text.front(), '-');
+        EXPECT_NE(gc->sceneParts().txtRemain->text.front(), '-');
     }
 }
 
@@ -192,7 +192,7 @@ TEST_F(EndGameTest, AShotThatPopsAGroupInPlayChargesTheBar) {
     auto* panel = engine::GameObject::Find("PowerUpCanvas")->GetComponent<PowerUpController>();
     panel->progress = 4;
     gc->_loadedBubble->SetBubbleColor(1, 0, 0);
-    gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0, 1, 0));
+    gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(0, 1, 0));
     ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 300));
     EXPECT_FLOAT_EQ(panel->progress, 5);
 }

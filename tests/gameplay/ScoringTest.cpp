@@ -13,25 +13,25 @@ using boardtest::GameSceneTest;
 namespace {
 
 bool Lit(GameplayController* gc, int k) {
-    return gc->StarTargetFlags[k]->transform().GetChild(0)->gameObject()->activeSelf();
+    return gc->sceneParts().StarTargetFlags[k]->transform().GetChild(0)->gameObject()->activeSelf();
 }
 
 TEST_F(GameSceneTest, TheSceneShowsTheScoreAndAnEmptyStarBar) {
     Open("TwoColours.xml");
     PlayReady();
-    ASSERT_TRUE(gc->txtScore);
-    ASSERT_TRUE(gc->Starbar);
-    ASSERT_EQ(gc->StarTargetFlags.size(), 3u);
-    EXPECT_EQ(gc->txtScore->text, "Score: 0");
-    EXPECT_EQ(gc->Starbar->fillAmount(), 0.0f);
+    ASSERT_TRUE(gc->sceneParts().txtScore);
+    ASSERT_TRUE(gc->sceneParts().Starbar);
+    ASSERT_EQ(gc->sceneParts().StarTargetFlags.size(), 3u);
+    EXPECT_EQ(gc->sceneParts().txtScore->text, "Score: 0");
+    EXPECT_EQ(gc->sceneParts().Starbar->fillAmount(), 0.0f);
     for (int k = 0; k < 3; ++k) EXPECT_FALSE(Lit(gc, k));
 
     gc->gameManager->ComboCount = 2;
     gc->GiveBubblePoint(20);
     engine.Step();
     EXPECT_EQ(gc->gameManager->CurrentScore, 30);
-    EXPECT_EQ(gc->txtScore->text, "Score: 30");
-    EXPECT_NEAR(gc->Starbar->fillAmount(), 30.0f / 330.0f, 1e-6f);
+    EXPECT_EQ(gc->sceneParts().txtScore->text, "Score: 30");
+    EXPECT_NEAR(gc->sceneParts().Starbar->fillAmount(), 30.0f / 330.0f, 1e-6f);
 }
 
 struct Bar {
@@ -60,7 +60,7 @@ TEST_P(StarBar, FillAndMarkers) {
     gm.CurrentScore = c.score;
     gc->needUpdateStar = true;
     gc->UpdateHUD();
-    EXPECT_NEAR(gc->Starbar->fillAmount(), c.fill, 1e-6f);
+    EXPECT_NEAR(gc->sceneParts().Starbar->fillAmount(), c.fill, 1e-6f);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(Lit(gc, k), c.lit[k]) << "marker " << k;
     EXPECT_FALSE(gc->needUpdateStar);
 }
@@ -150,12 +150,12 @@ TEST_F(GameSceneTest, AShotPenaltyPopsUpAndNeverTakesTheBudgetBelowZero) {
     Open("TwoColours.xml");
     PlayReady();
     GameManager& gm = *gc->gameManager;
-    const int popUps = gc->subTextRoot->childCount();
+    const int popUps = gc->sceneParts().subTextRoot->childCount();
     const int budget = gm.RemainBubbleShoot;
     gc->ReduceShootTrigger();
     EXPECT_EQ(gm.RemainBubbleShoot, budget - 1);
-    EXPECT_EQ(gc->subTextRoot->childCount(), popUps + 1);
-    EXPECT_EQ(gc->txtRemain->text, std::to_string(budget - 1 + 2)) << "shown at once";
+    EXPECT_EQ(gc->sceneParts().subTextRoot->childCount(), popUps + 1);
+    EXPECT_EQ(gc->sceneParts().txtRemain->text, std::to_string(budget - 1 + 2)) << "shown at once";
     gm.RemainBubbleShoot = 0;
     gc->ReduceShootTrigger();
     EXPECT_EQ(gm.RemainBubbleShoot, 0);
@@ -163,7 +163,7 @@ TEST_F(GameSceneTest, AShotPenaltyPopsUpAndNeverTakesTheBudgetBelowZero) {
     gc->ReduceShootTrigger();
     EXPECT_EQ(gm.RemainBubbleShoot, 0);
     for (int i = 0; i < 120; ++i) engine.Step();
-    EXPECT_EQ(gc->subTextRoot->childCount(), popUps) << "the pop-ups take themselves away";
+    EXPECT_EQ(gc->sceneParts().subTextRoot->childCount(), popUps) << "the pop-ups take themselves away";
 }
 
 TEST_F(GameSceneTest, TheListsRefuseABubbleTheyHoldAndEmptyWhenExecuted) {

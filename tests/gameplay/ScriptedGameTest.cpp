@@ -22,7 +22,7 @@ protected:
     void Fire(Vector3 direction) {
         ASSERT_TRUE(StepUntil([&] { return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->shootDelay <= 0; }))
             << "no loaded bubble to fire";
-        gc->ShootBubble(gc->LoadedPosition->position() + direction);
+        gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + direction);
         ASSERT_TRUE(
             StepUntil([&] { return gc->_flyingBubbles.empty() && gc->KillList.empty() && gc->DropList.empty(); }));
         for (int i = 0; i < 6 * 60; ++i) engine.Step();
@@ -58,11 +58,11 @@ TEST_F(ScriptedGame, FourStraightShotsOnTheScriptedLevel) {
     EXPECT_EQ(gm.RemainBubbleShoot, 0);
     EXPECT_TRUE(gc->_loadedBubble);
     EXPECT_FALSE(gc->_waitingBubble);
-    EXPECT_EQ(gc->txtRemain->text, "1");
-    EXPECT_EQ(gc->txtScore->text, "Score: 250");
-    EXPECT_NEAR(gc->Starbar->fillAmount(), 250.0f / 330.0f, 1e-5f);
-    EXPECT_TRUE(gc->StarTargetFlags[1]->transform().GetChild(0)->gameObject()->activeSelf());
-    EXPECT_FALSE(gc->StarTargetFlags[2]->transform().GetChild(0)->gameObject()->activeSelf());
+    EXPECT_EQ(gc->sceneParts().txtRemain->text, "1");
+    EXPECT_EQ(gc->sceneParts().txtScore->text, "Score: 250");
+    EXPECT_NEAR(gc->sceneParts().Starbar->fillAmount(), 250.0f / 330.0f, 1e-5f);
+    EXPECT_TRUE(gc->sceneParts().StarTargetFlags[1]->transform().GetChild(0)->gameObject()->activeSelf());
+    EXPECT_FALSE(gc->sceneParts().StarTargetFlags[2]->transform().GetChild(0)->gameObject()->activeSelf());
     EXPECT_FALSE(gc->gameEnded());
 
     std::vector<std::string> lockers;
@@ -77,7 +77,7 @@ TEST_F(ScriptedGame, PoppingTheLastBubbleWinsOnceAndStopsTheBoard) {
     Open("LastPair.xml");
     PlayReady();
     gc->_loadedBubble->SetBubbleColor(1, 0, 0);
-    gc->ShootBubble(gc->LoadedPosition->position() + Vector3(0, 1, 0));
+    gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + Vector3(0, 1, 0));
     ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }));
     EXPECT_EQ(gc->gameResult, 1);
     EXPECT_TRUE(board()->_bubbleList.empty());
@@ -115,7 +115,7 @@ TEST_P(OutOfShots, WithNothingLeftToShootEveryPassOffersMoreShots) {
     gc->_waitingBubble->Deactive();
     gc->_waitingBubble.reset();
     gc->_loadedBubble->SetBubbleColor(GetParam().colour, 0, 0);
-    gc->ShootBubble(gc->LoadedPosition->position() + Vector3(0, 1, 0));
+    gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + Vector3(0, 1, 0));
     StepUntil([&] { return scene.outOfBubble > 0; });
     for (int i = 0; i < 120; ++i) engine.Step();
     EXPECT_EQ(scene.outOfBubble, GetParam().offers);
@@ -136,7 +136,7 @@ TEST_F(ScriptedGame, AnOfferStillToComeIsDroppedWhenTheGameEnds) {
     gc->_waitingBubble->Deactive();
     gc->_waitingBubble.reset();
     gc->_loadedBubble->SetBubbleColor(3, 0, 0);
-    gc->ShootBubble(gc->LoadedPosition->position() + Vector3(0, 1, 0));
+    gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + Vector3(0, 1, 0));
     ASSERT_TRUE(StepUntil([&] { return gc->gamePaused(); }));
     EXPECT_EQ(scene.outOfBubble, 0) << "the offer waits its beat";
     gc->AnnounceDefeated();

@@ -47,7 +47,7 @@ TEST_F(GameSceneTest, StartUpSetsThePlayFieldFromTheScreen) {
     EXPECT_EQ(gc->gameManager->RequiredResource, 1);
     EXPECT_EQ(gc->gameManager->StarTargets, (std::array<int, 3>{100, 200, 300}));
     ASSERT_NE(board(), nullptr);
-    EXPECT_EQ(board()->transform()->parent(), gc->BoardAttachPoint.get());
+    EXPECT_EQ(board()->transform()->parent(), gc->sceneParts().BoardAttachPoint.get());
 }
 
 TEST_F(WideScreenTest, AWiderScreenWidensTheFieldAndTheBubbles) {
@@ -69,7 +69,7 @@ TEST_F(GameSceneTest, EndlessStartHasNoBudget) {
     EXPECT_EQ(gc->gameManager->RequiredResource, -1);
     EXPECT_EQ(gc->gameManager->EndlessTargetScore, 10000);
     EXPECT_EQ(board()->transform()->parent(), nullptr);
-    EXPECT_FALSE(gc->BubbleRemainBoard->activeSelf());
+    EXPECT_FALSE(gc->sceneParts().BubbleRemainBoard->activeSelf());
     PlayReady();
     EXPECT_EQ(gc->gameManager->RemainBubbleShoot, 0) << "launcher bubbles are not counted";
 }

@@ -23,7 +23,7 @@ protected:
                 return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->shootDelay <= 0;
             })) << "shot "
                 << shot;
-            gc->ShootBubble(gc->LoadedPosition->position() + Vector3(shot % 2 ? 0.4f : -0.4f, 1, 0));
+            gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + Vector3(shot % 2 ? 0.4f : -0.4f, 1, 0));
         }
         ASSERT_TRUE(StepUntil([&] { return gc->gameEnded() || gc->gamePaused(); }, 600));
     }
@@ -49,11 +49,12 @@ TEST_F(DefeatTest, OutOfShotsWithFewCoinsIsADefeatWhoseScoreCountsUp) {
     gm().CurrentScore = 95;  // a score that counts in steps of 3
     ASSERT_TRUE(StepUntil([&] { return sc->LoseMenu->activeSelf(); }, 200));
     EXPECT_TRUE(sc->PopupBackground->activeSelf());
-    EXPECT_EQ(gc->cat->currentAnimation(), GlobalData::STATE_CAT_LOSE);
+    EXPECT_EQ(gc->sceneParts().cat->currentAnimation(), GlobalData::STATE_CAT_LOSE);
     std::vector<std::string> shown;
     for (int i = 0; i < 120; ++i) {
         engine.Step();
-        if (shown.empty() || shown.back() != gc->txtLoseScore->text) shown.push_back(gc->txtLoseScore->text);
+        if (shown.empty() || shown.back() != gc->sceneParts().txtLoseScore->text)
+            shown.push_back(gc->sceneParts().txtLoseScore->text);
     }
     ASSERT_GE(shown.size(), 30u);
     EXPECT_EQ(shown[1], "Score: 3");
@@ -72,7 +73,8 @@ TEST_F(DefeatTest, ASmallScoreIsShownWithoutCounting) {
         std::string first;
         for (int i = 0; i < 60 && first.empty(); ++i) {
             engine.Step();
-            if (gc->txtLoseScore->text != "Score: 0" || score == 0) first = gc->txtLoseScore->text;
+            if (gc->sceneParts().txtLoseScore->text != "Score: 0" || score == 0)
+                first = gc->sceneParts().txtLoseScore->text;
         }
         EXPECT_EQ(first, "Score: " + std::to_string(score));
     }

@@ -26,7 +26,7 @@ Vector2 ScreenOf(engine::Vector3 world) {
 TEST_F(EndGameTest, ALevelWonByAShotAtItsDragonStoresStarsCoinsBestScoreAndTheUnlock) {
     OpenLevel("DragonRow.xml", PUZZLE_MODE, 7);
     PlayReady();
-    Vector2 launcher = ScreenOf(gc->LoadedPosition->position());
+    Vector2 launcher = ScreenOf(gc->sceneParts().LoadedPosition->position());
     Vector2 aim{launcher.x, 560};
     platform().MouseDown(aim);
     Steps(3);
@@ -47,13 +47,13 @@ TEST_F(EndGameTest, ALevelWonByAShotAtItsDragonStoresStarsCoinsBestScoreAndTheUn
     EXPECT_EQ(gm().CurrentScore, score);
     EXPECT_EQ(gc->earnedStars, 2);
     EXPECT_EQ(gm().RemainBubbleShoot, 0);
-    EXPECT_EQ(gc->txtWinScore->text, "Score: " + std::to_string(score));
-    EXPECT_EQ(gc->txtWinHighScore->text, "Highscore: " + std::to_string(score));
-    EXPECT_EQ(gc->txtWinCoin->text, "Coin: 10");
-    EXPECT_TRUE(gc->StarDisplay[0]->activeSelf());
-    EXPECT_TRUE(gc->StarDisplay[1]->activeSelf());
-    EXPECT_FALSE(gc->StarDisplay[2]->activeSelf());
-    EXPECT_TRUE(gc->HighScoreStamp->gameObject()->activeSelf()) << "a first score is a new best";
+    EXPECT_EQ(gc->sceneParts().txtWinScore->text, "Score: " + std::to_string(score));
+    EXPECT_EQ(gc->sceneParts().txtWinHighScore->text, "Highscore: " + std::to_string(score));
+    EXPECT_EQ(gc->sceneParts().txtWinCoin->text, "Coin: 10");
+    EXPECT_TRUE(gc->sceneParts().StarDisplay[0]->activeSelf());
+    EXPECT_TRUE(gc->sceneParts().StarDisplay[1]->activeSelf());
+    EXPECT_FALSE(gc->sceneParts().StarDisplay[2]->activeSelf());
+    EXPECT_TRUE(gc->sceneParts().HighScoreStamp->gameObject()->activeSelf()) << "a first score is a new best";
 
     std::string file = SaveFile();
     EXPECT_NE(file.find(Entry("LevelStar-7", 2)), std::string::npos) << file;
@@ -91,7 +91,7 @@ TEST_P(ClearedBoardTest, TheLevelIsWonWithItsStarsAndSaved) {
         for (auto& b : board()->_bubbleList)
             if (b->ID == 21) bird = b->ShowingPart->transform().GetChild(0)->gameObject();
         gc->_loadedBubble->SetBubbleColor(1, 0, 0);
-        gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0, 1, 0));
+        gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(0, 1, 0));
     }
     ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 400));
     EXPECT_EQ(gc->gameResult, 1);
@@ -183,7 +183,7 @@ TEST_F(EndGameTest, AFullPurseAndATopScoreStayAtTheLimitInsteadOfTurningNegative
     const std::string file = SaveFile();
     EXPECT_NE(file.find(Entry("Coin", kMax)), std::string::npos) << file;
     EXPECT_NE(file.find(Entry("LevelHighScore-7", kMax)), std::string::npos) << file;
-    EXPECT_EQ(gc->txtWinCoin->text, "Coin: 2147483647");
+    EXPECT_EQ(gc->sceneParts().txtWinCoin->text, "Coin: 2147483647");
 }
 
 TEST_F(EndGameTest, ShotsStillFlyingAtTheVictoryComeBackAsBonusBubbles) {
@@ -191,7 +191,7 @@ TEST_F(EndGameTest, ShotsStillFlyingAtTheVictoryComeBackAsBonusBubbles) {
     PlayReady();
     gm().RemainBubbleShoot = 0;
     gc->shootDelay = 0;
-    gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0.3f, 1, 0));
+    gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(0.3f, 1, 0));
     ASSERT_EQ(gc->_flyingBubbles.size(), 1u);
     gm().isComplete = true;
     gc->AnnounceVictory();
@@ -277,7 +277,7 @@ TEST_F(EndGameTest, AnEndlessGameRunsThroughStagesWithTheirRealScores) {
                    gc->shootDelay <= 0;
         }));
         gc->_loadedBubble->SetBubbleColor(1, 0, 0);
-        gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0, 1, 0));
+        gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(0, 1, 0));
         ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 300));
         EXPECT_TRUE(gc->_loadedBubble) << "the launcher keeps its bubbles in endless mode";
         ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 400));
@@ -288,8 +288,8 @@ TEST_F(EndGameTest, AnEndlessGameRunsThroughStagesWithTheirRealScores) {
         EXPECT_EQ(gm().ComboCount, stage);
         EXPECT_EQ(gm().CurrentScore, stageStart + 3 * (20 + 5 * stage) + 10 * 5 * stage);
         EXPECT_EQ(gm().EndlessLastScore, gm().CurrentScore);
-        EXPECT_EQ(gc->txtWinScore->text, std::to_string(gm().CurrentScore));
-        EXPECT_EQ(gc->txtWinHighScore->text, std::to_string(gm().CurrentScore));
+        EXPECT_EQ(gc->sceneParts().txtWinScore->text, std::to_string(gm().CurrentScore));
+        EXPECT_EQ(gc->sceneParts().txtWinHighScore->text, std::to_string(gm().CurrentScore));
         EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::ENDLESS_HIGH_SCORE_KEY, 0), gm().CurrentScore);
         EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0), 0) << "an endless stage pays no coins";
         stageStart = gm().CurrentScore;
@@ -301,7 +301,7 @@ TEST_F(EndGameTest, AnEndlessGameRunsThroughStagesWithTheirRealScores) {
         EXPECT_TRUE(sc->PauseButton->interactable);
         EXPECT_EQ(GlobalData::GetCurrentLevel(), stage + 1);
         EXPECT_EQ(gm().EndlessTargetScore, int(float(stageStart + 10000) * 1.1f));
-        for (auto& label : gc->txtLevelLabels) {
+        for (auto& label : gc->sceneParts().txtLevelLabels) {
             std::string n = std::to_string(stage + 1);
             EXPECT_TRUE(label->text == n || label->text == "Level " + n) << label->text;
         }
@@ -337,7 +337,7 @@ TEST_F(EndGameTest, AFreedDragonLeavesALittleSquirrelAtTheBottomOfThePlayField) 
         PlayReady();
         EXPECT_EQ(LittleSquirrelController::liveCount, 0);
         gc->shootDelay = 0;
-        gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0, 1, 0));
+        gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(0, 1, 0));
         ASSERT_TRUE(StepUntil([] { return LittleSquirrelController::liveCount > 0; }, 300))
             << "the bird leaves its squirrel once it has grown";
         Steps(200);  // the three-second drop

@@ -66,7 +66,7 @@ TEST_F(GameSceneControllerTest, TheGameStartsAFrameAfterTheSceneOpensBehindAFade
     EXPECT_TRUE(sc->FadeObject->activeSelf());
     engine.Step();
     EXPECT_TRUE(gc->callStarted());
-    for (auto& label : gc->txtLevelLabels)
+    for (auto& label : gc->sceneParts().txtLevelLabels)
         EXPECT_TRUE(label->text == "900" || label->text == "Level 900") << label->text;
     ASSERT_TRUE(StepUntil([&] { return gc->allLoadingDone(); }));
     auto* fade = sc->FadeObject->GetComponent<engine::Animation>();
@@ -221,7 +221,7 @@ TEST_F(GameSceneControllerTest, TheBackKeyOnTheOutOfShotsOfferSaysNoThanks) {
             // Declined once, lost once: a second defeat would count the score up a second time.
             int last = 0;
             for (int i = 0; i < 90; ++i, engine.Step()) {
-                int shown = std::stoi(gc->txtLoseScore->text.substr(std::string("Score: ").size()));
+                int shown = std::stoi(gc->sceneParts().txtLoseScore->text.substr(std::string("Score: ").size()));
                 ASSERT_GE(shown, last) << "frame " << i;
                 last = shown;
             }

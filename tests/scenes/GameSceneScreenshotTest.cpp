@@ -42,7 +42,7 @@ TEST_F(GameSceneScreenshotTest, TheWinMenuWithItsStars) {
     Steps(120);
     Shot("game-win");
     int lit = 0;
-    for (auto& star : gc->StarDisplay) {
+    for (auto& star : gc->sceneParts().StarDisplay) {
         int x0, y0, x1, y1;
         Box(star.get(), x0, y0, x1, y1);
         if (Count(x0, y0, x1, y1, kGold, 50) > 200) ++lit;
@@ -57,7 +57,7 @@ TEST_F(GameSceneScreenshotTest, TheLoseMenu) {
     gc->AnnounceDefeated();
     Steps(240);
     Shot("game-lose");
-    EXPECT_EQ(gc->txtLoseScore->text, "Score: 1230");
+    EXPECT_EQ(gc->sceneParts().txtLoseScore->text, "Score: 1230");
     EXPECT_GT(Count(80, 250, 400, 560, kCream, 30), 6000);
     EXPECT_GT(Count(120, 180, 360, 260, {230, 60, 60}, 60), 500) << "the red ribbon";
 }

@@ -189,7 +189,7 @@ TEST_F(ShopAndAdvertsTest, ThreeCoinsPoppedAtOnceArriveAsThreeCoinsOnePerToken) 
     EXPECT_EQ(shop->HUD_CoinCounter->text, "3");
     Steps(5);
     EXPECT_EQ(Coins(), 3);
-    EXPECT_EQ(gc->CoinAttacher->childCount(), 0) << "the tokens are gone";
+    EXPECT_EQ(gc->sceneParts().CoinAttacher->childCount(), 0) << "the tokens are gone";
     EXPECT_NE(SaveFile().find(Entry(ProgressStore::COIN_KEY, 3)), std::string::npos);
 
     // Tokens still flying when the win menu clears them pay on their way out.
@@ -197,7 +197,7 @@ TEST_F(ShopAndAdvertsTest, ThreeCoinsPoppedAtOnceArriveAsThreeCoinsOnePerToken) 
     shop->SpawnCoinAt({0, 1.0f, 0});
     gc->StartRoutine(gc->ShowWinMenuSequence(0, 0));
     Steps(10);
-    EXPECT_EQ(gc->CoinAttacher->childCount(), 0);
+    EXPECT_EQ(gc->sceneParts().CoinAttacher->childCount(), 0);
     EXPECT_EQ(Coins(), 5);
 }
 

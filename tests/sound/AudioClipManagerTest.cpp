@@ -374,7 +374,7 @@ TEST_F(AudioPlayerTest, AWonLevelSoundsFromTheAimToTheLastStar) {
     OpenLevel("DragonRow.xml", PUZZLE_MODE, 7);
     PlayReady();
     engine.audio().ClearLog();
-    engine::Vector3 l = engine::Camera::main()->WorldToScreenPoint(gc->LoadedPosition->position());
+    engine::Vector3 l = engine::Camera::main()->WorldToScreenPoint(gc->sceneParts().LoadedPosition->position());
     engine::Vector2 aim{l.x, 560};
     platform().MouseDown(aim);
     Steps(3);
@@ -400,7 +400,7 @@ TEST_F(AudioPlayerTest, ALostLevelPlaysTheFailureAndTheSadCat) {
     for (int shot = 0; shot < 10 && (gc->_loadedBubble || gc->_waitingBubble); ++shot) {
         ASSERT_TRUE(
             StepUntil([&] { return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->shootDelay <= 0; }));
-        gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(shot % 2 ? 0.4f : -0.4f, 1, 0));
+        gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(shot % 2 ? 0.4f : -0.4f, 1, 0));
     }
     ASSERT_TRUE(StepUntil([&] { return sc->LoseMenu->activeSelf(); }, 800));
     std::vector<std::string> got = Effects(Log());

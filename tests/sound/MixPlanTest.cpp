@@ -199,7 +199,7 @@ TEST_F(RecordedMixTest, ARecordedGameNeverReachesFullScale) {
     for (int shot = 0; shot < 4; ++shot) {
         ASSERT_TRUE(
             StepUntil([&] { return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->shootDelay <= 0; }));
-        gc->StartRoutine(gc->ThrowBubble(gc->LoadedPosition->position() + engine::Vector3{0, 1, 0}));
+        gc->StartRoutine(gc->ThrowBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3{0, 1, 0}));
         Steps(3 * 60);
     }
     ASSERT_GT(recorded.size(), size_t(10 * kRate));
