@@ -111,7 +111,7 @@ void BM_AimingFrameLogic(benchmark::State& state) {
     AimingGame game(false);
     for (auto _ : state) game.Frame();
     auto* gc = Registered<GameplayController>::Get();
-    state.counters["aiming"] = gc && gc->_usingArrow ? 1 : 0;
+    state.counters["aiming"] = gc && gc->usingArrow() ? 1 : 0;
     state.counters["draws"] = double(game.engine->lastFrame().items.size());
 }
 BENCHMARK(BM_AimingFrameLogic)->Unit(benchmark::kMicrosecond);

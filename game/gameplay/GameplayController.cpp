@@ -39,7 +39,7 @@ void GameplayController::OnDestroy() {
 }
 
 void GameplayController::ShotLanded(Bubble* shot) {
-    std::erase_if(_flyingBubbles, [shot](const engine::Ref<Bubble>& r) { return r.get() == shot; });
+    std::erase_if(_play._flyingBubbles, [shot](const engine::Ref<Bubble>& r) { return r.get() == shot; });
 }
 
 void GameplayController::CoinReleased(engine::Vector3 at) {
@@ -47,7 +47,7 @@ void GameplayController::CoinReleased(engine::Vector3 at) {
 }
 
 void GameplayController::BirdFlownOff() {
-    if (gameManager) gameManager->isComplete = true;
+    if (_play.gameManager) _play.gameManager->isComplete = true;
 }
 
 MovingQueue* GameplayController::CameraQueue() const {
@@ -79,9 +79,9 @@ void GameplayController::StartGame() {
     Bubble::BUBBLE_SCALE = r / 0.67f;
     Bubble::BUBBLE_COLLIDE_RADIUS = r - 0.14f;
 
-    gameManager = std::make_unique<GameManager>();
+    _play.gameManager = std::make_unique<GameManager>();
     GlobalData::LoadLevelData();
-    GameManager& gm = *gameManager;
+    GameManager& gm = *_play.gameManager;
     int level = GlobalData::GetCurrentLevel();
 
     if (GlobalData::gameMode == PUZZLE_MODE) {
@@ -89,17 +89,17 @@ void GameplayController::StartGame() {
         gm.CurrentScore = 0;
         gm.CurrentHighScore = ProgressStore::ReadInt(ProgressStore::LevelHighScoreKey(level), 0);
         gm.RequiredResource = 1;
-        _bubbleBoard = CloneBoard(_parts.ModePuzzleTemplate, _parts.BoardAttachPoint.get());
-        if (_bubbleBoard) _bubbleBoard->InitBubbleBoard();
-        const MapData* data = _bubbleBoard ? _bubbleBoard->getMapData() : nullptr;
+        _play._bubbleBoard = CloneBoard(_parts.ModePuzzleTemplate, _parts.BoardAttachPoint.get());
+        if (_play._bubbleBoard) _play._bubbleBoard->InitBubbleBoard();
+        const MapData* data = _play._bubbleBoard ? _play._bubbleBoard->getMapData() : nullptr;
         if (data) {
             gm.RemainBubbleShoot = data->Moves;
             for (int i = 0; i < 3; ++i) gm.StarTargets[i] = data->Targets[i];
         }
     } else {
         LittleSquirrelController::publicList.clear();
-        _bubbleBoard = CloneBoard(_parts.ModeEndlessTemplate, nullptr);
-        if (_bubbleBoard) _bubbleBoard->InitBubbleBoard();
+        _play._bubbleBoard = CloneBoard(_parts.ModeEndlessTemplate, nullptr);
+        if (_play._bubbleBoard) _play._bubbleBoard->InitBubbleBoard();
         gm.RequiredResource = -1;
         gm.HasShotBudget = false;
         gm.RemainBubbleShoot = 0;
@@ -113,10 +113,10 @@ void GameplayController::StartGame() {
 
     UpdateHUD();
 
-    _usingArrow = false;
-    _arrowUpgraded = false;
+    _play._usingArrow = false;
+    _play._arrowUpgraded = false;
     _gamePaused = false;
-    shootDelay = 0;
+    _play.shootDelay = 0;
 
     if (_parts._shootArrow) _parts._shootArrow->CreateDots();
     SetPhase(GamePhase::Loading);
@@ -126,16 +126,16 @@ engine::Routine GameplayController::StartTheGamePhase1() {
     SetPhase(GamePhase::Introduction1);
     co_await engine::Wait(0.5f);
 
-    const MapData* data = _bubbleBoard ? _bubbleBoard->getMapData() : nullptr;
-    camMoveTime = float(data ? data->MapSizeY : 0) * 0.15f;
+    const MapData* data = _play._bubbleBoard ? _play._bubbleBoard->getMapData() : nullptr;
+    _play.camMoveTime = float(data ? data->MapSizeY : 0) * 0.15f;
     if (engine::Camera* cam = engine::Camera::main()) {
         Vector3 c = cam->transform()->position();
         if (MovingQueue* q = CameraQueue())
-            q->moveTo({c.x, 0, c.z}, camMoveTime, Vector3::zero(), nullptr, 0);
+            q->moveTo({c.x, 0, c.z}, _play.camMoveTime, Vector3::zero(), nullptr, 0);
         else
             cam->transform()->SetPosition({c.x, 0, c.z});
     }
-    co_await engine::Wait(camMoveTime);
+    co_await engine::Wait(_play.camMoveTime);
 
     SetPhase(GamePhase::Introduction2);
     StartRoutine(StartTheGamePhase2());
@@ -147,7 +147,7 @@ engine::Routine GameplayController::StartTheGamePhase2() {
         Vector3 c = cam->transform()->position();
         if (MovingQueue* q = CameraQueue()) {
             q->StopAllRoutines();
-            duration = (camMoveTime - q->TimeMoved) / 5.0f;
+            duration = (_play.camMoveTime - q->TimeMoved) / 5.0f;
             q->moveTo({c.x, 0, c.z}, duration, Vector3::zero(), nullptr, 0);
         } else {
             cam->transform()->SetPosition({c.x, 0, c.z});
@@ -162,8 +162,8 @@ engine::Routine GameplayController::StartTheGamePhase2() {
 
 engine::Routine GameplayController::wait() {
     co_await engine::Wait(0.25f);
-    if (_waitingBubble && _waitingBubble->ShowingPart)
-        _waitingBubble->ShowingPart->transform().SetLocalScale(Vector3::one());
+    if (_play._waitingBubble && _play._waitingBubble->ShowingPart)
+        _play._waitingBubble->ShowingPart->transform().SetLocalScale(Vector3::one());
 }
 
 void GameplayController::SetState(const std::string& name, bool isLoop) {
@@ -183,7 +183,7 @@ void GameplayController::Update() {
     if (!callStarted()) return;
 
     if (_phase != GamePhase::Running || _gamePaused) {
-        if (_bubbleBoard && _bubbleBoard->isDoneLoading() && _phase == GamePhase::Loading) {
+        if (_play._bubbleBoard && _play._bubbleBoard->isDoneLoading() && _phase == GamePhase::Loading) {
             if (IGameSceneController* scene = Registered<IGameSceneController>::Get()) scene->ShowGameScene();
             StartRoutine(StartTheGamePhase1());
         } else if (_phase == GamePhase::Introduction1 && TapBeganThisFrame()) {
@@ -192,16 +192,16 @@ void GameplayController::Update() {
             StartRoutine(StartTheGamePhase2());
         }
     } else {
-        shootDelay -= engine::Time::deltaTime();
-        if (!_waitingBubble) CreateBubbleBullet(0);
-        if (!_loadedBubble && _waitingBubble && !_waitingBubble->isMoving) LoadBubbleBullet();
+        _play.shootDelay -= engine::Time::deltaTime();
+        if (!_play._waitingBubble) CreateBubbleBullet(0);
+        if (!_play._loadedBubble && _play._waitingBubble && !_play._waitingBubble->isMoving) LoadBubbleBullet();
         UpdateFlyingBubbles();
-        if (needUpdateBullet) UpdateBulletBubbles();
+        if (_play.needUpdateBullet) UpdateBulletBubbles();
         UpdateTouchInput();
         UpdateArrow();
     }
 
-    if (!KillList.empty() || !DropList.empty()) ExecuteBubbleLists();
+    if (!_play.KillList.empty() || !_play.DropList.empty()) ExecuteBubbleLists();
     UpdateHUD();
 
     // The scene controller knows which dialog is up, and so whether the key pauses play.

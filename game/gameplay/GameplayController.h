@@ -87,37 +87,32 @@ public:
     static constexpr float SHOOT_DELAY_TIME = 0.5f;
     static constexpr float ENDLESS_CONTINUE_BOARD_BOOST = 3.0f;
 
-    // Run-time state.
-    std::unique_ptr<GameManager> gameManager;
-    engine::Ref<IBubbleBoard> _bubbleBoard;
-    engine::Ref<Bubble> _loadedBubble;
-    engine::Ref<Bubble> _waitingBubble;
-    float shootDelay = 0;
-    std::vector<engine::Ref<Bubble>> _flyingBubbles;
-    std::vector<engine::Ref<Bubble>> KillList;
-    std::vector<engine::Ref<Bubble>> DropList;
-    // The pop and drop routines started from the two lists whose points may still be to come
-    // (finished ones are pruned as new ones start).
-    std::vector<engine::RoutineHandle> _scoringRoutines;
-    bool _usingArrow = false;
-    bool _displayingArrow = false;
-    bool _arrowUpgraded = false;
-    bool needUpdateArrowPosition = true;
-    engine::Vector3 MouseLastPosition{};
-    bool bubbleSwapping = false;
-    bool needUpdateBullet = false;
-    bool needUpdateStar = true;
-    bool needUpdateHUD = true;
-    float camMoveTime = 0;
-    // How the game stands, for reports: 1 won (endless: the stage), -1 lost, 0 playing; and the
-    // stars the last level victory earned.
-    int gameResult = 0;
-    int earnedStars = 0;
-
     GameplayController() { SetExecutionOrder(EXECUTION_ORDER); }
 
     void SetSceneParts(GameplaySceneParts parts) { _parts = std::move(parts); }
     const GameplaySceneParts& sceneParts() const { return _parts; }
+
+    // The game in progress, read-only: the score record, the board, the launcher and the lists.
+    GameManager* gameManager() const { return _play.gameManager.get(); }
+    IBubbleBoard* bubbleBoard() const { return _play._bubbleBoard.get(); }
+    const engine::Ref<Bubble>& loadedBubble() const { return _play._loadedBubble; }
+    const engine::Ref<Bubble>& waitingBubble() const { return _play._waitingBubble; }
+    float shootDelay() const { return _play.shootDelay; }
+    const std::vector<engine::Ref<Bubble>>& KillList() const { return _play.KillList; }
+    const std::vector<engine::Ref<Bubble>>& DropList() const { return _play.DropList; }
+    bool usingArrow() const { return _play._usingArrow; }
+    bool displayingArrow() const { return _play._displayingArrow; }
+    bool arrowUpgraded() const { return _play._arrowUpgraded; }
+    bool needUpdateArrowPosition() const { return _play.needUpdateArrowPosition; }
+    bool bubbleSwapping() const { return _play.bubbleSwapping; }
+    bool needUpdateBullet() const { return _play.needUpdateBullet; }
+    bool needUpdateStar() const { return _play.needUpdateStar; }
+    bool needUpdateHUD() const { return _play.needUpdateHUD; }
+    float camMoveTime() const { return _play.camMoveTime; }
+    // How the game stands, for reports: 1 won (endless: the stage), -1 lost, 0 playing.
+    int gameResult() const { return _play.gameResult; }
+    // The stars the last level victory earned.
+    int earnedStars() const { return _play.earnedStars; }
 
     GamePhase phase() const { return _phase; }
     // The phase as the steps of the start-up and the end are named.
@@ -161,8 +156,6 @@ public:
     void TouchEnded(engine::Vector3 touch);
     void TouchCanceled(engine::Vector3) {}
     void UpdateArrow();
-    // Pointers (-1 the mouse, else a finger) that went down on the interface: never aiming input.
-    std::vector<int> _pointersOnUI;
 
     // Scoring and the pop and drop lists.
     void GiveBubblePoint(int p);
@@ -202,17 +195,17 @@ public:
     // What the board reports.
     const std::shared_ptr<engine::LifeToken>& lifeToken() const override { return engine::Behaviour::lifeToken(); }
     bool IsPlaying() const override { return _phase == GamePhase::Running; }
-    const std::vector<engine::Ref<Bubble>>& ShotsInFlight() const override { return _flyingBubbles; }
+    const std::vector<engine::Ref<Bubble>>& ShotsInFlight() const override { return _play._flyingBubbles; }
     void ShotLanded(Bubble* shot) override;
-    void BoardMoved() override { needUpdateArrowPosition = true; }
+    void BoardMoved() override { _play.needUpdateArrowPosition = true; }
     void BubblePopped(Bubble* b) override { AddBubbleToKillList(b); }
     void BubbleDropped(Bubble* b) override { AddBubbleToDropList(b); }
-    int ComboCount() const override { return gameManager ? gameManager->ComboCount : 0; }
+    int ComboCount() const override { return _play.gameManager ? _play.gameManager->ComboCount : 0; }
     void ComboSet(int count) override { SetComboCount(count); }
     void DragonRescued() override { IncreaseResource(); }
     void BirdFlownOff() override;
     void ShotSwallowed() override { ReduceShootTrigger(); }
-    void LauncherMustRecheck() override { needUpdateBullet = true; }
+    void LauncherMustRecheck() override { _play.needUpdateBullet = true; }
     void PointsScored(int points) override { GiveBubblePoint(points); }
     void CoinReleased(engine::Vector3 at) override;
     void BoardCleared() override { AnnounceVictory(); }
@@ -226,7 +219,39 @@ private:
     // Drops the delayed calls still to come: each was asked for in the phase that is ending.
     void SetPhase(GamePhase next);
 
+    // What one game changes as it goes.
+    struct PlayState {
+        std::unique_ptr<GameManager> gameManager;
+        engine::Ref<IBubbleBoard> _bubbleBoard;
+        engine::Ref<Bubble> _loadedBubble;
+        engine::Ref<Bubble> _waitingBubble;
+        float shootDelay = 0;
+        std::vector<engine::Ref<Bubble>> _flyingBubbles;
+        std::vector<engine::Ref<Bubble>> KillList;
+        std::vector<engine::Ref<Bubble>> DropList;
+        // The pop and drop routines started from the two lists whose points may still be to come
+        // (finished ones are pruned as new ones start).
+        std::vector<engine::RoutineHandle> _scoringRoutines;
+        bool _usingArrow = false;
+        bool _displayingArrow = false;
+        bool _arrowUpgraded = false;
+        bool needUpdateArrowPosition = true;
+        engine::Vector3 MouseLastPosition{};
+        bool bubbleSwapping = false;
+        bool needUpdateBullet = false;
+        bool needUpdateStar = true;
+        bool needUpdateHUD = true;
+        float camMoveTime = 0;
+        // How the game stands, for reports: 1 won (endless: the stage), -1 lost, 0 playing; and the
+        // stars the last level victory earned.
+        int gameResult = 0;
+        int earnedStars = 0;
+        // Pointers (-1 the mouse, else a finger) that went down on the interface: never aiming input.
+        std::vector<int> _pointersOnUI;
+    };
+
     GameplaySceneParts _parts;
+    PlayState _play;
     GamePhase _phase = GamePhase::NotStarted;
     bool _gamePaused = false;
     bool _isRated = false;

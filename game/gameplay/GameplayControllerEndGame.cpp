@@ -59,12 +59,12 @@ void PayBack(engine::Ref<Bubble>& b, GameManager& gm) {
 }  // namespace
 
 bool GameplayController::HasAnyChance() {
-    return !_flyingBubbles.empty() || _loadedBubble || _waitingBubble;
+    return !_play._flyingBubbles.empty() || _play._loadedBubble || _play._waitingBubble;
 }
 
 void GameplayController::AnnounceVictory() {
     SetPhase(GamePhase::Ended);
-    gameResult = 1;
+    _play.gameResult = 1;
     if (Scene()) Scene()->SetPauseButtonUsable(false);
     if (GlobalData::gameMode == PUZZLE_MODE)
         StartRoutine(StartVictorySequence());
@@ -83,7 +83,7 @@ void GameplayController::ShowOutOfBubble() {
 bool GameplayController::CoinsOnTheirWay() const {
     // Pops handed to the kill list start in the next frame (a bomb's blast, a thunder row); a coin
     // bubble among them sends its coin off then.
-    for (const auto& b : KillList)
+    for (const auto& b : _play.KillList)
         if (b && b->ID == BubbleKind::COIN) return true;
     const IShopController* shop = Registered<IShopController>::Get();
     return shop && shop->CoinsInFlight() > 0;
@@ -113,7 +113,7 @@ engine::Routine GameplayController::DecideOutOfShots() {
 }
 
 void GameplayController::CheckLose() {
-    if (gameManager && gameManager->RemainBubbleShoot <= 0)
+    if (_play.gameManager && _play.gameManager->RemainBubbleShoot <= 0)
         AnnounceDefeated();
     else
         _gamePaused = false;
@@ -121,25 +121,25 @@ void GameplayController::CheckLose() {
 
 void GameplayController::AnnounceDefeated() {
     SetPhase(GamePhase::Ended);
-    gameResult = -1;
+    _play.gameResult = -1;
     if (Scene()) Scene()->SetPauseButtonUsable(false);
     StartRoutine(StartDefeatSequence());
 }
 
 engine::Routine GameplayController::StartVictorySequence() {
-    GameManager& gm = *gameManager;
-    for (auto& b : _flyingBubbles) PayBack(b, gm);
-    _flyingBubbles.clear();
+    GameManager& gm = *_play.gameManager;
+    for (auto& b : _play._flyingBubbles) PayBack(b, gm);
+    _play._flyingBubbles.clear();
 
     // The freed bird's flight ends the rescue. A board cleared without any rescue (a level with
     // no dragon, an empty record) has no bird to wait for.
     while (!gm.isComplete && gm.CurrentResource > 0) co_await engine::NextFrame();
 
-    PayBack(_loadedBubble, gm);
-    PayBack(_waitingBubble, gm);
-    if (needUpdateHUD) {
+    PayBack(_play._loadedBubble, gm);
+    PayBack(_play._waitingBubble, gm);
+    if (_play.needUpdateHUD) {
         UpdateHUD();
-        needUpdateHUD = false;
+        _play.needUpdateHUD = false;
     }
 
     PlaySound(SoundGame::sfxCatWin);
@@ -178,7 +178,7 @@ engine::Routine GameplayController::StartVictorySequence() {
         stars = 3;
     else if (gm.CurrentScore >= gm.StarTargets[1])
         stars = 2;
-    earnedStars = stars;
+    _play.earnedStars = stars;
 
     int level = GlobalData::GetCurrentLevel();
     int stored = ProgressStore::ReadInt(ProgressStore::LevelStarKey(level), 0);
@@ -208,7 +208,7 @@ engine::Routine GameplayController::StartVictorySequence() {
 }
 
 engine::Routine GameplayController::StartEndlessVictorySequence() {
-    GameManager& gm = *gameManager;
+    GameManager& gm = *_play.gameManager;
     std::vector<engine::RoutineHandle> bonusBubbles;
     for (int i = 0; i < 10; ++i) {
         Vector3 at = _parts.LoadedPosition ? _parts.LoadedPosition->position() : Vector3::zero();
@@ -285,7 +285,7 @@ engine::Routine GameplayController::StartDefeatSequence() {
         if (engine::GameObject* back = scene->PopupBackgroundObject()) back->SetActive(true);
         DialogMotion::Open(scene->LoseMenuObject());
     }
-    const int score = gameManager ? gameManager->CurrentScore : 0;
+    const int score = _play.gameManager ? _play.gameManager->CurrentScore : 0;
     const int step = score / 30;
     co_await engine::Wait(0.5f);
 
@@ -302,28 +302,28 @@ engine::Routine GameplayController::StartDefeatSequence() {
 void GameplayController::ContinuePlayEndless(float boardBoost) {
     SetPhase(GamePhase::Running);
     _gamePaused = false;
-    gameResult = 0;
+    _play.gameResult = 0;
     if (Scene()) Scene()->SetPauseButtonUsable(true);
     for (auto* obj :
          {_parts.mainGameplayObject.get(), _parts.hudContainObjects1.get(), _parts.hudContainObjects2.get()})
         if (obj) obj->SetActive(true);
 
-    if (gameManager)
-        gameManager->EndlessTargetScore =
-            int(float(gameManager->EndlessLastScore + GlobalData::ENDLESS_TARGET_EACHLEVEL) * 1.1f);
+    if (_play.gameManager)
+        _play.gameManager->EndlessTargetScore =
+            int(float(_play.gameManager->EndlessLastScore + GlobalData::ENDLESS_TARGET_EACHLEVEL) * 1.1f);
 
     GlobalData::SetCurrentLevel(GlobalData::GetCurrentLevel() + 1);
     UpdateLevelLabels();
     int level = GlobalData::GetCurrentLevel();
-    if (_bubbleBoard) {
-        if (level >= 2 && level % GlobalData::LEVELUP_RATE == 0) _bubbleBoard->increaseBubbleType();
+    if (_play._bubbleBoard) {
+        if (level >= 2 && level % GlobalData::LEVELUP_RATE == 0) _play._bubbleBoard->increaseBubbleType();
         // The cleared board has nothing left to lift: the next stage is built afresh.
-        _bubbleBoard->BuildEndlessStage();
-        _bubbleBoard->ResetBoardPosition();
-        _bubbleBoard->transform()->Translate({0, boardBoost, 0});
+        _play._bubbleBoard->BuildEndlessStage();
+        _play._bubbleBoard->ResetBoardPosition();
+        _play._bubbleBoard->transform()->Translate({0, boardBoost, 0});
     }
     // The launcher's colours came from the old board.
-    needUpdateBullet = true;
+    _play.needUpdateBullet = true;
 }
 
 void GameplayController::UpdateLevelLabels() {

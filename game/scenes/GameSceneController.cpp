@@ -349,8 +349,8 @@ void GameSceneController::BuyExtralBubble() {
 }
 
 void GameSceneController::AddExtraShoot(int count) {
-    if (!gamePlayController || !gamePlayController->gameManager) return;
-    gamePlayController->gameManager->RemainBubbleShoot += count;
+    if (!gamePlayController || !gamePlayController->gameManager()) return;
+    gamePlayController->gameManager()->RemainBubbleShoot += count;
     gamePlayController->UpdateHUD();
 }
 

@@ -120,13 +120,13 @@ TEST_P(PredictedLanding, IsWhereTheGameLandsTheShot) {
         autoplay::TraceResult predicted = autoplay::Trace(snapshot, autoplay::VelocityTowards(snapshot, aim->touch));
         ASSERT_TRUE(predicted.landed) << angle;
 
-        engine::Ref<Bubble> shot = gc->_loadedBubble;
+        engine::Ref<Bubble> shot = gc->loadedBubble();
         engine.Inject({engine::InputEvents::Kind::MouseDown, 0, aim->screen});
         engine.Step();
         engine.Inject({engine::InputEvents::Kind::MouseUp, 0, aim->screen});
         engine.Step();
-        ASSERT_FALSE(gc->_flyingBubbles.empty()) << "the release at " << angle << " degrees threw nothing";
-        for (int i = 0; i < 2000 && !gc->_flyingBubbles.empty(); ++i) engine.Step();
+        ASSERT_FALSE(gc->ShotsInFlight().empty()) << "the release at " << angle << " degrees threw nothing";
+        for (int i = 0; i < 2000 && !gc->ShotsInFlight().empty(); ++i) engine.Step();
         ASSERT_TRUE(shot);
         EXPECT_EQ(shot->_positionX, predicted.column) << "aim " << angle << " degrees, shot " << checked;
         EXPECT_EQ(shot->_positionY, predicted.row) << "aim " << angle << " degrees, shot " << checked;
@@ -187,7 +187,7 @@ TEST(AutoplayBot, InTheAttractModeWatchesTheOfferedVideoOnceAndThenLetsTheGameEn
     EXPECT_GT(videoFrames, 5 * 60) << "the video ran to its end under the offer";
     EXPECT_GT(bot.shotsFired(), 1) << "the shots the video paid were played";
     EXPECT_TRUE(gc->gameEnded()) << "the bot stopped at the offer";
-    if (gc->gameResult < 0) {
+    if (gc->gameResult() < 0) {
         EXPECT_EQ(offers, 2) << "offered again, the bot let the game end";
     }
 }

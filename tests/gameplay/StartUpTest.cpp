@@ -42,10 +42,10 @@ TEST_F(GameSceneTest, StartUpSetsThePlayFieldFromTheScreen) {
     EXPECT_FLOAT_EQ(Bubble::BUBBLE_COLLIDE_RADIUS, r - 0.14f);
 
     ASSERT_NE(Registered<GameManager>::Get(), nullptr);
-    EXPECT_EQ(Registered<GameManager>::Get(), gc->gameManager.get());
-    EXPECT_EQ(gc->gameManager->RemainBubbleShoot, 10);
-    EXPECT_EQ(gc->gameManager->RequiredResource, 1);
-    EXPECT_EQ(gc->gameManager->StarTargets, (std::array<int, 3>{100, 200, 300}));
+    EXPECT_EQ(Registered<GameManager>::Get(), gc->gameManager());
+    EXPECT_EQ(gc->gameManager()->RemainBubbleShoot, 10);
+    EXPECT_EQ(gc->gameManager()->RequiredResource, 1);
+    EXPECT_EQ(gc->gameManager()->StarTargets, (std::array<int, 3>{100, 200, 300}));
     ASSERT_NE(board(), nullptr);
     EXPECT_EQ(board()->transform()->parent(), gc->sceneParts().BoardAttachPoint.get());
 }
@@ -64,14 +64,14 @@ TEST_F(GameSceneTest, EndlessStartHasNoBudget) {
     Open("TwoColours.xml", ENDLESS_MODE);
     engine.Step();
     engine.Step();
-    EXPECT_FALSE(gc->gameManager->HasShotBudget);
-    EXPECT_EQ(gc->gameManager->RemainBubbleShoot, 0);
-    EXPECT_EQ(gc->gameManager->RequiredResource, -1);
-    EXPECT_EQ(gc->gameManager->EndlessTargetScore, 10000);
+    EXPECT_FALSE(gc->gameManager()->HasShotBudget);
+    EXPECT_EQ(gc->gameManager()->RemainBubbleShoot, 0);
+    EXPECT_EQ(gc->gameManager()->RequiredResource, -1);
+    EXPECT_EQ(gc->gameManager()->EndlessTargetScore, 10000);
     EXPECT_EQ(board()->transform()->parent(), nullptr);
     EXPECT_FALSE(gc->sceneParts().BubbleRemainBoard->activeSelf());
     PlayReady();
-    EXPECT_EQ(gc->gameManager->RemainBubbleShoot, 0) << "launcher bubbles are not counted";
+    EXPECT_EQ(gc->gameManager()->RemainBubbleShoot, 0) << "launcher bubbles are not counted";
 }
 
 TEST_F(GameSceneTest, IntroductionPansTheCameraDownThenPlayStarts) {
@@ -85,7 +85,7 @@ TEST_F(GameSceneTest, IntroductionPansTheCameraDownThenPlayStarts) {
     EXPECT_NEAR(frames, (0.5f + 0.45f) * 60, 3);
     EXPECT_FLOAT_EQ(CameraPosition().y, 0.0f);
     EXPECT_TRUE(gc->startGamePhase1Ended());
-    EXPECT_FLOAT_EQ(gc->camMoveTime, 0.45f);
+    EXPECT_FLOAT_EQ(gc->camMoveTime(), 0.45f);
 }
 
 TEST_F(GameSceneTest, ATapDuringThePanFinishesItFiveTimesFaster) {
@@ -112,7 +112,7 @@ TEST_F(GameSceneTest, ATapBeforeThePanPlacesTheCameraAtOnce) {
     engine.Step();
     platform().MouseDown({240, 400});
     engine.Step();
-    EXPECT_EQ(gc->camMoveTime, 0.0f);
+    EXPECT_EQ(gc->camMoveTime(), 0.0f);
     EXPECT_FLOAT_EQ(CameraPosition().y, 0.0f) << "a pan of no time is over at once";
     if (!gc->gameStarted()) engine.Step();
     EXPECT_TRUE(gc->gameStarted()) << "play starts right after";
@@ -137,7 +137,7 @@ TEST_F(GameSceneTest, TheControllerStepsBeforeTheBoardInEveryFrame) {
     ASSERT_TRUE(board()->needUpdateBoard);
     engine.Step();
     EXPECT_FALSE(board()->needUpdateBoard) << "the board ran its first check";
-    EXPECT_TRUE(gc->_waitingBubble);
+    EXPECT_TRUE(gc->waitingBubble());
     EXPECT_FALSE(gc->gameEnded());
     EXPECT_FALSE(gc->gamePaused());
     EXPECT_LT(gc->executionOrder(), board()->executionOrder());
@@ -189,5 +189,5 @@ TEST_F(GameSceneTest, ALevelThatCannotBeReadIsNeitherWonNorLost) {
     for (int i = 0; i < 600 && !gc->gameEnded(); ++i) engine.Step();
     EXPECT_TRUE(log.contains("not in the catalogue"));
     EXPECT_FALSE(gc->gameEnded()) << "an empty board that was never played is no victory";
-    EXPECT_EQ(gc->gameResult, 0);
+    EXPECT_EQ(gc->gameResult(), 0);
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ControllerAccess.h"
 #include "app/GameReport.h"
 #include "game/core/BubbleKinds.h"
 #include "gameplay/VictoryTestSupport.h"
@@ -18,9 +19,9 @@ protected:
     // Shoots every bubble of the launcher and waits for the board to find no chance left.
     void ShootAll() {
         PlayReady();
-        for (int shot = 0; shot < 10 && (gc->_loadedBubble || gc->_waitingBubble); ++shot) {
+        for (int shot = 0; shot < 10 && (gc->loadedBubble() || gc->waitingBubble()); ++shot) {
             ASSERT_TRUE(StepUntil([&] {
-                return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->shootDelay <= 0;
+                return gc->loadedBubble() && !gc->loadedBubble()->isMoving && gc->shootDelay() <= 0;
             })) << "shot "
                 << shot;
             gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + Vector3(shot % 2 ? 0.4f : -0.4f, 1, 0));
@@ -42,7 +43,7 @@ TEST_F(DefeatTest, OutOfShotsWithFewCoinsIsADefeatWhoseScoreCountsUp) {
     ShootAll();
     EXPECT_TRUE(gc->gameEnded());
     EXPECT_FALSE(gc->gamePaused()) << "no offer below 20 coins";
-    EXPECT_EQ(gc->gameResult, -1);
+    EXPECT_EQ(gc->gameResult(), -1);
     EXPECT_FALSE(sc->PauseButton->interactable);
     EXPECT_EQ(CollectGameReport().result, "lost");
 
@@ -101,7 +102,7 @@ TEST_F(DefeatTest, WithTwentyCoinsTheOfferOpensAndBuyingAddsFiveShots) {
     EXPECT_FALSE(sc->PopupBackground->activeSelf());
     EXPECT_FALSE(gc->gamePaused()) << "shots in the budget: play goes on";
     EXPECT_FALSE(gc->gameEnded());
-    ASSERT_TRUE(StepUntil([&] { return gc->_waitingBubble; }, 5));
+    ASSERT_TRUE(StepUntil([&] { return gc->waitingBubble(); }, 5));
 }
 
 TEST_F(DefeatTest, DecliningTheOfferLosesTheGame) {
@@ -112,7 +113,7 @@ TEST_F(DefeatTest, DecliningTheOfferLosesTheGame) {
     Steps(32);
     Click(Child(sc->OutOfBubble.get(), "NoThanks"));
     ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 60));
-    EXPECT_EQ(gc->gameResult, -1);
+    EXPECT_EQ(gc->gameResult(), -1);
     EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::COIN_KEY, -1), 40);
     ASSERT_TRUE(StepUntil([&] { return sc->LoseMenu->activeSelf(); }, 200));
 }
@@ -148,8 +149,9 @@ TEST_F(DefeatTest, CoinsStillFlyingToThePurseCountForTheOutOfShotsOffer) {
         ProgressStore::WriteInt(ProgressStore::COIN_KEY, c.coins);
         ProgressStore::Commit();
         OpenLevel("CoinsOnTheLastShot.xml");
-        ASSERT_TRUE(StepUntil([&] { return gc->gameStarted() && gc->_loadedBubble && !gc->_loadedBubble->isMoving; }));
-        ASSERT_FALSE(gc->_waitingBubble) << "one shot in all";
+        ASSERT_TRUE(
+            StepUntil([&] { return gc->gameStarted() && gc->loadedBubble() && !gc->loadedBubble()->isMoving; }));
+        ASSERT_FALSE(gc->waitingBubble()) << "one shot in all";
         // Aimed between the two coins, where nothing else is in the way.
         Vector3 between;
         int coinBubbles = 0;
@@ -159,7 +161,7 @@ TEST_F(DefeatTest, CoinsStillFlyingToThePurseCountForTheOutOfShotsOffer) {
                 ++coinBubbles;
             }
         ASSERT_EQ(coinBubbles, 2);
-        gc->shootDelay = 0;
+        ControllerAccess::Play(*gc).shootDelay = 0;
         gc->ShootBubble(between);
         ASSERT_TRUE(StepUntil([&] { return gc->gameEnded() || sc->OutOfBubble->activeSelf(); }, 300));
         EXPECT_EQ(sc->OutOfBubble->activeSelf(), c.offer);

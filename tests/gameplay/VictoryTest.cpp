@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "CaseNames.h"
+#include "ControllerAccess.h"
 #include "app/GameReport.h"
 #include "engine/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -34,7 +35,7 @@ TEST_F(EndGameTest, ALevelWonByAShotAtItsDragonStoresStarsCoinsBestScoreAndTheUn
     Steps(3);
     platform().MouseUp(aim + Vector2(0, 10));
     ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 400)) << "the rescue clears the board";
-    EXPECT_EQ(gc->gameResult, 1);
+    EXPECT_EQ(gc->gameResult(), 1);
     EXPECT_FALSE(sc->PauseButton->interactable);
     ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 900));
     Steps(90);
@@ -45,7 +46,7 @@ TEST_F(EndGameTest, ALevelWonByAShotAtItsDragonStoresStarsCoinsBestScoreAndTheUn
     const int bonusBubbles = 5;  // the budget of 6 less the one shot taken
     EXPECT_GE(score, 150 + bonusBubbles * 50) << "the rescue drops the row, bonus bubbles pay for the shots left";
     EXPECT_EQ(gm().CurrentScore, score);
-    EXPECT_EQ(gc->earnedStars, 2);
+    EXPECT_EQ(gc->earnedStars(), 2);
     EXPECT_EQ(gm().RemainBubbleShoot, 0);
     EXPECT_EQ(gc->sceneParts().txtWinScore->text, "Score: " + std::to_string(score));
     EXPECT_EQ(gc->sceneParts().txtWinHighScore->text, "Highscore: " + std::to_string(score));
@@ -90,11 +91,11 @@ TEST_P(ClearedBoardTest, TheLevelIsWonWithItsStarsAndSaved) {
         PlayReady();
         for (auto& b : board()->_bubbleList)
             if (b->ID == 21) bird = b->ShowingPart->transform().GetChild(0)->gameObject();
-        gc->_loadedBubble->SetBubbleColor(1, 0, 0);
+        gc->loadedBubble()->SetBubbleColor(1, 0, 0);
         gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(0, 1, 0));
     }
     ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 400));
-    EXPECT_EQ(gc->gameResult, 1);
+    EXPECT_EQ(gc->gameResult(), 1);
     ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 900)) << "the victory must not wait forever";
     EXPECT_EQ(gm().CurrentResource, c.rescues);
     if (c.rescues > 0) {
@@ -103,12 +104,12 @@ TEST_P(ClearedBoardTest, TheLevelIsWonWithItsStarsAndSaved) {
         EXPECT_NEAR(bird->transform().position().x, 4.0f, 1e-3f) << "and the bird has flown off";
     }
 
-    ASSERT_GE(gc->earnedStars, 1);
+    ASSERT_GE(gc->earnedStars(), 1);
     std::string file = SaveFile();
-    EXPECT_NE(file.find(Entry("LevelStar-7", gc->earnedStars)), std::string::npos) << file;
+    EXPECT_NE(file.find(Entry("LevelStar-7", gc->earnedStars())), std::string::npos) << file;
     EXPECT_NE(file.find(Entry("LevelHighScore-7", gm().CurrentScore)), std::string::npos) << file;
     EXPECT_NE(file.find(Entry("LevelUnlocked-8", true)), std::string::npos) << file;
-    EXPECT_NE(file.find(Entry("Coin", gc->earnedStars * 5)), std::string::npos) << file;
+    EXPECT_NE(file.find(Entry("Coin", gc->earnedStars() * 5)), std::string::npos) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, ClearedBoardTest,
@@ -179,7 +180,7 @@ TEST_F(EndGameTest, AFullPurseAndATopScoreStayAtTheLimitInsteadOfTurningNegative
     ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 600));
 
     EXPECT_EQ(gm().CurrentScore, kMax);
-    EXPECT_EQ(gc->earnedStars, 3);
+    EXPECT_EQ(gc->earnedStars(), 3);
     const std::string file = SaveFile();
     EXPECT_NE(file.find(Entry("Coin", kMax)), std::string::npos) << file;
     EXPECT_NE(file.find(Entry("LevelHighScore-7", kMax)), std::string::npos) << file;
@@ -190,16 +191,16 @@ TEST_F(EndGameTest, ShotsStillFlyingAtTheVictoryComeBackAsBonusBubbles) {
     OpenLevel("TwoShots.xml");
     PlayReady();
     gm().RemainBubbleShoot = 0;
-    gc->shootDelay = 0;
+    ControllerAccess::Play(*gc).shootDelay = 0;
     gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(0.3f, 1, 0));
-    ASSERT_EQ(gc->_flyingBubbles.size(), 1u);
+    ASSERT_EQ(gc->ShotsInFlight().size(), 1u);
     gm().isComplete = true;
     gc->AnnounceVictory();
-    EXPECT_TRUE(gc->_flyingBubbles.empty());
+    EXPECT_TRUE(gc->ShotsInFlight().empty());
     // The flying shot and the remaining loaded bubble (the waiting one moved up) are paid back.
     EXPECT_EQ(gm().RemainBubbleShoot, 1);
-    EXPECT_FALSE(gc->_loadedBubble);
-    EXPECT_FALSE(gc->_waitingBubble);
+    EXPECT_FALSE(gc->loadedBubble());
+    EXPECT_FALSE(gc->waitingBubble());
 }
 
 TEST_F(EndGameTest, TheVictoryWaitsForTheRescueToFinish) {
@@ -209,7 +210,7 @@ TEST_F(EndGameTest, TheVictoryWaitsForTheRescueToFinish) {
     gm().CurrentResource = 1;  // a dragon was rescued: its bird is on the way
     gc->AnnounceVictory();
     Steps(300);
-    EXPECT_TRUE(gc->_loadedBubble) << "nothing moves before the bird has flown";
+    EXPECT_TRUE(gc->loadedBubble()) << "nothing moves before the bird has flown";
     EXPECT_FALSE(sc->WinMenu->activeSelf());
     gm().isComplete = true;
     ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 600));
@@ -273,13 +274,13 @@ TEST_F(EndGameTest, AnEndlessGameRunsThroughStagesWithTheirRealScores) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         ASSERT_EQ(board()->_bubbleList.size(), 2u) << "the stage's board is built";
         ASSERT_TRUE(StepUntil([&] {
-            return !board()->needUpdateMoving && gc->_loadedBubble && !gc->_loadedBubble->isMoving &&
-                   gc->shootDelay <= 0;
+            return !board()->needUpdateMoving && gc->loadedBubble() && !gc->loadedBubble()->isMoving &&
+                   gc->shootDelay() <= 0;
         }));
-        gc->_loadedBubble->SetBubbleColor(1, 0, 0);
+        gc->loadedBubble()->SetBubbleColor(1, 0, 0);
         gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(0, 1, 0));
         ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 300));
-        EXPECT_TRUE(gc->_loadedBubble) << "the launcher keeps its bubbles in endless mode";
+        EXPECT_TRUE(gc->loadedBubble()) << "the launcher keeps its bubbles in endless mode";
         ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 400));
         Steps(40);
 
@@ -336,7 +337,7 @@ TEST_F(EndGameTest, AFreedDragonLeavesALittleSquirrelAtTheBottomOfThePlayField) 
         OpenLevel("DragonRow.xml", c.mode, c.mode == PUZZLE_MODE ? 7 : 1);
         PlayReady();
         EXPECT_EQ(LittleSquirrelController::liveCount, 0);
-        gc->shootDelay = 0;
+        ControllerAccess::Play(*gc).shootDelay = 0;
         gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(0, 1, 0));
         ASSERT_TRUE(StepUntil([] { return LittleSquirrelController::liveCount > 0; }, 300))
             << "the bird leaves its squirrel once it has grown";

@@ -59,7 +59,7 @@ protected:
         return key + " : " + (v ? "True" : "False") + " : System.Boolean";
     }
 
-    GameManager& gm() { return *gc->gameManager; }
+    GameManager& gm() { return *gc->gameManager(); }
 
     GameSceneController* sc = nullptr;
 };

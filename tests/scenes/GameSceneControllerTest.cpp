@@ -162,8 +162,8 @@ TEST_F(GameSceneControllerTest, RestartReloadsTheGameSceneThroughTheTransitionSc
         EXPECT_EQ(engine.scenes().activeSceneName(), GameScene::NAME);
         EXPECT_EQ(GameSceneController::CountGamePlay, games + 1) << "a new scene controller started";
         ASSERT_TRUE(Registered<GameplayController>::Get());
-        ASSERT_TRUE(Registered<GameplayController>::Get()->gameManager);
-        EXPECT_EQ(Registered<GameplayController>::Get()->gameManager->CurrentScore, 0);
+        ASSERT_TRUE(Registered<GameplayController>::Get()->gameManager());
+        EXPECT_EQ(Registered<GameplayController>::Get()->gameManager()->CurrentScore, 0);
         EXPECT_EQ(GlobalData::GetCurrentLevel(), c.levelAfter);
         sc = nullptr;
     }
@@ -214,7 +214,7 @@ TEST_F(GameSceneControllerTest, TheBackKeyOnTheOutOfShotsOfferSaysNoThanks) {
         EXPECT_FALSE(sc->OutOfBubble->activeSelf());
         EXPECT_FALSE(sc->PauseMenu->activeSelf());
         EXPECT_EQ(gc->gameEnded(), c.lost);
-        EXPECT_EQ(gc->gameResult, c.lost ? -1 : 0);
+        EXPECT_EQ(gc->gameResult(), c.lost ? -1 : 0);
         EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0), 20) << "nothing is bought";
         if (c.lost) {
             ASSERT_TRUE(StepUntil([&] { return sc->LoseMenu->activeSelf(); }, 200));

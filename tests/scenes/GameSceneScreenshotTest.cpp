@@ -34,9 +34,9 @@ TEST_F(GameSceneScreenshotTest, ThePauseMenu) {
 
 TEST_F(GameSceneScreenshotTest, TheWinMenuWithItsStars) {
     OpenAndPlay();
-    gc->gameManager->isComplete = true;
-    gc->gameManager->StarTargets = {10, 20, 1000000};
-    gc->gameManager->CurrentScore = 500;
+    gc->gameManager()->isComplete = true;
+    gc->gameManager()->StarTargets = {10, 20, 1000000};
+    gc->gameManager()->CurrentScore = 500;
     gc->AnnounceVictory();
     for (int i = 0; i < 900 && !sc->WinMenu->activeSelf(); ++i) e.engine->Step();
     Steps(120);
@@ -53,7 +53,7 @@ TEST_F(GameSceneScreenshotTest, TheWinMenuWithItsStars) {
 
 TEST_F(GameSceneScreenshotTest, TheLoseMenu) {
     OpenAndPlay();
-    gc->gameManager->CurrentScore = 1230;
+    gc->gameManager()->CurrentScore = 1230;
     gc->AnnounceDefeated();
     Steps(240);
     Shot("game-lose");

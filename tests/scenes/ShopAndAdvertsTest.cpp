@@ -71,8 +71,8 @@ protected:
     }
     void OpenOffer() {
         gm().RemainBubbleShoot = 0;
-        gc->_loadedBubble.reset();
-        gc->_waitingBubble.reset();
+        ControllerAccess::Play(*gc)._loadedBubble.reset();
+        ControllerAccess::Play(*gc)._waitingBubble.reset();
         gc->ShowOutOfBubble();
         ASSERT_TRUE(StepUntil([&] { return sc->OutOfBubble->activeSelf(); }, 60));
         Steps(32);
@@ -140,8 +140,8 @@ TEST_F(ShopAndAdvertsTest, ASaleThatWouldGiveNothingIsRefusedAndTakesNoCoins) {
             Steps(25);
         }
         EXPECT_EQ(Coins(), c.coinsLeft);
-        EXPECT_EQ(gc->_loadedBubble->ID, c.first == POWERUP_RAINBOW ? 27 : 26) << "not replaced";
-        EXPECT_EQ(gc->_waitingBubble->ID, c.second == POWERUP_RAINBOW ? 27 : 26);
+        EXPECT_EQ(gc->loadedBubble()->ID, c.first == POWERUP_RAINBOW ? 27 : 26) << "not replaced";
+        EXPECT_EQ(gc->waitingBubble()->ID, c.second == POWERUP_RAINBOW ? 27 : 26);
 
         OpenShop();
         EXPECT_FALSE(Buttons()[POWERUP_RAINBOW]->interactable);
@@ -164,7 +164,7 @@ TEST_F(ShopAndAdvertsTest, TheShopButtonTogglesThePanelButNotOverAPauseOrAfterTh
     EXPECT_TRUE(shop->blackImg->activeSelf());
     // An aim begun while the panel shows is no aim.
     gc->TouchBegan({0, 1, 0});
-    EXPECT_FALSE(gc->_usingArrow);
+    EXPECT_FALSE(gc->usingArrow());
     Click(shop->ShopButton->gameObject());
     Steps(25);
     EXPECT_FALSE(shop->IsShopPanelVisible());
@@ -265,7 +265,7 @@ TEST_F(ShopAndAdvertsTest, AVideoWatchedFromTheOutOfShotsOfferAddsFiveShotsOnce)
     EXPECT_FALSE(gc->gameEnded());
     EXPECT_FALSE(gc->gamePaused()) << "play goes on";
     // The five shots, two of them loaded into the launcher by now.
-    EXPECT_EQ(gm().RemainBubbleShoot + (gc->_loadedBubble ? 1 : 0) + (gc->_waitingBubble ? 1 : 0), 5);
+    EXPECT_EQ(gm().RemainBubbleShoot + (gc->loadedBubble() ? 1 : 0) + (gc->waitingBubble() ? 1 : 0), 5);
     EXPECT_EQ(Coins(), 0);
 }
 
@@ -310,7 +310,7 @@ TEST_F(ShopAndAdvertsTest, ASkippedVideoClosesTheOfferAndWithNoShotsLeftLoses) {
     ASSERT_TRUE(StepUntil([&] { return !sc->OutOfBubble->activeSelf(); }, 60));
     Steps(3);
     EXPECT_TRUE(gc->gameEnded());
-    EXPECT_EQ(gc->gameResult, -1);
+    EXPECT_EQ(gc->gameResult(), -1);
     EXPECT_EQ(gm().RemainBubbleShoot, 0) << "no reward for a skip";
 }
 
@@ -326,8 +326,8 @@ TEST_F(ShopAndAdvertsTest, WithEveryAdvertOffNoVideoIsEverOfferedAndTheShopFollo
     EXPECT_FALSE(buttons[1]->interactable);
     gm().RemainBubbleShoot = 0;
     SetCoins(5);
-    gc->_loadedBubble.reset();
-    gc->_waitingBubble.reset();
+    ControllerAccess::Play(*gc)._loadedBubble.reset();
+    ControllerAccess::Play(*gc)._waitingBubble.reset();
     gc->ShowOutOfBubble();
     EXPECT_TRUE(gc->gameEnded()) << "no coins and no video: no offer";
 }
