@@ -93,7 +93,7 @@ public:
     const GameplaySceneParts& sceneParts() const { return _parts; }
 
     // The game in progress, read-only: the score record, the board, the launcher and the lists.
-    GameManager* gameManager() const { return _play.gameManager.get(); }
+    const GameManager* gameManager() const { return _play.gameManager.get(); }
     IBubbleBoard* bubbleBoard() const { return _play._bubbleBoard.get(); }
     const engine::Ref<Bubble>& loadedBubble() const { return _play._loadedBubble; }
     const engine::Ref<Bubble>& waitingBubble() const { return _play._waitingBubble; }
@@ -168,6 +168,8 @@ public:
     // True while a bubble handed to the lists has yet to report its points.
     bool PointsPending() const;
     void UpdateHUD();
+    // Shots bought back or given: they join the budget and the count on the launcher shows them.
+    void AddShots(int count);
     void StarBarProcess();
 
     // End of the game.

@@ -33,6 +33,12 @@ void GameplayController::ReduceShootTrigger() {
     UpdateHUD();
 }
 
+void GameplayController::AddShots(int count) {
+    if (!_play.gameManager) return;
+    _play.gameManager->RemainBubbleShoot += count;
+    UpdateHUD();
+}
+
 void GameplayController::SetComboCount(int inc) {
     if (!_play.gameManager) return;
     _play.gameManager->ComboCount = inc;

@@ -349,9 +349,7 @@ void GameSceneController::BuyExtralBubble() {
 }
 
 void GameSceneController::AddExtraShoot(int count) {
-    if (!gamePlayController || !gamePlayController->gameManager()) return;
-    gamePlayController->gameManager()->RemainBubbleShoot += count;
-    gamePlayController->UpdateHUD();
+    if (gamePlayController) gamePlayController->AddShots(count);
 }
 
 void GameSceneController::PlayVideo() {

@@ -36,7 +36,7 @@ protected:
 
         gc = GameObject::Create("Gameplay")->AddComponent<GameplayController>();
         ControllerAccess::Play(*gc).gameManager = std::make_unique<GameManager>();
-        gc->gameManager()->RemainBubbleShoot = 10;
+        ControllerAccess::Play(*gc).gameManager->RemainBubbleShoot = 10;
 
         board = MakeBoard();
         board->SetEnabled(false);
@@ -264,7 +264,7 @@ TEST_F(AnimationTest, ADragonCutLooseFreesItsBirdFromWhereItHung) {
     for (int id = 21; id <= 25; ++id) {
         for (int digit : {0, 3}) {
             SCOPED_TRACE("kind " + std::to_string(id) + " digit " + std::to_string(digit));
-            gc->gameManager()->isComplete = false;
+            ControllerAccess::Play(*gc).gameManager->isComplete = false;
             Bubble* dragon = At(5, -1, id, digit);
             Vector3 hung = dragon->transform()->position();
             Ref<GameObject> bird = dragon->ShowingPart->transform().GetChild(0)->gameObject();

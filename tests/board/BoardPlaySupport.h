@@ -46,7 +46,8 @@ protected:
         IBubbleBoard::Field.BotLimit = -0.2f;
         gc = engine::GameObject::Create("Gameplay")->AddComponent<GameplayController>();
         ControllerAccess::Play(*gc).gameManager = std::make_unique<GameManager>();
-        gc->gameManager()->RequiredResource = 10;  // a rescue does not clear the board unless a test asks
+        ControllerAccess::Play(*gc).gameManager->RequiredResource =
+            10;  // a rescue does not clear the board unless a test asks
         board = MakeBoard();
         board->didFinishLoading = true;
         board->transform()->SetPosition({IBubbleBoard::Field.LeftWall - 0.05f - Bubble::BUBBLE_RADIUS / 2, 0, 0});
@@ -128,7 +129,7 @@ protected:
         return std::any_of(board->_bubbleList.begin(), board->_bubbleList.end(),
                            [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
     }
-    GameManager& gm() { return *gc->gameManager(); }
+    GameManager& gm() { return *ControllerAccess::Play(*gc).gameManager; }
 
     ScratchData data;
     GameplayController* gc = nullptr;

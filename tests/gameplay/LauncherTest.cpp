@@ -213,7 +213,7 @@ TEST_F(GameSceneTest, ABubbleStillMovingIntoPlaceCannotBeShot) {
 TEST_F(GameSceneTest, AnEmptyBudgetMakesNoNewWaitingBubble) {
     Open("TwoColours.xml");
     PlayReady();
-    gc->gameManager()->RemainBubbleShoot = 0;
+    ControllerAccess::Play(*gc).gameManager->RemainBubbleShoot = 0;
     Vector3 up = gc->sceneParts().LoadedPosition->position() + Vector3(0, 1, 0);
     Bubble* first = gc->loadedBubble().get();
     gc->ShootBubble(up);

@@ -27,7 +27,7 @@ TEST_F(GameSceneTest, TheSceneShowsTheScoreAndAnEmptyStarBar) {
     EXPECT_EQ(gc->sceneParts().Starbar->fillAmount(), 0.0f);
     for (int k = 0; k < 3; ++k) EXPECT_FALSE(Lit(gc, k));
 
-    gc->gameManager()->ComboCount = 2;
+    ControllerAccess::Play(*gc).gameManager->ComboCount = 2;
     gc->GiveBubblePoint(20);
     engine.Step();
     EXPECT_EQ(gc->gameManager()->CurrentScore, 30);
@@ -51,7 +51,7 @@ TEST_P(StarBar, FillAndMarkers) {
     const Bar& c = GetParam();
     Open("TwoColours.xml", c.mode);
     ASSERT_TRUE(StepUntil([&] { return gc->callStarted(); }));
-    GameManager& gm = *gc->gameManager();
+    GameManager& gm = *ControllerAccess::Play(*gc).gameManager;
     gm.StarTargets = c.targets;
     gm.EndlessLastScore = c.last;
     gm.EndlessTargetScore = c.target;
@@ -150,7 +150,7 @@ TEST_F(GameSceneTest, TheComboGiftNeverReplacesASpecialBubble) {
 TEST_F(GameSceneTest, AShotPenaltyPopsUpAndNeverTakesTheBudgetBelowZero) {
     Open("TwoColours.xml");
     PlayReady();
-    GameManager& gm = *gc->gameManager();
+    GameManager& gm = *ControllerAccess::Play(*gc).gameManager;
     const int popUps = gc->sceneParts().subTextRoot->childCount();
     const int budget = gm.RemainBubbleShoot;
     gc->ReduceShootTrigger();

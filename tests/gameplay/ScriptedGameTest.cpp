@@ -113,7 +113,7 @@ TEST_P(OutOfShots, WithNothingLeftToShootEveryPassOffersMoreShots) {
     IGameSceneController* before = Registered<IGameSceneController>::Get();
     Registered<IGameSceneController>::Set(&scene);
     ProgressStore::WriteInt(ProgressStore::COIN_KEY, 100);
-    gc->gameManager()->RemainBubbleShoot = 0;
+    ControllerAccess::Play(*gc).gameManager->RemainBubbleShoot = 0;
     gc->waitingBubble()->Deactive();
     ControllerAccess::Play(*gc)._waitingBubble.reset();
     gc->loadedBubble()->SetBubbleColor(GetParam().colour, 0, 0);
@@ -134,7 +134,7 @@ TEST_F(ScriptedGame, AnOfferStillToComeIsDroppedWhenTheGameEnds) {
     IGameSceneController* before = Registered<IGameSceneController>::Get();
     Registered<IGameSceneController>::Set(&scene);
     ProgressStore::WriteInt(ProgressStore::COIN_KEY, 100);
-    gc->gameManager()->RemainBubbleShoot = 0;
+    ControllerAccess::Play(*gc).gameManager->RemainBubbleShoot = 0;
     gc->waitingBubble()->Deactive();
     ControllerAccess::Play(*gc)._waitingBubble.reset();
     gc->loadedBubble()->SetBubbleColor(3, 0, 0);

@@ -1,6 +1,7 @@
 // Pictures of the game scene drawn offscreen: play with the cat and the interface, the pause menu,
 // the win and lose menus and the three offers. Each is written as a PNG under the build folder and
 // checked for what a player must see there.
+#include "ControllerAccess.h"
 #include "scenes/OffscreenGameScene.h"
 
 namespace {
@@ -34,9 +35,9 @@ TEST_F(GameSceneScreenshotTest, ThePauseMenu) {
 
 TEST_F(GameSceneScreenshotTest, TheWinMenuWithItsStars) {
     OpenAndPlay();
-    gc->gameManager()->isComplete = true;
-    gc->gameManager()->StarTargets = {10, 20, 1000000};
-    gc->gameManager()->CurrentScore = 500;
+    ControllerAccess::Play(*gc).gameManager->isComplete = true;
+    ControllerAccess::Play(*gc).gameManager->StarTargets = {10, 20, 1000000};
+    ControllerAccess::Play(*gc).gameManager->CurrentScore = 500;
     gc->AnnounceVictory();
     for (int i = 0; i < 900 && !sc->WinMenu->activeSelf(); ++i) e.engine->Step();
     Steps(120);
@@ -53,7 +54,7 @@ TEST_F(GameSceneScreenshotTest, TheWinMenuWithItsStars) {
 
 TEST_F(GameSceneScreenshotTest, TheLoseMenu) {
     OpenAndPlay();
-    gc->gameManager()->CurrentScore = 1230;
+    ControllerAccess::Play(*gc).gameManager->CurrentScore = 1230;
     gc->AnnounceDefeated();
     Steps(240);
     Shot("game-lose");

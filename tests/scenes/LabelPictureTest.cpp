@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 
+#include "ControllerAccess.h"
 #include "content/WidgetKit.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -138,9 +139,9 @@ TEST_F(NumbersFitTest, TheHudAndTheWinMenuAtTheLargestValues) {
     ASSERT_NE(shop, nullptr);
     ProgressStore::WriteInt(ProgressStore::COIN_KEY, INT_MAX);
     shop->UpdateShop(true);
-    gc->gameManager()->CurrentScore = INT_MAX;
+    ControllerAccess::Play(*gc).gameManager->CurrentScore = INT_MAX;
     ASSERT_TRUE(gc->loadedBubble() && gc->waitingBubble());
-    gc->gameManager()->RemainBubbleShoot = INT_MAX - 2;
+    ControllerAccess::Play(*gc).gameManager->RemainBubbleShoot = INT_MAX - 2;
     GlobalData::SetCurrentLevel(INT_MAX);
     gc->UpdateLevelLabels();
     Steps(2);
@@ -155,11 +156,11 @@ TEST_F(NumbersFitTest, TheHudAndTheWinMenuAtTheLargestValues) {
 
     // The win throws the shots left as bonus bubbles, each adding its points: the scores are as
     // long as the largest, and the purse is full.
-    gc->gameManager()->RemainBubbleShoot = 0;
-    gc->gameManager()->CurrentScore = INT_MAX - 10000;
-    gc->gameManager()->isComplete = true;
-    gc->gameManager()->StarTargets = {10, 20, 30};
-    gc->gameManager()->CurrentHighScore = INT_MAX;
+    ControllerAccess::Play(*gc).gameManager->RemainBubbleShoot = 0;
+    ControllerAccess::Play(*gc).gameManager->CurrentScore = INT_MAX - 10000;
+    ControllerAccess::Play(*gc).gameManager->isComplete = true;
+    ControllerAccess::Play(*gc).gameManager->StarTargets = {10, 20, 30};
+    ControllerAccess::Play(*gc).gameManager->CurrentHighScore = INT_MAX;
     gc->AnnounceVictory();
     for (int i = 0; i < 900 && !sc->WinMenu->activeSelf(); ++i) e.engine->Step();
     Steps(120);
@@ -176,7 +177,7 @@ TEST_F(NumbersFitTest, TheHudAndTheWinMenuAtTheLargestValues) {
 
 TEST_F(NumbersFitTest, TheLoseMenuAtTheLargestScore) {
     OpenAndPlay();
-    gc->gameManager()->CurrentScore = INT_MAX;
+    ControllerAccess::Play(*gc).gameManager->CurrentScore = INT_MAX;
     gc->AnnounceDefeated();
     Steps(300);
     ASSERT_EQ(gc->sceneParts().txtLoseScore->text, "Score: 2147483647");
