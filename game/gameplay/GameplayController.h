@@ -134,27 +134,15 @@ public:
 
     // Start-up and introduction.
     void StartGame();
-    engine::Routine StartTheGamePhase1();
-    engine::Routine StartTheGamePhase2();
-    engine::Routine wait();
-    void SetState(const std::string& name, bool isLoop);
 
     // Launcher and flight.
-    void CreateBubbleBullet(int id);
-    void LoadBubbleBullet();
     void UpdateBulletBubbles();
-    void UpdateFlyingBubbles();
     void ShootBubble(engine::Vector3 pos);
     engine::Routine ThrowBubble(engine::Vector3 touch);
     engine::Routine SwappingBubble();
-    int onBubbleMove(engine::Vector3 position, Bubble* b);
 
     // Touch and aiming.
-    void UpdateTouchInput();
     void TouchBegan(engine::Vector3 touch);
-    void TouchMoved(engine::Vector3 touch);
-    void TouchEnded(engine::Vector3 touch);
-    void TouchCanceled(engine::Vector3) {}
     void UpdateArrow();
 
     // Scoring and the pop and drop lists.
@@ -165,12 +153,9 @@ public:
     void AddBubbleToKillList(Bubble* b);
     void AddBubbleToDropList(Bubble* b);
     void ExecuteBubbleLists();
-    // True while a bubble handed to the lists has yet to report its points.
-    bool PointsPending() const;
     void UpdateHUD();
     // Shots bought back or given: they join the budget and the count on the launcher shows them.
     void AddShots(int count);
-    void StarBarProcess();
 
     // End of the game.
     void AnnounceVictory();
@@ -178,11 +163,7 @@ public:
     void AnnounceDefeated();
     void CheckLose();
     void ContinuePlayEndless(float boardBoost);
-    engine::Routine StartVictorySequence();
-    engine::Routine StartEndlessVictorySequence();
-    engine::Routine StartDefeatSequence();
     engine::Routine ShowWinMenuSequence(int star, int bonusCoin);
-    engine::Routine ShowStarAndCoin(int star, int bonusCoin);
     // Writes the current level number into every level label.
     void UpdateLevelLabels();
 
@@ -257,6 +238,27 @@ private:
     GamePhase _phase = GamePhase::NotStarted;
     bool _gamePaused = false;
     bool _isRated = false;
+
+    // The steps of the frame and of the sequences, run only from inside.
+    engine::Routine StartTheGamePhase1();
+    engine::Routine StartTheGamePhase2();
+    engine::Routine wait();
+    void SetState(const std::string& name, bool isLoop);
+    void CreateBubbleBullet(int id);
+    void LoadBubbleBullet();
+    void UpdateFlyingBubbles();
+    int onBubbleMove(engine::Vector3 position, Bubble* b);
+    void UpdateTouchInput();
+    void TouchMoved(engine::Vector3 touch);
+    void TouchEnded(engine::Vector3 touch);
+    void TouchCanceled(engine::Vector3) {}
+    // True while a bubble handed to the lists has yet to report its points.
+    bool PointsPending() const;
+    void StarBarProcess();
+    engine::Routine StartVictorySequence();
+    engine::Routine StartEndlessVictorySequence();
+    engine::Routine StartDefeatSequence();
+    engine::Routine ShowStarAndCoin(int star, int bonusCoin);
 
     MovingQueue* CameraQueue() const;
     // The launcher bubble a rainbow or bomb would go to; null when neither can take one.
