@@ -2,6 +2,7 @@
 // with and without a tap, the frame order of controller and board, and the back key.
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
 #include "board/BoardTestSupport.h"
 #include "engine/Log.h"
 #include "game/core/Registered.h"
@@ -105,6 +106,42 @@ TEST_F(GameSceneTest, ATapDuringThePanFinishesItFiveTimesFaster) {
     EXPECT_NEAR(frames, (0.45f - moved) / 5 * 60, 2);
     EXPECT_FLOAT_EQ(CameraPosition().y, 0.0f);
 }
+
+struct PhaseRun {
+    const char* name;
+    bool tap;  // a tap as soon as the introduction has begun
+};
+
+class PhaseOrder : public GameSceneTest, public ::testing::WithParamInterface<PhaseRun> {};
+
+// The game passes through its phases in one order, each once, whether the introduction runs its
+// course or a tap cuts it short.
+TEST_P(PhaseOrder, ThePhasesOfAStartComeInOrderEachOnce) {
+    Open("TwoColours.xml");
+    std::vector<GamePhase> seen{gc->phase()};
+    bool tapped = false;
+    for (int i = 0; i < 600 && !gc->gameStarted(); ++i) {
+        if (GetParam().tap && !tapped && gc->phase() == GamePhase::Introduction1) {
+            platform().MouseDown({240, 400});
+            tapped = true;
+        }
+        engine.Step();
+        if (seen.back() != gc->phase()) seen.push_back(gc->phase());
+    }
+    EXPECT_EQ(tapped, GetParam().tap);
+    EXPECT_EQ(seen, (std::vector<GamePhase>{GamePhase::NotStarted, GamePhase::Loading, GamePhase::Introduction1,
+                                            GamePhase::Introduction2, GamePhase::Running}));
+    ASSERT_TRUE(StepUntil([&] { return gc->loadedBubble() && gc->waitingBubble(); }));
+    gc->SetGamePaused(true);
+    engine.Step();
+    EXPECT_EQ(gc->phase(), GamePhase::Running) << "a pause holds play in its phase";
+    EXPECT_TRUE(gc->IsPlaying()) << "the board's own frame step does not consult the pause";
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, PhaseOrder,
+                         ::testing::Values(PhaseRun{"the whole introduction", false},
+                                           PhaseRun{"a tap in the introduction", true}),
+                         casenames::ByName());
 
 TEST_F(GameSceneTest, ATapBeforeThePanPlacesTheCameraAtOnce) {
     Open("TwoColours.xml");
