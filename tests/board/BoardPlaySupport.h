@@ -46,8 +46,8 @@ protected:
         IBubbleBoard::Field.BotLimit = -0.2f;
         gc = engine::GameObject::Create("Gameplay")->AddComponent<GameplayController>();
         ControllerAccess::Play(*gc).gameManager = std::make_unique<GameManager>();
-        ControllerAccess::Play(*gc).gameManager->RequiredResource =
-            10;  // a rescue does not clear the board unless a test asks
+        // A rescue does not clear the board unless a test asks.
+        ControllerAccess::Play(*gc).gameManager->RequiredResource = 10;
         board = MakeBoard();
         board->didFinishLoading = true;
         board->transform()->SetPosition({IBubbleBoard::Field.LeftWall - 0.05f - Bubble::BUBBLE_RADIUS / 2, 0, 0});
