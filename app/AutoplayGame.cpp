@@ -46,14 +46,14 @@ bool EndWatch::Update(long long frame) {
     GameplayController* gc = Registered<GameplayController>::Get();
     if (!gc) return false;
     outcome_.level = GlobalData::GetCurrentLevel();
-    if (gc->_bubbleBoard)
-        if (const MapData* map = gc->_bubbleBoard->getMapData()) outcome_.budget = map->Moves;
-    const GameManager* gm = gc->gameManager.get();
+    if (gc->bubbleBoard())
+        if (const MapData* map = gc->bubbleBoard()->getMapData()) outcome_.budget = map->Moves;
+    const GameManager* gm = gc->gameManager();
     if (gm) outcome_.score = gm->CurrentScore;
-    if (gc->gameResult == 0) {
+    if (gc->gameResult() == 0) {
         // Out of shots, the game waits on the offer of more (for coins or a video): the bot turns
         // it down, so the game is lost as it would be without the offer.
-        if (!gc->gamePaused || gc->gameEnded || !gm || gm->RemainBubbleShoot > 0 || !gc->_flyingBubbles.empty())
+        if (!gc->gamePaused() || gc->gameEnded() || !gm || gm->RemainBubbleShoot > 0 || !gc->ShotsInFlight().empty())
             return false;
         outcome_.result = GameOutcome::Result::Lost;
         finalAt_ = frame;
@@ -62,15 +62,15 @@ bool EndWatch::Update(long long frame) {
     if (endedAt_ < 0) {
         endedAt_ = frame;
         // Shots still flying are already back in the budget; the launcher's two come back later.
-        if (gm && gc->gameResult > 0)
-            outcome_.spent =
-                outcome_.budget - (gm->RemainBubbleShoot + (gc->_loadedBubble ? 1 : 0) + (gc->_waitingBubble ? 1 : 0));
+        if (gm && gc->gameResult() > 0)
+            outcome_.spent = outcome_.budget -
+                             (gm->RemainBubbleShoot + (gc->loadedBubble() ? 1 : 0) + (gc->waitingBubble() ? 1 : 0));
     }
-    if (gc->gameResult < 0) {
+    if (gc->gameResult() < 0) {
         outcome_.result = GameOutcome::Result::Lost;
-    } else if (gc->earnedStars > 0) {
+    } else if (gc->earnedStars() > 0) {
         outcome_.result = GameOutcome::Result::Won;
-        outcome_.stars = gc->earnedStars;
+        outcome_.stars = gc->earnedStars();
     } else if (GlobalData::gameMode == ENDLESS_MODE && WinMenuShown()) {
         // An endless stage gives no stars: its menu is its result.
         outcome_.result = GameOutcome::Result::Won;

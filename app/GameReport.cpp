@@ -92,19 +92,19 @@ GameReport CollectGameReport() {
 
     GameplayController* gc = Registered<GameplayController>::Get();
     if (!gc) return r;
-    r.gameStarted = gc->gameStarted;
-    r.gameEnded = gc->gameEnded;
-    r.result = gc->gameResult > 0 ? "won" : gc->gameResult < 0 ? "lost" : "playing";
-    r.stars = gc->gameResult > 0 ? gc->earnedStars : 0;
-    if (const GameManager* gm = gc->gameManager.get()) {
+    r.gameStarted = gc->gameStarted();
+    r.gameEnded = gc->gameEnded();
+    r.result = gc->gameResult() > 0 ? "won" : gc->gameResult() < 0 ? "lost" : "playing";
+    r.stars = gc->gameResult() > 0 ? gc->earnedStars() : 0;
+    if (const GameManager* gm = gc->gameManager()) {
         r.score = gm->CurrentScore;
         r.highScore = gm->CurrentHighScore;
         r.shotsLeft = gm->RemainBubbleShoot;
         r.combo = gm->ComboCount;
         r.resource = gm->CurrentResource;
     }
-    if (gc->_bubbleBoard) {
-        if (IBubbleBoard::BubbleList* list = gc->_bubbleBoard->getBubbleList())
+    if (gc->bubbleBoard()) {
+        if (IBubbleBoard::BubbleList* list = gc->bubbleBoard()->getBubbleList())
             r.bubbles = int(std::count_if(list->begin(), list->end(), [](const engine::Ref<Bubble>& b) {
                 return b && b->gameObject()->activeSelf();
             }));

@@ -39,10 +39,10 @@ struct ReadyGame {
         game = std::make_unique<HeadlessGame>(run);
         for (int i = 0; i < 3000; ++i) {
             GameplayController* gc = Registered<GameplayController>::Get();
-            if (gc && autoplay::AutoplayBot::ReadyToAim(*gc) && gc->_waitingBubble && !gc->_waitingBubble->isMoving) {
+            if (gc && autoplay::AutoplayBot::ReadyToAim(*gc) && gc->waitingBubble() && !gc->waitingBubble()->isMoving) {
                 autoplay::BoardSnapshot::Capture(*gc, snapshot);
-                loaded = gc->_loadedBubble->ID;
-                waiting = gc->_waitingBubble->ID;
+                loaded = gc->loadedBubble()->ID;
+                waiting = gc->waitingBubble()->ID;
                 return;
             }
             game->engine().Step();

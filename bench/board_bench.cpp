@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "ControllerAccess.h"
 #include "content/GameScene.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -36,8 +37,8 @@ GameplayController* StartLargestLevel(engine::Engine& engine) {
     engine.scenes().Register(GameScene::NAME, GameScene::Build);
     engine.scenes().LoadNow(GameScene::NAME);
     GameplayController* gc = Registered<GameplayController>::Get();
-    for (int i = 0; i < 1200 && !(gc && gc->gameStarted && gc->_loadedBubble); ++i) engine.Step();
-    return gc && gc->gameStarted ? gc : nullptr;
+    for (int i = 0; i < 1200 && !(gc && gc->gameStarted() && gc->loadedBubble()); ++i) engine.Step();
+    return gc && gc->gameStarted() ? gc : nullptr;
 }
 
 void BM_FrameStepsWithThreeShots(benchmark::State& state) {
@@ -47,16 +48,16 @@ void BM_FrameStepsWithThreeShots(benchmark::State& state) {
         state.SkipWithError("the game did not start");
         return;
     }
-    auto* board = dynamic_cast<BubbleBoard*>(gc->_bubbleBoard.get());
+    auto* board = dynamic_cast<BubbleBoard*>(gc->bubbleBoard());
     // Three level shots bouncing between the walls below the board, so they stay in flight for the
     // whole run (a shot that climbs lands in the end now that shots land).
     for (int shot = 0; shot < 3; ++shot) {
-        for (int i = 0; i < 60 && !(gc->_loadedBubble && !gc->_loadedBubble->isMoving); ++i) engine.Step();
-        gc->shootDelay = 0;
-        engine::Vector3 from = gc->LoadedPosition->position();
+        for (int i = 0; i < 60 && !(gc->loadedBubble() && !gc->loadedBubble()->isMoving); ++i) engine.Step();
+        ControllerAccess::Play(*gc).shootDelay = 0;
+        engine::Vector3 from = gc->sceneParts().LoadedPosition->position();
         gc->ShootBubble(from + engine::Vector3(shot % 2 ? 1.0f : -1.0f, 0, 0));
     }
-    if (gc->_flyingBubbles.size() != 3) {
+    if (gc->ShotsInFlight().size() != 3) {
         state.SkipWithError("three shots did not leave");
         return;
     }
@@ -65,13 +66,14 @@ void BM_FrameStepsWithThreeShots(benchmark::State& state) {
         board->Update();
     }
     state.counters["bubbles"] = double(board->_bubbleList.size());
-    state.counters["inFlight"] = double(gc->_flyingBubbles.size());
+    state.counters["inFlight"] = double(gc->ShotsInFlight().size());
 }
 BENCHMARK(BM_FrameStepsWithThreeShots)->Unit(benchmark::kMicrosecond);
 
 // Retires every bubble the board holds or has handed over, so the next round starts empty.
 void ClearBoard(GameplayController* gc, BubbleBoard* board) {
-    for (auto* list : {&board->_bubbleList, &gc->KillList, &gc->DropList})
+    for (auto* list :
+         {&board->_bubbleList, &ControllerAccess::Play(*gc).KillList, &ControllerAccess::Play(*gc).DropList})
         for (auto& b : *list)
             if (b && !b->markedToKill) {
                 b->markedToKill = true;  // listed twice (popped and on the board) is retired once
@@ -79,8 +81,8 @@ void ClearBoard(GameplayController* gc, BubbleBoard* board) {
             }
     board->_bubbleList.clear();
     board->_nextProcessList.clear();
-    gc->KillList.clear();
-    gc->DropList.clear();
+    ControllerAccess::Play(*gc).KillList.clear();
+    ControllerAccess::Play(*gc).DropList.clear();
 }
 
 // Lets play time pass between two rounds with nothing for the board to do: the frame's end takes
@@ -100,7 +102,7 @@ void PassTime(engine::Engine& engine, BubbleBoard* board, float seconds) {
 void BM_ResolutionAfterBombOnFullBoard(benchmark::State& state) {
     engine::Engine engine;
     GameplayController* gc = StartLargestLevel(engine);
-    auto* board = gc ? dynamic_cast<BubbleBoard*>(gc->_bubbleBoard.get()) : nullptr;
+    auto* board = gc ? dynamic_cast<BubbleBoard*>(gc->bubbleBoard()) : nullptr;
     if (!board) {
         state.SkipWithError("the game did not start");
         return;
@@ -110,11 +112,11 @@ void BM_ResolutionAfterBombOnFullBoard(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // What the last pass handed over, read here so the timed part holds the pass alone.
-        popped = gc->KillList.size();
-        dropped = gc->DropList.size();
+        popped = gc->KillList().size();
+        dropped = gc->DropList().size();
         ClearBoard(gc, board);
         PassTime(engine, board, 1.0f);
-        if (gc->gameEnded) {
+        if (gc->gameEnded()) {
             state.SkipWithError("the game ended between two rounds");
             break;
         }
@@ -131,8 +133,8 @@ void BM_ResolutionAfterBombOnFullBoard(benchmark::State& state) {
 
         board->UpdateProcessList();
     }
-    popped = gc->KillList.size();
-    dropped = gc->DropList.size();
+    popped = gc->KillList().size();
+    dropped = gc->DropList().size();
     ClearBoard(gc, board);
     state.counters["popped"] = double(popped);
     state.counters["dropped"] = double(dropped);
@@ -144,13 +146,13 @@ BENCHMARK(BM_ResolutionAfterBombOnFullBoard)->Unit(benchmark::kMicrosecond)->Ite
 void BM_MeetAnyBubbleSweep60(benchmark::State& state) {
     engine::Engine engine;
     GameplayController* gc = StartLargestLevel(engine);
-    auto* board = gc ? dynamic_cast<BubbleBoard*>(gc->_bubbleBoard.get()) : nullptr;
+    auto* board = gc ? dynamic_cast<BubbleBoard*>(gc->bubbleBoard()) : nullptr;
     if (!board) {
         state.SkipWithError("the game did not start");
         return;
     }
     board->UpdateBoardedBubbles();
-    const engine::Vector3 from = gc->LoadedPosition->position();
+    const engine::Vector3 from = gc->sceneParts().LoadedPosition->position();
     int met = 0;
     for (auto _ : state) {
         met = 0;

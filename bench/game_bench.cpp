@@ -69,7 +69,7 @@ struct AimingGame {
         engine->scenes().LoadNow(GameScene::NAME);
         for (int i = 0; i < 1200; ++i) {
             auto* gc = Registered<GameplayController>::Get();
-            if (gc && gc->gameStarted) break;
+            if (gc && gc->gameStarted()) break;
             engine->Step();
         }
         engine->Inject({engine::InputEvents::Kind::MouseDown, 0, Point()});
@@ -111,7 +111,7 @@ void BM_AimingFrameLogic(benchmark::State& state) {
     AimingGame game(false);
     for (auto _ : state) game.Frame();
     auto* gc = Registered<GameplayController>::Get();
-    state.counters["aiming"] = gc && gc->_usingArrow ? 1 : 0;
+    state.counters["aiming"] = gc && gc->usingArrow() ? 1 : 0;
     state.counters["draws"] = double(game.engine->lastFrame().items.size());
 }
 BENCHMARK(BM_AimingFrameLogic)->Unit(benchmark::kMicrosecond);
@@ -136,8 +136,8 @@ struct ShopGame : AimingGame {
         ++frame;
         ShopController* shop = Registered<ShopController>::Get();
         auto* gc = Registered<GameplayController>::Get();
-        if (shop && gc && gc->CoinAttacher)
-            for (int n = int(gc->CoinAttacher->childCount()); n < 10; ++n)
+        if (shop && gc && gc->sceneParts().CoinAttacher)
+            for (int n = int(gc->sceneParts().CoinAttacher->childCount()); n < 10; ++n)
                 shop->SpawnCoinAt({-1.5f + 0.3f * float(n), 1.0f + 0.1f * float(frame % 7), 0});
         engine->Step();
         if (sdl) sdl->Present(engine->lastFrame());

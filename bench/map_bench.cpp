@@ -21,6 +21,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/core/GameGlobals.h"
+#include "game/core/MapRequests.h"
 #include "game/core/ProgressStore.h"
 #include "game/core/Registered.h"
 #include "game/scenes/AdSettings.h"
@@ -134,8 +135,8 @@ BENCHMARK(BM_TitlePlayToShownMap)->Unit(benchmark::kMillisecond)->UseManualTime(
 void BM_NextToShownMap(benchmark::State& state) {
     WayIntoTheMap(state, [](engine::Engine& engine, engine::SdlPlatform*) {
         for (int level = 2; level <= 8; ++level) ProgressStore::WriteBool(ProgressStore::LevelUnlockedKey(level), true);
-        LevelSelectController::NewUnlockedLevel = 8;
-        LevelSelectController::needUpdateMoveSquirrelIcon = true;
+        MapRequests::NewUnlockedLevel = 8;
+        MapRequests::needUpdateMoveSquirrelIcon = true;
         LevelSelectController::ShowPlayDialog(8);
         BranchPairSetup::ResetAllValue();
         engine.scenes().LoadScene(SceneNames::LEVEL_SELECT);

@@ -115,19 +115,21 @@ void BuildGameplay(const GameSceneTemplates& t) {
     remain->shrinkToFit = true;
 
     auto* gc = root->AddComponent<GameplayController>();
-    gc->BubbleTemplate = t.bubble;
-    gc->LoadedPosition = &loaded->transform();
-    gc->WaitingPosition = &waiting->transform();
-    gc->ModePuzzleTemplate = t.puzzleBoard;
-    gc->ModeEndlessTemplate = t.endlessBoard;
-    gc->BoardAttachPoint = &attach->transform();
-    gc->_shootArrow = arrow;
-    GameSceneAiming::Build(*gc, *arrow, &loaded->transform(), &root->transform());
-    gc->BubbleRemainBoard = remainBoard;
-    gc->txtRemain = remain;
-    GameSceneHud::Build(*gc);
+    GameplaySceneParts parts;
+    parts.BubbleTemplate = t.bubble;
+    parts.LoadedPosition = &loaded->transform();
+    parts.WaitingPosition = &waiting->transform();
+    parts.ModePuzzleTemplate = t.puzzleBoard;
+    parts.ModeEndlessTemplate = t.endlessBoard;
+    parts.BoardAttachPoint = &attach->transform();
+    parts._shootArrow = arrow;
+    GameSceneAiming::Build(*gc, parts, *arrow, &loaded->transform(), &root->transform());
+    parts.BubbleRemainBoard = remainBoard;
+    parts.txtRemain = remain;
+    GameSceneHud::Build(parts);
 
-    GameSceneDialogs::Build(*gc);
+    GameSceneDialogs::Build(*gc, parts);
+    gc->SetSceneParts(std::move(parts));
 }
 
 }  // namespace

@@ -32,18 +32,19 @@ engine::BoxCollider2D* Area(const char* name, engine::Transform* parent, float l
 
 }  // namespace
 
-void GameSceneAiming::Build(GameplayController& gc, ArrowController& arrow, engine::Transform* loadedPosition,
-                            engine::Transform* parent) {
+void GameSceneAiming::Build(GameplayController& gc, GameplaySceneParts& gameplay, ArrowController& arrow,
+                            engine::Transform* loadedPosition, engine::Transform* parent) {
     // Everything above the launcher aims; a release below it cancels. The area is wider than any
     // screen: the walls, not the area, bound the sides.
     const float launcherTop = GameScene::LOADED_POSITION.y + 0.3f;
-    gc.touchableArea = Area("TouchableArea", parent, -10.0f, launcherTop, 10.0f, GameScene::VIEW_HALF_HEIGHT + 1.0f);
+    gameplay.touchableArea =
+        Area("TouchableArea", parent, -10.0f, launcherTop, 10.0f, GameScene::VIEW_HALF_HEIGHT + 1.0f);
     // The strip round both launcher bubbles swaps them. It ends above the advert banner's strip at
     // the bottom edge, so a press on the banner is never a swap.
     const float bannerTop =
         -GameScene::VIEW_HALF_HEIGHT + SubstituteAds::BANNER_HEIGHT / kScreenSize.y * 2 * GameScene::VIEW_HALF_HEIGHT;
-    gc.swapBubbleArea = Area("SwapBubbleArea", parent, GameScene::WAITING_POSITION.x - 0.5f, bannerTop,
-                             GameScene::LOADED_POSITION.x + 0.4f, launcherTop);
+    gameplay.swapBubbleArea = Area("SwapBubbleArea", parent, GameScene::WAITING_POSITION.x - 0.5f, bannerTop,
+                                   GameScene::LOADED_POSITION.x + 0.4f, launcherTop);
 
     GameObject* parts = GameObject::Create("ArrowParts", arrow.transform());
     parts->transform().SetLocalPosition({0, 0, -0.3f});

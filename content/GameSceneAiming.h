@@ -5,6 +5,7 @@
 
 class ArrowController;
 class GameplayController;
+struct GameplaySceneParts;
 
 class GameSceneAiming {
 public:
@@ -12,6 +13,6 @@ public:
     static constexpr int LIMIT_LEVEL = 5;
     static constexpr int DOTS_NORMAL = 45;
 
-    static void Build(GameplayController& gc, ArrowController& arrow, engine::Transform* loadedPosition,
-                      engine::Transform* parent);
+    static void Build(GameplayController& gc, GameplaySceneParts& gameplay, ArrowController& arrow,
+                      engine::Transform* loadedPosition, engine::Transform* parent);
 };

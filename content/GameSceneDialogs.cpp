@@ -92,10 +92,10 @@ void SetBubbleIcon(RectTransform* rt, int slot) {
 
 // The parts.
 
-void BuildHudExtras(GameplayController& gc, GameSceneController& sc) {
+void BuildHudExtras(GameplaySceneParts& gameplay, GameSceneController& sc) {
     engine::Canvas* canvas = engine::Canvas::Create("HudExtrasCanvas", 6);
     Transform* root = canvas->transform();
-    gc.hudContainObjects2 = canvas->gameObject();
+    gameplay.hudContainObjects2 = canvas->gameObject();
 
     // Level badge, top centre between the score and the star bar.
     RectTransform* badge = Rect("LevelBadge", root, {0.5f, 1}, {74, 50}, {8, -8}, {0.5f, 1});
@@ -104,7 +104,7 @@ void BuildHudExtras(GameplayController& gc, GameSceneController& sc) {
     Label(badge->transform(), "Caption", {70, 16}, {0, 12}, "LEVEL", 12, {0.85f, 0.92f, 1.0f}, TextAnchor::MiddleCenter,
           {0, 0, 0, 0});
     Text* number = Label(badge->transform(), "Level Text", {70, 28}, {0, -7}, "", 24, Color::white());
-    gc.txtLevelLabels.push_back(number);
+    gameplay.txtLevelLabels.push_back(number);
 
     // Coin counter and pause button, bottom right beside the cat.
     RectTransform* purse = Rect("CoinCounter", root, {1, 0}, {84, 32}, {-8, 104}, {1, 0.5f});
@@ -117,7 +117,7 @@ void BuildHudExtras(GameplayController& gc, GameSceneController& sc) {
     coins->shrinkToFit = true;
 
     engine::Ref<GameSceneController> ctl(&sc);
-    GameSceneShop::Build(gc, sc, coins);
+    GameSceneShop::Build(gameplay, sc, coins);
     engine::Button* pause = MakeButton(
         root, "PauseButton", {54, 54}, {-40, 38}, kBlue, "", 0,
         [ctl] {
@@ -128,13 +128,13 @@ void BuildHudExtras(GameplayController& gc, GameSceneController& sc) {
     sc.PauseButton = pause;
 }
 
-void BuildPowerUps(GameplayController& gc, GameSceneController& sc) {
+void BuildPowerUps(GameplaySceneParts& gameplay, GameSceneController& sc) {
     engine::Canvas* canvas = engine::Canvas::Create("PowerUpCanvas", 7);
     Transform* root = canvas->transform();
-    gc.hudContainObjects1 = canvas->gameObject();
+    gameplay.hudContainObjects1 = canvas->gameObject();
     auto* ctl = canvas->gameObject()->AddComponent<PowerUpController>();
     ctl->progress = GameSceneDialogs::STARTING_CHARGE;
-    gc.powerUpPanel = ctl;
+    gameplay.powerUpPanel = ctl;
     engine::Ref<PowerUpController> power(ctl);
 
     engine::Button* open = MakeButton(
@@ -262,9 +262,9 @@ struct Wiring {
 };
 
 // Pause, with the sound and music switches in a row under its three buttons.
-void BuildPauseMenu(Transform* root, const Wiring& w, GameplayController& gc, GameSceneController& sc) {
+void BuildPauseMenu(Transform* root, const Wiring& w, GameplaySceneParts& gameplay, GameSceneController& sc) {
     Dialog pause = MakeDialog(root, "PauseMenu", {340, 410}, "Paused", kBlue);
-    gc.txtLevelLabels.push_back(BodyText(pause.body, "LevelLabel", {0, 138}, "", 24));
+    gameplay.txtLevelLabels.push_back(BodyText(pause.body, "LevelLabel", {0, 138}, "", 24));
     sc.ResumeButton = MakeButton(pause.body, "ResumeButton", {220, 62}, {0, 70}, kGreen, "Resume", 26,
                                  w.Call(&GameSceneController::ResumeButtonAction));
     sc.RestartButton = MakeButton(pause.body, "RestartButton", {220, 62}, {0, -4}, kOrange, "Restart", 26,
@@ -274,12 +274,12 @@ void BuildPauseMenu(Transform* root, const Wiring& w, GameplayController& gc, Ga
     BuildAudioSettings(pause.body, {0, -158});
 }
 
-void BuildWinMenu(Transform* root, const Wiring& w, GameplayController& gc, GameSceneController& sc) {
+void BuildWinMenu(Transform* root, const Wiring& w, GameplaySceneParts& gameplay, GameSceneController& sc) {
     const bool endless = GlobalData::gameMode == ENDLESS_MODE;
     Dialog win = MakeDialog(root, "WinMenu", {380, 470}, endless ? "Stage Clear!" : "Level Complete!", kGreen, 10);
-    gc.txtLevelLabels.push_back(BodyText(win.body, "LevelLabel", {0, 190}, "", 20, {0.55f, 0.35f, 0.2f}));
+    gameplay.txtLevelLabels.push_back(BodyText(win.body, "LevelLabel", {0, 190}, "", 20, {0.55f, 0.35f, 0.2f}));
     auto dimStar = StarSprite(false), litStar = StarSprite(true);
-    gc.StarDisplay.clear();
+    gameplay.StarDisplay.clear();
     for (int i = 0; i < 3; ++i) {
         float x = (i - 1) * 100.0f, y = i == 1 ? 118.0f : 100.0f, size = i == 1 ? 96.0f : 80.0f;
         Picture(Rect("StarSlot" + std::to_string(i), win.body, {0.5f, 0.5f}, {size, size}, {x, y}), dimStar);
@@ -291,14 +291,14 @@ void BuildWinMenu(Transform* root, const Wiring& w, GameplayController& gc, Game
         anim->AddClip(StarPopClip());
         anim->playAutomatically = false;
         star->gameObject()->SetActive(false);
-        gc.StarDisplay.push_back(star->gameObject());
+        gameplay.StarDisplay.push_back(star->gameObject());
     }
-    gc.txtWinScore = BodyText(win.body, "WinScore", {0, 28}, "Score: 0", 30);
-    gc.txtWinHighScore = BodyText(win.body, "WinHighScore", {0, -10}, "Highscore: 0", 20, {0.6f, 0.4f, 0.25f});
+    gameplay.txtWinScore = BodyText(win.body, "WinScore", {0, 28}, "Score: 0", 30);
+    gameplay.txtWinHighScore = BodyText(win.body, "WinHighScore", {0, -10}, "Highscore: 0", 20, {0.6f, 0.4f, 0.25f});
     RectTransform* coinRow = Rect("CoinRow", win.body, {0.5f, 0.5f}, {200, 40}, {0, -52});
     Picture(Rect("CoinIcon", coinRow->transform(), {0.5f, 0.5f}, {34, 34}, {-70, 0}), BubbleArt::Coin());
-    gc.txtWinCoin = Label(coinRow->transform(), "WinCoin", {150, 34}, {25, 0}, "Coin: 0", 22, {0.75f, 0.5f, 0.05f},
-                          TextAnchor::MiddleCenter, {1, 1, 1, 0});
+    gameplay.txtWinCoin = Label(coinRow->transform(), "WinCoin", {150, 34}, {25, 0}, "Coin: 0", 22,
+                                {0.75f, 0.5f, 0.05f}, TextAnchor::MiddleCenter, {1, 1, 1, 0});
     RectTransform* stamp = Rect("HighScoreStamp", win.body, {0.5f, 0.5f}, {128, 44}, {-128, 176});
     Picture(stamp, PlateSprite("ui_stamp", 128, 44, 14, {1.0f, 0.4f, 0.35f}, {0.85f, 0.12f, 0.2f}, {1, 0.9f, 0.85f}));
     Label(stamp->transform(), "Text", {124, 40}, {0, 1}, "NEW BEST!", 18, Color::white());
@@ -306,7 +306,7 @@ void BuildWinMenu(Transform* root, const Wiring& w, GameplayController& gc, Game
     stampAnim->AddClip(StampClip());
     stampAnim->playAutomatically = false;
     stamp->gameObject()->SetActive(false);
-    gc.HighScoreStamp = stampAnim;
+    gameplay.HighScoreStamp = stampAnim;
     sc.btnWinHome = MakeButton(win.body, "HomeButton", {100, 60}, {-118, -150}, kBlue, "Home", 22,
                                w.Action(GameSceneController::HOME));
     MakeButton(win.body, "RestartButton", {100, 60}, {0, -150}, kOrange, "Retry", 22,
@@ -316,14 +316,14 @@ void BuildWinMenu(Transform* root, const Wiring& w, GameplayController& gc, Game
     sc.WinMenu = win.root;
 }
 
-void BuildLoseMenu(Transform* root, const Wiring& w, GameplayController& gc, GameSceneController& sc) {
+void BuildLoseMenu(Transform* root, const Wiring& w, GameplaySceneParts& gameplay, GameSceneController& sc) {
     Dialog lose = MakeDialog(root, "LoseMenu", {360, 380}, "Level Failed", kRed);
-    gc.txtLevelLabels.push_back(BodyText(lose.body, "LevelLabel", {0, 140}, "", 20, {0.55f, 0.35f, 0.2f}));
+    gameplay.txtLevelLabels.push_back(BodyText(lose.body, "LevelLabel", {0, 140}, "", 20, {0.55f, 0.35f, 0.2f}));
     RectTransform* sad = Rect("SadBubbles", lose.body, {0.5f, 0.5f}, {200, 70}, {0, 80});
     for (int i = 0; i < 3; ++i)
         SetBubbleIcon(Rect("Bubble", sad->transform(), {0.5f, 0.5f}, {58, 58}, {(i - 1) * 62.0f, 0}), i * 2);
     BodyText(lose.body, "Sorry", {0, 22}, "Out of bubbles!", 24);
-    gc.txtLoseScore = BodyText(lose.body, "LoseScore", {0, -24}, "Score: 0", 30);
+    gameplay.txtLoseScore = BodyText(lose.body, "LoseScore", {0, -24}, "Score: 0", 30);
     sc.btnLoseHome = MakeButton(lose.body, "HomeButton", {130, 62}, {-76, -118}, kBlue, "Home", 24,
                                 w.Action(GameSceneController::HOME));
     MakeButton(lose.body, "RestartButton", {130, 62}, {76, -118}, kGreen, "Retry", 24,
@@ -381,7 +381,7 @@ void BuildNotEnoughCoinsNotice(Transform* root, const Wiring& w, GameSceneContro
 }
 
 // The menu canvas: the dim behind every dialog, the dialogs in drawing order and the fade cover.
-void BuildMenus(GameplayController& gc, GameSceneController& sc) {
+void BuildMenus(GameplaySceneParts& gameplay, GameSceneController& sc) {
     engine::Canvas* canvas = engine::Canvas::Create("MenuCanvas", 20);
     Transform* root = canvas->transform();
     const Wiring w{engine::Ref<GameSceneController>(&sc)};
@@ -392,9 +392,9 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
     dim->gameObject()->SetActive(false);
     sc.PopupBackground = dim->gameObject();
 
-    BuildPauseMenu(root, w, gc, sc);
-    BuildWinMenu(root, w, gc, sc);
-    BuildLoseMenu(root, w, gc, sc);
+    BuildPauseMenu(root, w, gameplay, sc);
+    BuildWinMenu(root, w, gameplay, sc);
+    BuildLoseMenu(root, w, gameplay, sc);
     BuildRateMenu(root, w, sc);
     BuildOutOfShotsOffer(root, w, sc);
     BuildNotEnoughCoinsNotice(root, w, sc);
@@ -412,7 +412,7 @@ void BuildMenus(GameplayController& gc, GameSceneController& sc) {
 
 }  // namespace
 
-GameSceneController* GameSceneDialogs::Build(GameplayController& gc) {
+GameSceneController* GameSceneDialogs::Build(GameplayController& gc, GameplaySceneParts& gameplay) {
     GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
     GameObject* obj = GameObject::Create("GameSceneController");
@@ -420,15 +420,16 @@ GameSceneController* GameSceneDialogs::Build(GameplayController& gc) {
     sc->gamePlayController = &gc;
     sc->packageName = "com.bubblerescue.game";
 
-    gc.cat = CatArt::Build(nullptr, {CAT_X, CAT_Y, 0}, 5);
-    gc.mainGameplayObject = gc.gameObject();
+    gameplay.cat = CatArt::Build(nullptr, {CAT_X, CAT_Y, 0}, 5);
+    gameplay.mainGameplayObject = gc.gameObject();
 
-    BuildHudExtras(gc, *sc);
-    BuildPowerUps(gc, *sc);
-    BuildMenus(gc, *sc);
+    BuildHudExtras(gameplay, *sc);
+    BuildPowerUps(gameplay, *sc);
+    BuildMenus(gameplay, *sc);
     // Every number the player sees keeps to one line in its box at any value the game can store.
-    for (engine::Ref<Text>& label : gc.txtLevelLabels) label->shrinkToFit = true;
-    for (Text* number : {gc.txtWinScore.get(), gc.txtWinHighScore.get(), gc.txtWinCoin.get(), gc.txtLoseScore.get()})
+    for (engine::Ref<Text>& label : gameplay.txtLevelLabels) label->shrinkToFit = true;
+    for (Text* number : {gameplay.txtWinScore.get(), gameplay.txtWinHighScore.get(), gameplay.txtWinCoin.get(),
+                         gameplay.txtLoseScore.get()})
         number->shrinkToFit = true;
     return sc;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 class GameplayController;
+struct GameplaySceneParts;
 class GameSceneController;
 
 class GameSceneDialogs {
@@ -15,5 +16,5 @@ public:
     static constexpr float STARTING_CHARGE = 20.0f;
 
     // Builds it all, wires the controllers to it and returns the scene's menu controller.
-    static GameSceneController* Build(GameplayController& gc);
+    static GameSceneController* Build(GameplayController& gc, GameplaySceneParts& gameplay);
 };

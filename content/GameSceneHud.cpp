@@ -111,15 +111,15 @@ float MarkerX(int i) {
 
 }  // namespace
 
-void GameSceneHud::Build(GameplayController& gc) {
+void GameSceneHud::Build(GameplaySceneParts& gameplay) {
     engine::Canvas* canvas = engine::Canvas::Create("HudCanvas", 5);
     engine::Transform* root = canvas->transform();
 
     // Score, top left, up to the level badge.
     RectTransform* scoreRect = Rect("Score", root, {0, 1}, {192, 36}, {14, -12}, {0, 1});
-    gc.txtScore = WidgetKit::BoldText(scoreRect->transform(), 26, Color::white(), engine::TextAnchor::MiddleLeft);
-    gc.txtScore->text = "Score: 0";
-    gc.txtScore->shrinkToFit = true;
+    gameplay.txtScore = WidgetKit::BoldText(scoreRect->transform(), 26, Color::white(), engine::TextAnchor::MiddleLeft);
+    gameplay.txtScore->text = "Score: 0";
+    gameplay.txtScore->shrinkToFit = true;
 
     // Star bar, top right: a dark plate, the fill and the three markers over it.
     RectTransform* barRect =
@@ -136,11 +136,11 @@ void GameSceneHud::Build(GameplayController& gc) {
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillOrigin = Image::Left;
     fill->SetFillAmount(0);
-    gc.Starbar = fill;
+    gameplay.Starbar = fill;
 
     auto dim = Sprite::FromTexture(Star("hud_star_dim", {0.35f, 0.38f, 0.5f}, {0.2f, 0.22f, 0.32f}));
     auto lit = Sprite::FromTexture(Star("hud_star_lit", {1.0f, 0.88f, 0.2f}, {0.85f, 0.45f, 0.05f}));
-    gc.StarTargetFlags.clear();
+    gameplay.StarTargetFlags.clear();
     for (int i = 0; i < 3; ++i) {
         RectTransform* marker =
             Rect("StarTarget" + std::to_string(i), fillRect->transform(), {0, 0.5f}, {28, 28}, {MarkerX(i), 0});
@@ -149,11 +149,11 @@ void GameSceneHud::Build(GameplayController& gc) {
         on->Stretch();
         on->gameObject()->AddComponent<Image>()->sprite = lit;
         on->gameObject()->SetActive(false);
-        gc.StarTargetFlags.push_back(marker->gameObject());
+        gameplay.StarTargetFlags.push_back(marker->gameObject());
     }
 
     // The pop-up rises from beside the shots-left number.
     RectTransform* subRoot = Rect("SubTextRoot", root, {0, 0}, {0, 0}, {84, 86});
-    gc.subTextRoot = subRoot->transform();
-    gc.subBubbleTextTemplate = PopUpTemplate();
+    gameplay.subTextRoot = subRoot->transform();
+    gameplay.subBubbleTextTemplate = PopUpTemplate();
 }

@@ -9,6 +9,7 @@ class Text;
 class Transform;
 }  // namespace engine
 class GameplayController;
+struct GameplaySceneParts;
 
 class GameSceneHud {
 public:
@@ -16,5 +17,5 @@ public:
     static constexpr float STAR_BAR_HEIGHT = 18;
 
     // Builds the display and sets the controller's references to it.
-    static void Build(GameplayController& gc);
+    static void Build(GameplaySceneParts& gameplay);
 };

@@ -245,7 +245,7 @@ constexpr Item kItems[] = {{"BTN_Wild", POWERUP_RAINBOW, "Rainbow"},
 
 }  // namespace
 
-void GameSceneShop::Build(GameplayController& gc, GameSceneController&, engine::Text* purseLabel) {
+void GameSceneShop::Build(GameplaySceneParts& gameplay, GameSceneController&, engine::Text* purseLabel) {
     BuildAdverts();
     BuildSquirrelCounter();
 
@@ -335,7 +335,7 @@ void GameSceneShop::Build(GameplayController& gc, GameSceneController&, engine::
         return Vector3(c.x, c.y, 0);
     };
     // The win menu clears the tokens still flying here; each pays its coin as it goes.
-    gc.CoinAttacher = dest->transform();
+    gameplay.CoinAttacher = dest->transform();
     shop->UpdateShop(true);
 }
 

@@ -9,6 +9,7 @@ namespace engine {
 class Text;
 }
 class GameplayController;
+struct GameplaySceneParts;
 class GameSceneController;
 
 class GameSceneShop {
@@ -18,7 +19,7 @@ public:
     // The panel waits this far right of its place, off the 480-unit canvas.
 
     // Builds it all and wires it to the play, the scene controller and the purse label.
-    static void Build(GameplayController& gc, GameSceneController& sc, engine::Text* purseLabel);
+    static void Build(GameplaySceneParts& gameplay, GameSceneController& sc, engine::Text* purseLabel);
     // The little squirrel a freed bird leaves behind, for the template manager.
     static engine::PrefabRef LittleSquirrelTemplate();
     // The one adverts object of the process; made again in every scene, a duplicate removes itself.

@@ -219,10 +219,10 @@ bool SubstituteAds::HasInterstitialToGive() const {
 
 void SubstituteAds::CountPlay() {
     const GameplayController* gc = Registered<GameplayController>::Get();
-    const bool ended = gc && gc->gameStarted && gc->gameEnded;
+    const bool ended = gc && gc->gameStarted() && gc->gameEnded();
     if (ended && !_gameEndSeen) ++_gamesFinished;
     _gameEndSeen = ended;
-    if (gc && gc->gameStarted) _playSeconds += engine::Time::deltaTime();
+    if (gc && gc->gameStarted()) _playSeconds += engine::Time::deltaTime();
 }
 
 void SubstituteAds::Show(const std::string& placement) {

@@ -109,10 +109,10 @@ AutoplayBot::AutoplayBot(Strength strength, uint32_t seed)
       random_(seed * 2654435761u ^ (strength == Strength::Strong ? 0x5175u : 0xCA5Eu)) {}
 
 bool AutoplayBot::ReadyToAim(const GameplayController& gc) {
-    if (!gc.gameStarted || gc.gameEnded || gc.gamePaused || gc.bubbleSwapping) return false;
-    if (!gc._loadedBubble || gc._loadedBubble->isMoving || gc.shootDelay > 0) return false;
-    if (!gc._flyingBubbles.empty() || !gc.KillList.empty() || !gc.DropList.empty()) return false;
-    auto* board = dynamic_cast<BubbleBoard*>(gc._bubbleBoard.get());
+    if (!gc.gameStarted() || gc.gameEnded() || gc.gamePaused() || gc.bubbleSwapping()) return false;
+    if (!gc.loadedBubble() || gc.loadedBubble()->isMoving || gc.shootDelay() > 0) return false;
+    if (!gc.ShotsInFlight().empty() || !gc.KillList().empty() || !gc.DropList().empty()) return false;
+    auto* board = dynamic_cast<BubbleBoard*>(gc.bubbleBoard());
     if (!board || board->needUpdateBoard || board->needUpdateMoving || board->needUpdateDrop) return false;
     return std::none_of(board->_bubbleList.begin(), board->_bubbleList.end(),
                         [](const engine::Ref<Bubble>& b) { return b && b->animStarted; });
@@ -141,7 +141,7 @@ void AutoplayBot::Feed(engine::Engine& engine) {
     }
     if (playsOn_ && pending_.empty() && PlayOnBetweenGames(frame)) return;
     GameplayController* gc = Registered<GameplayController>::Get();
-    if (!gc || !gc->callStarted) return;
+    if (!gc || !gc->callStarted()) return;
     if (game_.get() != gc) {
         game_ = gc;
         phase_ = Phase::Idle;
@@ -150,13 +150,13 @@ void AutoplayBot::Feed(engine::Engine& engine) {
         pending_.clear();
     }
 
-    const bool flying = !gc->_flyingBubbles.empty();
+    const bool flying = !gc->ShotsInFlight().empty();
     if (flying && !wasFlying_) ++shots_;
     wasFlying_ = flying;
 
-    if (!gc->gameStarted) {
+    if (!gc->gameStarted()) {
         // The press must come while the introduction still runs: a later one would aim.
-        if (gc->allLoadingDone && !gc->startGamePhase1Ended && !introTapped_) {
+        if (gc->allLoadingDone() && !gc->startGamePhase1Ended() && !introTapped_) {
             introTapped_ = true;
             // The middle of the screen, not a point of the board: the introduction is the camera's
             // glide down from the top of the board, so any board point may still be off screen.
@@ -168,7 +168,7 @@ void AutoplayBot::Feed(engine::Engine& engine) {
         return;
     }
     if (!pending_.empty()) return;
-    if (gc->gameEnded || gc->gamePaused) {
+    if (gc->gameEnded() || gc->gamePaused()) {
         if (playsOn_) PlayOn(*gc, frame);
         return;
     }
@@ -225,11 +225,11 @@ void AutoplayBot::PlayOn(GameplayController& gc, long long frame) {
     engine::GameObject* target = nullptr;
     if (engine::GameObject* later = find(sc->RateMenu, "LaterButton"); later && waited > 90)
         target = later;
-    else if (gc.gameResult > 0 && (gc.earnedStars > 0 || endless) && waited > 240)
+    else if (gc.gameResult() > 0 && (gc.earnedStars() > 0 || endless) && waited > 240)
         target = find(sc->WinMenu, "NextButton");
-    else if (gc.gameResult < 0 && waited > 240)
+    else if (gc.gameResult() < 0 && waited > 240)
         target = find(sc->LoseMenu, "RestartButton");
-    else if (gc.gamePaused && !gc.gameEnded && waited > 90) {
+    else if (gc.gamePaused() && !gc.gameEnded() && waited > 90) {
         // The offer shows one of the two: the video when one can be watched, else the coins. A
         // person takes it once a game; offered again, they let the game end.
         if (!offerTaken_)
@@ -272,8 +272,8 @@ bool AutoplayBot::PlayOnBetweenGames(long long frame) {
 void AutoplayBot::Decide(GameplayController& gc, long long frame) {
     BoardSnapshot snapshot;
     if (!BoardSnapshot::Capture(gc, snapshot)) return;
-    const int loaded = gc._loadedBubble ? gc._loadedBubble->ID : 0;
-    int waiting = gc._waitingBubble && !gc._waitingBubble->isMoving ? gc._waitingBubble->ID : 0;
+    const int loaded = gc.loadedBubble() ? gc.loadedBubble()->ID : 0;
+    int waiting = gc.waitingBubble() && !gc.waitingBubble()->isMoving ? gc.waitingBubble()->ID : 0;
     // A casual player thinks of the waiting bubble now and then; a strong one every time.
     std::uniform_real_distribution<double> chance(0.0, 1.0);
     const bool swapThought = strength_ == Strength::Casual && chance(random_) < 0.15;

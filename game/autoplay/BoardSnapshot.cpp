@@ -10,7 +10,7 @@
 namespace autoplay {
 
 bool BoardSnapshot::Capture(const GameplayController& gc, BoardSnapshot& out) {
-    auto* board = dynamic_cast<BubbleBoard*>(gc._bubbleBoard.get());
+    auto* board = dynamic_cast<BubbleBoard*>(gc.bubbleBoard());
     if (!board) return false;
     out = BoardSnapshot{};
     out.boardPos = board->transform()->position();
@@ -21,9 +21,9 @@ bool BoardSnapshot::Capture(const GameplayController& gc, BoardSnapshot& out) {
     out.walls = ShotPath::FieldWalls();
     out.topLimit = IBubbleBoard::Field.TopLimit;
     out.botLimit = IBubbleBoard::Field.BotLimit;
-    out.speedDiv = gc._FlyingSpeedDiv;
-    if (gc.LoadedPosition) out.launch = gc.LoadedPosition->position();
-    if (gc._loadedBubble) out.launch = gc._loadedBubble->transform()->position();
+    out.speedDiv = gc.sceneParts()._FlyingSpeedDiv;
+    if (gc.sceneParts().LoadedPosition) out.launch = gc.sceneParts().LoadedPosition->position();
+    if (gc.loadedBubble()) out.launch = gc.loadedBubble()->transform()->position();
     out.bubbles.reserve(board->_bubbleList.size());
     for (const auto& ref : board->_bubbleList) {
         const Bubble* b = ref.get();

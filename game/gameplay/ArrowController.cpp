@@ -41,7 +41,7 @@ void ArrowController::CreateDots() {
 
 bool ArrowController::MeetsBoard(Vector3 pos) const {
     GameplayController* gc = gameplayController ? gameplayController.get() : Registered<GameplayController>::Get();
-    IBubbleBoard* board = gc ? gc->_bubbleBoard.get() : nullptr;
+    IBubbleBoard* board = gc ? gc->bubbleBoard() : nullptr;
     return board && board->MeetAnyBubble(pos, false, nullptr);
 }
 

@@ -25,7 +25,12 @@ const GlobalReset kResetWinStreak{[] { GameplayController::WinStreak = 0; }};
 void GameplayController::Awake() {
     Registered<GameplayController>::Set(this);
     Registered<IBoardEvents>::Set(this);
-    callStarted = false;
+    SetPhase(GamePhase::NotStarted);
+}
+
+void GameplayController::SetPhase(GamePhase next) {
+    if (next != _phase) _delayedCalls.CancelAll();
+    _phase = next;
 }
 
 void GameplayController::OnDestroy() {
@@ -34,7 +39,7 @@ void GameplayController::OnDestroy() {
 }
 
 void GameplayController::ShotLanded(Bubble* shot) {
-    std::erase_if(_flyingBubbles, [shot](const engine::Ref<Bubble>& r) { return r.get() == shot; });
+    std::erase_if(_play._flyingBubbles, [shot](const engine::Ref<Bubble>& r) { return r.get() == shot; });
 }
 
 void GameplayController::CoinReleased(engine::Vector3 at) {
@@ -42,7 +47,7 @@ void GameplayController::CoinReleased(engine::Vector3 at) {
 }
 
 void GameplayController::BirdFlownOff() {
-    if (gameManager) gameManager->isComplete = true;
+    if (_play.gameManager) _play.gameManager->isComplete = true;
 }
 
 MovingQueue* GameplayController::CameraQueue() const {
@@ -74,33 +79,33 @@ void GameplayController::StartGame() {
     Bubble::BUBBLE_SCALE = r / 0.67f;
     Bubble::BUBBLE_COLLIDE_RADIUS = r - 0.14f;
 
-    gameManager = std::make_unique<GameManager>();
+    _play.gameManager = std::make_unique<GameManager>();
     GlobalData::LoadLevelData();
-    GameManager& gm = *gameManager;
+    GameManager& gm = *_play.gameManager;
     int level = GlobalData::GetCurrentLevel();
 
     if (GlobalData::gameMode == PUZZLE_MODE) {
-        if (txtRemain) txtRemain->sortingOrder = 1;
+        if (_parts.txtRemain) _parts.txtRemain->sortingOrder = 1;
         gm.CurrentScore = 0;
         gm.CurrentHighScore = ProgressStore::ReadInt(ProgressStore::LevelHighScoreKey(level), 0);
         gm.RequiredResource = 1;
-        _bubbleBoard = CloneBoard(ModePuzzleTemplate, BoardAttachPoint.get());
-        if (_bubbleBoard) _bubbleBoard->InitBubbleBoard();
-        const MapData* data = _bubbleBoard ? _bubbleBoard->getMapData() : nullptr;
+        _play._bubbleBoard = CloneBoard(_parts.ModePuzzleTemplate, _parts.BoardAttachPoint.get());
+        if (_play._bubbleBoard) _play._bubbleBoard->InitBubbleBoard();
+        const MapData* data = _play._bubbleBoard ? _play._bubbleBoard->getMapData() : nullptr;
         if (data) {
             gm.RemainBubbleShoot = data->Moves;
             for (int i = 0; i < 3; ++i) gm.StarTargets[i] = data->Targets[i];
         }
     } else {
         LittleSquirrelController::publicList.clear();
-        _bubbleBoard = CloneBoard(ModeEndlessTemplate, nullptr);
-        if (_bubbleBoard) _bubbleBoard->InitBubbleBoard();
+        _play._bubbleBoard = CloneBoard(_parts.ModeEndlessTemplate, nullptr);
+        if (_play._bubbleBoard) _play._bubbleBoard->InitBubbleBoard();
         gm.RequiredResource = -1;
         gm.HasShotBudget = false;
         gm.RemainBubbleShoot = 0;
-        if (BubbleRemainBoard) BubbleRemainBoard->SetActive(false);
-        if (SplitBar) SplitBar->SetActive(true);
-        for (auto& flag : StarTargetFlags)
+        if (_parts.BubbleRemainBoard) _parts.BubbleRemainBoard->SetActive(false);
+        if (_parts.SplitBar) _parts.SplitBar->SetActive(true);
+        for (auto& flag : _parts.StarTargetFlags)
             if (flag) flag->SetActive(false);
         gm.EndlessLastScore = 0;
         gm.EndlessTargetScore = GlobalData::ENDLESS_TARGET_EACHLEVEL;
@@ -108,34 +113,31 @@ void GameplayController::StartGame() {
 
     UpdateHUD();
 
-    _usingArrow = false;
-    _arrowUpgraded = false;
-    gameStarted = false;
-    gameEnded = false;
-    gamePaused = false;
-    allLoadingDone = false;
-    shootDelay = 0;
+    _play._usingArrow = false;
+    _play._arrowUpgraded = false;
+    _gamePaused = false;
+    _play.shootDelay = 0;
 
-    if (_shootArrow) _shootArrow->CreateDots();
-    callStarted = true;
+    if (_parts._shootArrow) _parts._shootArrow->CreateDots();
+    SetPhase(GamePhase::Loading);
 }
 
 engine::Routine GameplayController::StartTheGamePhase1() {
-    allLoadingDone = true;
+    SetPhase(GamePhase::Introduction1);
     co_await engine::Wait(0.5f);
 
-    const MapData* data = _bubbleBoard ? _bubbleBoard->getMapData() : nullptr;
-    camMoveTime = float(data ? data->MapSizeY : 0) * 0.15f;
+    const MapData* data = _play._bubbleBoard ? _play._bubbleBoard->getMapData() : nullptr;
+    _play.camMoveTime = float(data ? data->MapSizeY : 0) * 0.15f;
     if (engine::Camera* cam = engine::Camera::main()) {
         Vector3 c = cam->transform()->position();
         if (MovingQueue* q = CameraQueue())
-            q->moveTo({c.x, 0, c.z}, camMoveTime, Vector3::zero(), nullptr, 0);
+            q->moveTo({c.x, 0, c.z}, _play.camMoveTime, Vector3::zero(), nullptr, 0);
         else
             cam->transform()->SetPosition({c.x, 0, c.z});
     }
-    co_await engine::Wait(camMoveTime);
+    co_await engine::Wait(_play.camMoveTime);
 
-    startGamePhase1Ended = true;
+    SetPhase(GamePhase::Introduction2);
     StartRoutine(StartTheGamePhase2());
 }
 
@@ -145,7 +147,7 @@ engine::Routine GameplayController::StartTheGamePhase2() {
         Vector3 c = cam->transform()->position();
         if (MovingQueue* q = CameraQueue()) {
             q->StopAllRoutines();
-            duration = (camMoveTime - q->TimeMoved) / 5.0f;
+            duration = (_play.camMoveTime - q->TimeMoved) / 5.0f;
             q->moveTo({c.x, 0, c.z}, duration, Vector3::zero(), nullptr, 0);
         } else {
             cam->transform()->SetPosition({c.x, 0, c.z});
@@ -153,19 +155,19 @@ engine::Routine GameplayController::StartTheGamePhase2() {
     }
     co_await engine::Wait(duration);
 
-    gameStarted = true;
+    SetPhase(GamePhase::Running);
     co_await engine::Wait(1.0f);
     if (IShopController* shop = Registered<IShopController>::Get()) shop->ActiveShop();
 }
 
 engine::Routine GameplayController::wait() {
     co_await engine::Wait(0.25f);
-    if (_waitingBubble && _waitingBubble->ShowingPart)
-        _waitingBubble->ShowingPart->transform().SetLocalScale(Vector3::one());
+    if (_play._waitingBubble && _play._waitingBubble->ShowingPart)
+        _play._waitingBubble->ShowingPart->transform().SetLocalScale(Vector3::one());
 }
 
 void GameplayController::SetState(const std::string& name, bool isLoop) {
-    if (cat) cat->SetAnimation(0, name, isLoop);
+    if (_parts.cat) _parts.cat->SetAnimation(0, name, isLoop);
 }
 
 namespace {
@@ -177,28 +179,29 @@ bool TapBeganThisFrame() {
 }  // namespace
 
 void GameplayController::Update() {
-    if (!callStarted) return;
+    _delayedCalls.RunDue(engine::Time::time());
+    if (!callStarted()) return;
 
-    if (!gameStarted || gameEnded || gamePaused) {
-        if (_bubbleBoard && _bubbleBoard->isDoneLoading() && !allLoadingDone) {
+    if (_phase != GamePhase::Running || _gamePaused) {
+        if (_play._bubbleBoard && _play._bubbleBoard->isDoneLoading() && _phase == GamePhase::Loading) {
             if (IGameSceneController* scene = Registered<IGameSceneController>::Get()) scene->ShowGameScene();
             StartRoutine(StartTheGamePhase1());
-        } else if (allLoadingDone && !startGamePhase1Ended && TapBeganThisFrame()) {
-            startGamePhase1Ended = true;
+        } else if (_phase == GamePhase::Introduction1 && TapBeganThisFrame()) {
+            SetPhase(GamePhase::Introduction2);
             StopAllRoutines();
             StartRoutine(StartTheGamePhase2());
         }
     } else {
-        shootDelay -= engine::Time::deltaTime();
-        if (!_waitingBubble) CreateBubbleBullet(0);
-        if (!_loadedBubble && _waitingBubble && !_waitingBubble->isMoving) LoadBubbleBullet();
+        _play.shootDelay -= engine::Time::deltaTime();
+        if (!_play._waitingBubble) CreateBubbleBullet(0);
+        if (!_play._loadedBubble && _play._waitingBubble && !_play._waitingBubble->isMoving) LoadBubbleBullet();
         UpdateFlyingBubbles();
-        if (needUpdateBullet) UpdateBulletBubbles();
+        if (_play.needUpdateBullet) UpdateBulletBubbles();
         UpdateTouchInput();
         UpdateArrow();
     }
 
-    if (!KillList.empty() || !DropList.empty()) ExecuteBubbleLists();
+    if (!_play.KillList.empty() || !_play.DropList.empty()) ExecuteBubbleLists();
     UpdateHUD();
 
     // The scene controller knows which dialog is up, and so whether the key pauses play.

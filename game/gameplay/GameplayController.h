@@ -19,22 +19,29 @@
 #include "game/board/IBoardEvents.h"
 #include "game/board/IBubbleBoard.h"
 #include "game/gameplay/ArrowController.h"
+#include "game/gameplay/DelayedCalls.h"
 #include "game/gameplay/GameManager.h"
 
 class Bubble;
 class MovingQueue;
 class PowerUpController;
 
-class GameplayController : public engine::Behaviour, public IBoardEvents {
-public:
-    // Runs before the board in every frame (see BubbleBoard::EXECUTION_ORDER).
-    static constexpr int EXECUTION_ORDER = -100;
+// Where a game stands. Each phase follows the one before; only endless play goes back, from Ended to
+// Running, as it continues into its next stage. A pause is no phase of its own: the pause menu, the
+// out-of-shots offer and the power-up panel hold the introduction as well as play, and the game goes
+// on in the phase it was in.
+enum class GamePhase {
+    NotStarted,     // StartGame has not run; the frame step does nothing
+    Loading,        // the board is being built
+    Introduction1,  // the camera pans over the board; a tap cuts the pan short
+    Introduction2,  // the camera's last stretch to the launcher
+    Running,
+    Ended,  // a victory or defeat was announced
+};
 
-    static inline int WinStreak = 0;
-    static constexpr float SHOOT_DELAY_TIME = 0.5f;
-    static constexpr float ENDLESS_CONTINUE_BOARD_BOOST = 3.0f;
-
-    // Set on the controller in the scene.
+// What the game scene builds for the controller: templates, places, areas, the HUD and the menus'
+// texts. content/ fills one in and hands it over before the first frame; any part may be absent.
+struct GameplaySceneParts {
     int _FlyingSpeedDiv = 7;
     engine::PrefabRef BubbleTemplate;
     engine::Ref<engine::Transform> LoadedPosition;
@@ -69,42 +76,57 @@ public:
     engine::Ref<engine::GameObject> hudContainObjects2;
     // The power-up panel, charged by popping shots; may be absent.
     engine::Ref<PowerUpController> powerUpPanel;
+};
 
-    // Run-time state.
-    std::unique_ptr<GameManager> gameManager;
-    engine::Ref<IBubbleBoard> _bubbleBoard;
-    engine::Ref<Bubble> _loadedBubble;
-    engine::Ref<Bubble> _waitingBubble;
-    float shootDelay = 0;
-    std::vector<engine::Ref<Bubble>> _flyingBubbles;
-    std::vector<engine::Ref<Bubble>> KillList;
-    std::vector<engine::Ref<Bubble>> DropList;
-    // The pop and drop routines started from the two lists whose points may still be to come
-    // (finished ones are pruned as new ones start).
-    std::vector<engine::RoutineHandle> _scoringRoutines;
-    bool _usingArrow = false;
-    bool _displayingArrow = false;
-    bool _arrowUpgraded = false;
-    bool needUpdateArrowPosition = true;
-    engine::Vector3 MouseLastPosition{};
-    bool callStarted = false;
-    bool allLoadingDone = false;
-    bool startGamePhase1Ended = false;
-    bool gameStarted = false;
-    bool gameEnded = false;
-    bool gamePaused = false;
-    bool bubbleSwapping = false;
-    bool needUpdateBullet = false;
-    bool needUpdateStar = true;
-    bool needUpdateHUD = true;
-    float camMoveTime = 0;
-    bool isRated = false;
-    // How the game stands, for reports: 1 won (endless: the stage), -1 lost, 0 playing; and the
-    // stars the last level victory earned.
-    int gameResult = 0;
-    int earnedStars = 0;
+class GameplayController : public engine::Behaviour, public IBoardEvents {
+public:
+    // Runs before the board in every frame (see BubbleBoard::EXECUTION_ORDER).
+    static constexpr int EXECUTION_ORDER = -100;
+
+    static inline int WinStreak = 0;
+    static constexpr float SHOOT_DELAY_TIME = 0.5f;
+    static constexpr float ENDLESS_CONTINUE_BOARD_BOOST = 3.0f;
 
     GameplayController() { SetExecutionOrder(EXECUTION_ORDER); }
+
+    void SetSceneParts(GameplaySceneParts parts) { _parts = std::move(parts); }
+    const GameplaySceneParts& sceneParts() const { return _parts; }
+
+    // The game in progress, read-only: the score record, the board, the launcher and the lists.
+    const GameManager* gameManager() const { return _play.gameManager.get(); }
+    IBubbleBoard* bubbleBoard() const { return _play._bubbleBoard.get(); }
+    const engine::Ref<Bubble>& loadedBubble() const { return _play._loadedBubble; }
+    const engine::Ref<Bubble>& waitingBubble() const { return _play._waitingBubble; }
+    float shootDelay() const { return _play.shootDelay; }
+    const std::vector<engine::Ref<Bubble>>& KillList() const { return _play.KillList; }
+    const std::vector<engine::Ref<Bubble>>& DropList() const { return _play.DropList; }
+    bool usingArrow() const { return _play._usingArrow; }
+    bool displayingArrow() const { return _play._displayingArrow; }
+    bool arrowUpgraded() const { return _play._arrowUpgraded; }
+    bool needUpdateArrowPosition() const { return _play.needUpdateArrowPosition; }
+    bool bubbleSwapping() const { return _play.bubbleSwapping; }
+    bool needUpdateBullet() const { return _play.needUpdateBullet; }
+    bool needUpdateStar() const { return _play.needUpdateStar; }
+    bool needUpdateHUD() const { return _play.needUpdateHUD; }
+    float camMoveTime() const { return _play.camMoveTime; }
+    // How the game stands, for reports: 1 won (endless: the stage), -1 lost, 0 playing.
+    int gameResult() const { return _play.gameResult; }
+    // The stars the last level victory earned.
+    int earnedStars() const { return _play.earnedStars; }
+
+    GamePhase phase() const { return _phase; }
+    // The phase as the steps of the start-up and the end are named.
+    bool callStarted() const { return _phase >= GamePhase::Loading; }
+    bool allLoadingDone() const { return _phase >= GamePhase::Introduction1; }
+    bool startGamePhase1Ended() const { return _phase >= GamePhase::Introduction2; }
+    bool gameStarted() const { return _phase >= GamePhase::Running; }
+    bool gameEnded() const { return _phase == GamePhase::Ended; }
+    // Play is held: by the pause menu, the out-of-shots offer or the power-up panel.
+    bool gamePaused() const { return _gamePaused; }
+    void SetGamePaused(bool paused) { _gamePaused = paused; }
+    // The player has rated the game; full-screen adverts stop.
+    bool isRated() const { return _isRated; }
+    void MarkRated() { _isRated = true; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -112,30 +134,16 @@ public:
 
     // Start-up and introduction.
     void StartGame();
-    engine::Routine StartTheGamePhase1();
-    engine::Routine StartTheGamePhase2();
-    engine::Routine wait();
-    void SetState(const std::string& name, bool isLoop);
 
     // Launcher and flight.
-    void CreateBubbleBullet(int id);
-    void LoadBubbleBullet();
     void UpdateBulletBubbles();
-    void UpdateFlyingBubbles();
     void ShootBubble(engine::Vector3 pos);
     engine::Routine ThrowBubble(engine::Vector3 touch);
     engine::Routine SwappingBubble();
-    int onBubbleMove(engine::Vector3 position, Bubble* b);
 
     // Touch and aiming.
-    void UpdateTouchInput();
     void TouchBegan(engine::Vector3 touch);
-    void TouchMoved(engine::Vector3 touch);
-    void TouchEnded(engine::Vector3 touch);
-    void TouchCanceled(engine::Vector3) {}
     void UpdateArrow();
-    // Pointers (-1 the mouse, else a finger) that went down on the interface: never aiming input.
-    std::vector<int> _pointersOnUI;
 
     // Scoring and the pop and drop lists.
     void GiveBubblePoint(int p);
@@ -145,10 +153,9 @@ public:
     void AddBubbleToKillList(Bubble* b);
     void AddBubbleToDropList(Bubble* b);
     void ExecuteBubbleLists();
-    // True while a bubble handed to the lists has yet to report its points.
-    bool PointsPending() const;
     void UpdateHUD();
-    void StarBarProcess();
+    // Shots bought back or given: they join the budget and the count on the launcher shows them.
+    void AddShots(int count);
 
     // End of the game.
     void AnnounceVictory();
@@ -156,11 +163,7 @@ public:
     void AnnounceDefeated();
     void CheckLose();
     void ContinuePlayEndless(float boardBoost);
-    engine::Routine StartVictorySequence();
-    engine::Routine StartEndlessVictorySequence();
-    engine::Routine StartDefeatSequence();
     engine::Routine ShowWinMenuSequence(int star, int bonusCoin);
-    engine::Routine ShowStarAndCoin(int star, int bonusCoin);
     // Writes the current level number into every level label.
     void UpdateLevelLabels();
 
@@ -174,18 +177,18 @@ public:
 
     // What the board reports.
     const std::shared_ptr<engine::LifeToken>& lifeToken() const override { return engine::Behaviour::lifeToken(); }
-    bool IsPlaying() const override { return gameStarted && !gameEnded; }
-    const std::vector<engine::Ref<Bubble>>& ShotsInFlight() const override { return _flyingBubbles; }
+    bool IsPlaying() const override { return _phase == GamePhase::Running; }
+    const std::vector<engine::Ref<Bubble>>& ShotsInFlight() const override { return _play._flyingBubbles; }
     void ShotLanded(Bubble* shot) override;
-    void BoardMoved() override { needUpdateArrowPosition = true; }
+    void BoardMoved() override { _play.needUpdateArrowPosition = true; }
     void BubblePopped(Bubble* b) override { AddBubbleToKillList(b); }
     void BubbleDropped(Bubble* b) override { AddBubbleToDropList(b); }
-    int ComboCount() const override { return gameManager ? gameManager->ComboCount : 0; }
+    int ComboCount() const override { return _play.gameManager ? _play.gameManager->ComboCount : 0; }
     void ComboSet(int count) override { SetComboCount(count); }
     void DragonRescued() override { IncreaseResource(); }
     void BirdFlownOff() override;
     void ShotSwallowed() override { ReduceShootTrigger(); }
-    void LauncherMustRecheck() override { needUpdateBullet = true; }
+    void LauncherMustRecheck() override { _play.needUpdateBullet = true; }
     void PointsScored(int points) override { GiveBubblePoint(points); }
     void CoinReleased(engine::Vector3 at) override;
     void BoardCleared() override { AnnounceVictory(); }
@@ -193,6 +196,70 @@ public:
     void NoChanceLeft() override { ShowOutOfBubble(); }
 
 private:
+    // Tests stand a controller in a phase, or hand it a launcher, without the scene that leads there.
+    friend struct ControllerAccess;
+
+    // Drops the delayed calls still to come: each was asked for in the phase that is ending.
+    void SetPhase(GamePhase next);
+
+    // What one game changes as it goes.
+    struct PlayState {
+        std::unique_ptr<GameManager> gameManager;
+        engine::Ref<IBubbleBoard> _bubbleBoard;
+        engine::Ref<Bubble> _loadedBubble;
+        engine::Ref<Bubble> _waitingBubble;
+        float shootDelay = 0;
+        std::vector<engine::Ref<Bubble>> _flyingBubbles;
+        std::vector<engine::Ref<Bubble>> KillList;
+        std::vector<engine::Ref<Bubble>> DropList;
+        // The pop and drop routines started from the two lists whose points may still be to come
+        // (finished ones are pruned as new ones start).
+        std::vector<engine::RoutineHandle> _scoringRoutines;
+        bool _usingArrow = false;
+        bool _displayingArrow = false;
+        bool _arrowUpgraded = false;
+        bool needUpdateArrowPosition = true;
+        engine::Vector3 MouseLastPosition{};
+        bool bubbleSwapping = false;
+        bool needUpdateBullet = false;
+        bool needUpdateStar = true;
+        bool needUpdateHUD = true;
+        float camMoveTime = 0;
+        // How the game stands, for reports: 1 won (endless: the stage), -1 lost, 0 playing; and the
+        // stars the last level victory earned.
+        int gameResult = 0;
+        int earnedStars = 0;
+        // Pointers (-1 the mouse, else a finger) that went down on the interface: never aiming input.
+        std::vector<int> _pointersOnUI;
+    };
+
+    GameplaySceneParts _parts;
+    PlayState _play;
+    GamePhase _phase = GamePhase::NotStarted;
+    bool _gamePaused = false;
+    bool _isRated = false;
+
+    // The steps of the frame and of the sequences, run only from inside.
+    engine::Routine StartTheGamePhase1();
+    engine::Routine StartTheGamePhase2();
+    engine::Routine wait();
+    void SetState(const std::string& name, bool isLoop);
+    void CreateBubbleBullet(int id);
+    void LoadBubbleBullet();
+    void UpdateFlyingBubbles();
+    int onBubbleMove(engine::Vector3 position, Bubble* b);
+    void UpdateTouchInput();
+    void TouchMoved(engine::Vector3 touch);
+    void TouchEnded(engine::Vector3 touch);
+    void TouchCanceled(engine::Vector3) {}
+    // True while a bubble handed to the lists has yet to report its points.
+    bool PointsPending() const;
+    void StarBarProcess();
+    engine::Routine StartVictorySequence();
+    engine::Routine StartEndlessVictorySequence();
+    engine::Routine StartDefeatSequence();
+    engine::Routine ShowStarAndCoin(int star, int bonusCoin);
+
     MovingQueue* CameraQueue() const;
     // The launcher bubble a rainbow or bomb would go to; null when neither can take one.
     Bubble* PowerUpTarget() const;
@@ -201,4 +268,6 @@ private:
     engine::Routine DecideOutOfShots();
     bool CoinsOnTheirWay() const;
     engine::RoutineHandle _outOfShotsTest;  // running while it waits for those coins
+    // Run at the start of the frame step, which every later part of the frame then sees.
+    DelayedCalls _delayedCalls;
 };

@@ -59,12 +59,12 @@ void PayBack(engine::Ref<Bubble>& b, GameManager& gm) {
 }  // namespace
 
 bool GameplayController::HasAnyChance() {
-    return !_flyingBubbles.empty() || _loadedBubble || _waitingBubble;
+    return !_play._flyingBubbles.empty() || _play._loadedBubble || _play._waitingBubble;
 }
 
 void GameplayController::AnnounceVictory() {
-    gameEnded = true;
-    gameResult = 1;
+    SetPhase(GamePhase::Ended);
+    _play.gameResult = 1;
     if (Scene()) Scene()->SetPauseButtonUsable(false);
     if (GlobalData::gameMode == PUZZLE_MODE)
         StartRoutine(StartVictorySequence());
@@ -76,14 +76,14 @@ void GameplayController::ShowOutOfBubble() {
     if (!_outOfShotsTest.done()) return;
     // Nothing is left to shoot; holding play also keeps the shop and the pause menu from opening
     // over the decision.
-    gamePaused = true;
+    _gamePaused = true;
     _outOfShotsTest = StartRoutine(DecideOutOfShots());
 }
 
 bool GameplayController::CoinsOnTheirWay() const {
     // Pops handed to the kill list start in the next frame (a bomb's blast, a thunder row); a coin
     // bubble among them sends its coin off then.
-    for (const auto& b : KillList)
+    for (const auto& b : _play.KillList)
         if (b && b->ID == BubbleKind::COIN) return true;
     const IShopController* shop = Registered<IShopController>::Get();
     return shop && shop->CoinsInFlight() > 0;
@@ -102,41 +102,44 @@ engine::Routine GameplayController::DecideOutOfShots() {
     bool video = ads && ads->isVideoAvailable();
     if (ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0) >= EXTRA_SHOTS_PRICE || video) {
         // The coins' flight counts towards the offer's usual delay.
-        if (Scene()) Scene()->InvokeByName("OpenOutOfBubble", std::max(0.0f, OUT_OF_SHOTS_OFFER_DELAY - waited));
+        const double at = engine::Time::time() + std::max(0.0f, OUT_OF_SHOTS_OFFER_DELAY - waited);
+        _delayedCalls.Schedule("OpenOutOfBubble", at, [] {
+            if (IGameSceneController* scene = Scene()) scene->OpenOutOfBubble();
+        });
     } else {
-        gamePaused = false;
+        _gamePaused = false;
         AnnounceDefeated();
     }
 }
 
 void GameplayController::CheckLose() {
-    if (gameManager && gameManager->RemainBubbleShoot <= 0)
+    if (_play.gameManager && _play.gameManager->RemainBubbleShoot <= 0)
         AnnounceDefeated();
     else
-        gamePaused = false;
+        _gamePaused = false;
 }
 
 void GameplayController::AnnounceDefeated() {
-    gameEnded = true;
-    gameResult = -1;
+    SetPhase(GamePhase::Ended);
+    _play.gameResult = -1;
     if (Scene()) Scene()->SetPauseButtonUsable(false);
     StartRoutine(StartDefeatSequence());
 }
 
 engine::Routine GameplayController::StartVictorySequence() {
-    GameManager& gm = *gameManager;
-    for (auto& b : _flyingBubbles) PayBack(b, gm);
-    _flyingBubbles.clear();
+    GameManager& gm = *_play.gameManager;
+    for (auto& b : _play._flyingBubbles) PayBack(b, gm);
+    _play._flyingBubbles.clear();
 
     // The freed bird's flight ends the rescue. A board cleared without any rescue (a level with
     // no dragon, an empty record) has no bird to wait for.
     while (!gm.isComplete && gm.CurrentResource > 0) co_await engine::NextFrame();
 
-    PayBack(_loadedBubble, gm);
-    PayBack(_waitingBubble, gm);
-    if (needUpdateHUD) {
+    PayBack(_play._loadedBubble, gm);
+    PayBack(_play._waitingBubble, gm);
+    if (_play.needUpdateHUD) {
         UpdateHUD();
-        needUpdateHUD = false;
+        _play.needUpdateHUD = false;
     }
 
     PlaySound(SoundGame::sfxCatWin);
@@ -144,8 +147,8 @@ engine::Routine GameplayController::StartVictorySequence() {
 
     std::vector<engine::RoutineHandle> bonusBubbles;
     while (gm.RemainBubbleShoot > 0) {
-        Vector3 at = WaitingPosition ? WaitingPosition->position() : Vector3::zero();
-        engine::Transform* t = BubbleTemplate ? EffectsPool().Spawn(BubbleTemplate, at) : nullptr;
+        Vector3 at = _parts.WaitingPosition ? _parts.WaitingPosition->position() : Vector3::zero();
+        engine::Transform* t = _parts.BubbleTemplate ? EffectsPool().Spawn(_parts.BubbleTemplate, at) : nullptr;
         if (Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr) {
             b->events = this;
             b->SetBubbleColor(engine::Random::Range(1, 7), 0, 0);
@@ -164,9 +167,9 @@ engine::Routine GameplayController::StartVictorySequence() {
 
     if (gm.CurrentHighScore < gm.CurrentScore) {
         gm.CurrentHighScore = gm.CurrentScore;
-        if (HighScoreStamp) {
-            HighScoreStamp->gameObject()->SetActive(true);
-            HighScoreStamp->Play("ShrinkToOne");
+        if (_parts.HighScoreStamp) {
+            _parts.HighScoreStamp->gameObject()->SetActive(true);
+            _parts.HighScoreStamp->Play("ShrinkToOne");
         }
     }
 
@@ -175,7 +178,7 @@ engine::Routine GameplayController::StartVictorySequence() {
         stars = 3;
     else if (gm.CurrentScore >= gm.StarTargets[1])
         stars = 2;
-    earnedStars = stars;
+    _play.earnedStars = stars;
 
     int level = GlobalData::GetCurrentLevel();
     int stored = ProgressStore::ReadInt(ProgressStore::LevelStarKey(level), 0);
@@ -189,9 +192,10 @@ engine::Routine GameplayController::StartVictorySequence() {
     ProgressStore::AddInt(ProgressStore::COIN_KEY, bonus);
     ProgressStore::Commit();
 
-    if (txtWinScore) txtWinScore->text = "Score: " + std::to_string(gm.CurrentScore);
-    if (txtWinHighScore) txtWinHighScore->text = "Highscore: " + std::to_string(gm.CurrentHighScore);
-    if (txtWinCoin) txtWinCoin->text = "Coin: " + std::to_string(ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0));
+    if (_parts.txtWinScore) _parts.txtWinScore->text = "Score: " + std::to_string(gm.CurrentScore);
+    if (_parts.txtWinHighScore) _parts.txtWinHighScore->text = "Highscore: " + std::to_string(gm.CurrentHighScore);
+    if (_parts.txtWinCoin)
+        _parts.txtWinCoin->text = "Coin: " + std::to_string(ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0));
 
     if (ProgressStore::ReadBool(ProgressStore::RATED_KEY, false)) {
         StartRoutine(ShowWinMenuSequence(stars, bonus));
@@ -204,12 +208,12 @@ engine::Routine GameplayController::StartVictorySequence() {
 }
 
 engine::Routine GameplayController::StartEndlessVictorySequence() {
-    GameManager& gm = *gameManager;
+    GameManager& gm = *_play.gameManager;
     std::vector<engine::RoutineHandle> bonusBubbles;
     for (int i = 0; i < 10; ++i) {
-        Vector3 at = LoadedPosition ? LoadedPosition->position() : Vector3::zero();
-        float rot = LoadedPosition ? LoadedPosition->eulerZ() : 0;
-        engine::Transform* t = BubbleTemplate ? EffectsPool().Spawn(BubbleTemplate, at, rot) : nullptr;
+        Vector3 at = _parts.LoadedPosition ? _parts.LoadedPosition->position() : Vector3::zero();
+        float rot = _parts.LoadedPosition ? _parts.LoadedPosition->eulerZ() : 0;
+        engine::Transform* t = _parts.BubbleTemplate ? EffectsPool().Spawn(_parts.BubbleTemplate, at, rot) : nullptr;
         if (Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr) {
             b->events = this;
             b->SetBubbleColor(engine::Random::Range(1, 10), 0, 0);
@@ -226,16 +230,16 @@ engine::Routine GameplayController::StartEndlessVictorySequence() {
     gm.EndlessLastScore = gm.CurrentScore;
     gm.CurrentHighScore = std::max(gm.CurrentHighScore, gm.CurrentScore);
     ProgressStore::WriteInt(ProgressStore::ENDLESS_HIGH_SCORE_KEY, gm.CurrentHighScore);
-    if (txtWinScore) txtWinScore->text = std::to_string(gm.CurrentScore);
-    if (txtWinHighScore) txtWinHighScore->text = std::to_string(gm.CurrentHighScore);
+    if (_parts.txtWinScore) _parts.txtWinScore->text = std::to_string(gm.CurrentScore);
+    if (_parts.txtWinHighScore) _parts.txtWinHighScore->text = std::to_string(gm.CurrentHighScore);
     StartRoutine(ShowWinMenuSequence(0, 3));
 }
 
 engine::Routine GameplayController::ShowWinMenuSequence(int star, int bonusCoin) {
     co_await engine::Wait(0.1f);
-    if (CoinAttacher) {
+    if (_parts.CoinAttacher) {
         std::vector<engine::GameObject*> tokens;
-        for (engine::Transform* child : CoinAttacher->children())
+        for (engine::Transform* child : _parts.CoinAttacher->children())
             if (child->gameObject()->name() == "coinClone") tokens.push_back(child->gameObject());
         for (engine::GameObject* token : tokens) engine::GameObject::Destroy(token);
     }
@@ -256,12 +260,12 @@ engine::Routine GameplayController::ShowWinMenuSequence(int star, int bonusCoin)
 }
 
 engine::Routine GameplayController::ShowStarAndCoin(int star, int) {
-    for (int i = 0; i < star && i < int(StarDisplay.size()); ++i) {
+    for (int i = 0; i < star && i < int(_parts.StarDisplay.size()); ++i) {
         AudioClipManager::PlayWinStar(i);
-        if (StarDisplay[i]) {
-            StarDisplay[i]->SetActive(true);
+        if (_parts.StarDisplay[i]) {
+            _parts.StarDisplay[i]->SetActive(true);
             // The star's own clip carries its sparkle: the world effect would sit under the menu.
-            if (auto* anim = StarDisplay[i]->GetComponent<engine::Animation>()) anim->Play("StarPop");
+            if (auto* anim = _parts.StarDisplay[i]->GetComponent<engine::Animation>()) anim->Play("StarPop");
         }
         co_await engine::Wait(0.5f);
     }
@@ -280,49 +284,50 @@ engine::Routine GameplayController::StartDefeatSequence() {
         if (engine::GameObject* back = scene->PopupBackgroundObject()) back->SetActive(true);
         DialogMotion::Open(scene->LoseMenuObject());
     }
-    const int score = gameManager ? gameManager->CurrentScore : 0;
+    const int score = _play.gameManager ? _play.gameManager->CurrentScore : 0;
     const int step = score / 30;
     co_await engine::Wait(0.5f);
 
     int shown = 0;
     while (shown < score && step > 0) {
         shown = score - shown > step ? shown + step : score;  // never past the score, nor past INT_MAX
-        if (txtLoseScore) txtLoseScore->text = "Score: " + std::to_string(std::min(shown, score));
+        if (_parts.txtLoseScore) _parts.txtLoseScore->text = "Score: " + std::to_string(std::min(shown, score));
         if (shown >= score) break;
         co_await engine::NextFrame();
     }
-    if (txtLoseScore) txtLoseScore->text = "Score: " + std::to_string(score);
+    if (_parts.txtLoseScore) _parts.txtLoseScore->text = "Score: " + std::to_string(score);
 }
 
 void GameplayController::ContinuePlayEndless(float boardBoost) {
-    gameEnded = false;
-    gamePaused = false;
-    gameResult = 0;
+    SetPhase(GamePhase::Running);
+    _gamePaused = false;
+    _play.gameResult = 0;
     if (Scene()) Scene()->SetPauseButtonUsable(true);
-    for (auto* obj : {mainGameplayObject.get(), hudContainObjects1.get(), hudContainObjects2.get()})
+    for (auto* obj :
+         {_parts.mainGameplayObject.get(), _parts.hudContainObjects1.get(), _parts.hudContainObjects2.get()})
         if (obj) obj->SetActive(true);
 
-    if (gameManager)
-        gameManager->EndlessTargetScore =
-            int(float(gameManager->EndlessLastScore + GlobalData::ENDLESS_TARGET_EACHLEVEL) * 1.1f);
+    if (_play.gameManager)
+        _play.gameManager->EndlessTargetScore =
+            int(float(_play.gameManager->EndlessLastScore + GlobalData::ENDLESS_TARGET_EACHLEVEL) * 1.1f);
 
     GlobalData::SetCurrentLevel(GlobalData::GetCurrentLevel() + 1);
     UpdateLevelLabels();
     int level = GlobalData::GetCurrentLevel();
-    if (_bubbleBoard) {
-        if (level >= 2 && level % GlobalData::LEVELUP_RATE == 0) _bubbleBoard->increaseBubbleType();
+    if (_play._bubbleBoard) {
+        if (level >= 2 && level % GlobalData::LEVELUP_RATE == 0) _play._bubbleBoard->increaseBubbleType();
         // The cleared board has nothing left to lift: the next stage is built afresh.
-        _bubbleBoard->BuildEndlessStage();
-        _bubbleBoard->ResetBoardPosition();
-        _bubbleBoard->transform()->Translate({0, boardBoost, 0});
+        _play._bubbleBoard->BuildEndlessStage();
+        _play._bubbleBoard->ResetBoardPosition();
+        _play._bubbleBoard->transform()->Translate({0, boardBoost, 0});
     }
     // The launcher's colours came from the old board.
-    needUpdateBullet = true;
+    _play.needUpdateBullet = true;
 }
 
 void GameplayController::UpdateLevelLabels() {
     std::string number = std::to_string(GlobalData::GetCurrentLevel());
-    for (auto& label : txtLevelLabels) {
+    for (auto& label : _parts.txtLevelLabels) {
         if (!label) continue;
         label->text = label->gameObject()->name() == "Level Text" ? number : "Level " + number;
     }

@@ -14,19 +14,19 @@
 using engine::Vector3;
 
 void GameplayController::CreateBubbleBullet(int id) {
-    const bool counted = gameManager && gameManager->HasShotBudget;
-    if (counted && gameManager->RemainBubbleShoot <= 0) return;
-    if (!BubbleTemplate || !WaitingPosition) return;
-    int code = id != 0 ? id : (_bubbleBoard ? _bubbleBoard->GetRandomColor() : 1);
+    const bool counted = _play.gameManager && _play.gameManager->HasShotBudget;
+    if (counted && _play.gameManager->RemainBubbleShoot <= 0) return;
+    if (!_parts.BubbleTemplate || !_parts.WaitingPosition) return;
+    int code = id != 0 ? id : (_play._bubbleBoard ? _play._bubbleBoard->GetRandomColor() : 1);
 
-    Vector3 place = WaitingPosition->position();
-    engine::Transform* t = EffectsPool().Spawn(BubbleTemplate, place + Vector3(0, -0.2f, 0));
+    Vector3 place = _parts.WaitingPosition->position();
+    engine::Transform* t = EffectsPool().Spawn(_parts.BubbleTemplate, place + Vector3(0, -0.2f, 0));
     Bubble* b = t ? t->gameObject()->GetComponent<Bubble>() : nullptr;
     if (!b) return;
     float s = Bubble::BUBBLE_SCALE - 0.06f;
     t->SetLocalScale({s, s, 1});
 
-    _waitingBubble = b;
+    _play._waitingBubble = b;
     engine::Ref<GameplayController> self(this);
     b->MotionDelegate(
         [self](Vector3 position, Bubble* bubble) { return self ? self->onBubbleMove(position, bubble) : 0; });
@@ -35,17 +35,17 @@ void GameplayController::CreateBubbleBullet(int id) {
     b->isMoving = true;
     b->moveTo(place, 0.25f, Vector3::zero());
     StartRoutine(wait());
-    if (counted) gameManager->RemainBubbleShoot -= 1;
+    if (counted) _play.gameManager->RemainBubbleShoot -= 1;
 }
 
 void GameplayController::LoadBubbleBullet() {
-    if (!_waitingBubble) return;
-    _loadedBubble = _waitingBubble;
-    if (LoadedPosition) _loadedBubble->moveTo(LoadedPosition->position(), 0.3f, {0, 2.5f, 0});
-    _loadedBubble->ScaleTo({Bubble::BUBBLE_SCALE, Bubble::BUBBLE_SCALE, 1}, 0.3f);
-    _waitingBubble.reset();
+    if (!_play._waitingBubble) return;
+    _play._loadedBubble = _play._waitingBubble;
+    if (_parts.LoadedPosition) _play._loadedBubble->moveTo(_parts.LoadedPosition->position(), 0.3f, {0, 2.5f, 0});
+    _play._loadedBubble->ScaleTo({Bubble::BUBBLE_SCALE, Bubble::BUBBLE_SCALE, 1}, 0.3f);
+    _play._waitingBubble.reset();
     CreateBubbleBullet(0);
-    if (_shootArrow) _shootArrow->UpdateDotColor(_loadedBubble->ID);
+    if (_parts._shootArrow) _parts._shootArrow->UpdateDotColor(_play._loadedBubble->ID);
 }
 
 namespace {
@@ -61,36 +61,37 @@ void Recolour(Bubble* b, IBubbleBoard& board, const IBubbleBoard::BubbleList& li
 }  // namespace
 
 void GameplayController::UpdateBulletBubbles() {
-    IBubbleBoard* board = _bubbleBoard.get();
+    IBubbleBoard* board = _play._bubbleBoard.get();
     const IBubbleBoard::BubbleList* list = board ? board->getBubbleList() : nullptr;
     if (!list || list->empty()) return;
-    if (_waitingBubble) Recolour(_waitingBubble.get(), *board, *list);
-    if (!_loadedBubble) return;
-    Recolour(_loadedBubble.get(), *board, *list);
-    needUpdateBullet = false;
-    if (_shootArrow) _shootArrow->UpdateDotColor(_loadedBubble->ID);
+    if (_play._waitingBubble) Recolour(_play._waitingBubble.get(), *board, *list);
+    if (!_play._loadedBubble) return;
+    Recolour(_play._loadedBubble.get(), *board, *list);
+    _play.needUpdateBullet = false;
+    if (_parts._shootArrow) _parts._shootArrow->UpdateDotColor(_play._loadedBubble->ID);
 }
 
 void GameplayController::UpdateFlyingBubbles() {
     // A copy: a shot that leaves below the bottom takes itself off the list during the walk.
-    std::vector<engine::Ref<Bubble>> walk = _flyingBubbles;
+    std::vector<engine::Ref<Bubble>> walk = _play._flyingBubbles;
     for (auto& b : walk)
         if (b) b->UpdateMove();
 }
 
 void GameplayController::ShootBubble(Vector3 pos) {
-    Bubble* b = _loadedBubble.get();
-    if (!b || b->isMoving || shootDelay > 0) return;
+    Bubble* b = _play._loadedBubble.get();
+    if (!b || b->isMoving || _play.shootDelay > 0) return;
 
-    Vector3 l = LoadedPosition ? LoadedPosition->position() : b->transform()->position();
-    if (_shootArrow) _shootArrow->transform()->SetEulerZ(std::atan2(pos.y - l.y, pos.x - l.x) * engine::kRad2Deg);
-    b->velocity = ShotPath::LaunchVelocity(l, pos, _FlyingSpeedDiv);
+    Vector3 l = _parts.LoadedPosition ? _parts.LoadedPosition->position() : b->transform()->position();
+    if (_parts._shootArrow)
+        _parts._shootArrow->transform()->SetEulerZ(std::atan2(pos.y - l.y, pos.x - l.x) * engine::kRad2Deg);
+    b->velocity = ShotPath::LaunchVelocity(l, pos, _parts._FlyingSpeedDiv);
 
     b->isMoving = true;
     b->AttachFire();
-    _flyingBubbles.push_back(b);
-    shootDelay = SHOOT_DELAY_TIME;
-    _loadedBubble.reset();
+    _play._flyingBubbles.push_back(b);
+    _play.shootDelay = SHOOT_DELAY_TIME;
+    _play._loadedBubble.reset();
     AudioClipManager::Play(SoundGame::sfxThrow);
 }
 
@@ -98,24 +99,26 @@ engine::Routine GameplayController::ThrowBubble(Vector3 touch) {
     SetState(GlobalData::STATE_CAT_THROW, false);
     AudioClipManager::Play(SoundGame::sfxCatThrow);
     ShootBubble(touch);
-    if (_shootArrow) _shootArrow->transform()->SetEulerZ(90.0f);
+    if (_parts._shootArrow) _parts._shootArrow->transform()->SetEulerZ(90.0f);
     UpdateArrow();
     co_await engine::Wait(0.37f);
-    if (!gameEnded) SetState(GlobalData::STATE_CAT_STAND, true);
+    if (!gameEnded()) SetState(GlobalData::STATE_CAT_STAND, true);
 }
 
 engine::Routine GameplayController::SwappingBubble() {
-    std::swap(_loadedBubble, _waitingBubble);
-    if (_waitingBubble && WaitingPosition) _waitingBubble->moveTo(WaitingPosition->position(), 0.2f, {0, 2, 0});
-    if (_loadedBubble && LoadedPosition) _loadedBubble->moveTo(LoadedPosition->position(), 0.2f, {0, -2, 0});
-    if (_shootArrow && _loadedBubble) _shootArrow->UpdateDotColor(_loadedBubble->ID);
+    std::swap(_play._loadedBubble, _play._waitingBubble);
+    if (_play._waitingBubble && _parts.WaitingPosition)
+        _play._waitingBubble->moveTo(_parts.WaitingPosition->position(), 0.2f, {0, 2, 0});
+    if (_play._loadedBubble && _parts.LoadedPosition)
+        _play._loadedBubble->moveTo(_parts.LoadedPosition->position(), 0.2f, {0, -2, 0});
+    if (_parts._shootArrow && _play._loadedBubble) _parts._shootArrow->UpdateDotColor(_play._loadedBubble->ID);
     co_await engine::Wait(0.2f);
-    bubbleSwapping = false;
+    _play.bubbleSwapping = false;
 }
 
 int GameplayController::onBubbleMove(Vector3 position, Bubble* b) {
     int code = ShotPath::TestWalls(position, ShotPath::FieldWalls());
     if (code == ShotPath::BELOW)
-        std::erase_if(_flyingBubbles, [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
+        std::erase_if(_play._flyingBubbles, [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
     return code;
 }

@@ -43,11 +43,11 @@ void GameplayController::UpdateTouchInput() {
     // must not swallow the next press after the panel has gone.
     auto claimedByUI = [this](int id, bool began, bool ended) {
         if (began) {
-            std::erase(_pointersOnUI, id);
-            if (engine::EventSystem::IsPointerOverUI(id)) _pointersOnUI.push_back(id);
+            std::erase(_play._pointersOnUI, id);
+            if (engine::EventSystem::IsPointerOverUI(id)) _play._pointersOnUI.push_back(id);
         }
-        bool claimed = Holds(_pointersOnUI, id);
-        if (ended) std::erase(_pointersOnUI, id);
+        bool claimed = Holds(_play._pointersOnUI, id);
+        if (ended) std::erase(_play._pointersOnUI, id);
         return claimed;
     };
 
@@ -55,15 +55,15 @@ void GameplayController::UpdateTouchInput() {
         if (claimedByUI(kMouse, true, false)) return;
         Vector3 p = ToWorld(engine::Input::mousePosition());
         TouchBegan(p);
-        MouseLastPosition = p;
+        _play.MouseLastPosition = p;
         return;
     }
     if (engine::Input::GetMouseButton(0)) {
         if (claimedByUI(kMouse, false, false)) return;
         Vector3 p = ToWorld(engine::Input::mousePosition());
-        if (p != MouseLastPosition) {
+        if (p != _play.MouseLastPosition) {
             TouchMoved(p);
-            MouseLastPosition = p;
+            _play.MouseLastPosition = p;
         }
         return;
     }
@@ -108,55 +108,56 @@ void AimAt(engine::Transform* arrow, const engine::Ref<engine::Transform>& from,
 
 void GameplayController::TouchBegan(Vector3 touch) {
     if (Registered<IShopController>::Get() && Registered<IShopController>::Get()->IsShopPanelVisible()) return;
-    if (!InArea(touchableArea, touch)) {
-        if (InArea(swapBubbleArea, touch) && _loadedBubble && _waitingBubble && !bubbleSwapping) {
-            bubbleSwapping = true;
+    if (!InArea(_parts.touchableArea, touch)) {
+        if (InArea(_parts.swapBubbleArea, touch) && _play._loadedBubble && _play._waitingBubble &&
+            !_play.bubbleSwapping) {
+            _play.bubbleSwapping = true;
             StartRoutine(SwappingBubble());
         }
         return;
     }
     SetState(GlobalData::STATE_CAT_TOUCH, true);
-    if (_shootArrow) _shootArrow->gameObject()->SetActive(true);
-    _displayingArrow = true;
-    AimAt(_shootArrow ? _shootArrow->transform() : nullptr, LoadedPosition, touch);
-    _usingArrow = true;
-    if (_shootArrow) _shootArrow->UpdateArrow(false);
-    needUpdateArrowPosition = true;
+    if (_parts._shootArrow) _parts._shootArrow->gameObject()->SetActive(true);
+    _play._displayingArrow = true;
+    AimAt(_parts._shootArrow ? _parts._shootArrow->transform() : nullptr, _parts.LoadedPosition, touch);
+    _play._usingArrow = true;
+    if (_parts._shootArrow) _parts._shootArrow->UpdateArrow(false);
+    _play.needUpdateArrowPosition = true;
     TouchMoved(touch);
     AudioClipManager::Play(SoundGame::sfxArrow);
 }
 
 void GameplayController::TouchMoved(Vector3 touch) {
-    if (!_usingArrow) return;
-    _displayingArrow = true;
-    AimAt(_shootArrow ? _shootArrow->transform() : nullptr, LoadedPosition, touch);
-    if (!InArea(touchableArea, touch))
-        _displayingArrow = false;
-    else if (_loadedBubble && !_loadedBubble->isMoving)
-        needUpdateArrowPosition = true;
+    if (!_play._usingArrow) return;
+    _play._displayingArrow = true;
+    AimAt(_parts._shootArrow ? _parts._shootArrow->transform() : nullptr, _parts.LoadedPosition, touch);
+    if (!InArea(_parts.touchableArea, touch))
+        _play._displayingArrow = false;
+    else if (_play._loadedBubble && !_play._loadedBubble->isMoving)
+        _play.needUpdateArrowPosition = true;
 }
 
 void GameplayController::TouchEnded(Vector3 touch) {
-    _displayingArrow = false;
-    if (!_loadedBubble || _loadedBubble->isMoving || !_usingArrow) {
+    _play._displayingArrow = false;
+    if (!_play._loadedBubble || _play._loadedBubble->isMoving || !_play._usingArrow) {
         SetState(GlobalData::STATE_CAT_STAND, true);
         return;
     }
-    if (!InArea(touchableArea, touch) || bubbleSwapping) {
-        if (_shootArrow) _shootArrow->transform()->SetLocalEulerAngles({0, 0, 90});
+    if (!InArea(_parts.touchableArea, touch) || _play.bubbleSwapping) {
+        if (_parts._shootArrow) _parts._shootArrow->transform()->SetLocalEulerAngles({0, 0, 90});
         SetState(GlobalData::STATE_CAT_STAND, true);
         UpdateArrow();
     } else {
         StartRoutine(ThrowBubble(touch));
     }
-    _usingArrow = false;
+    _play._usingArrow = false;
 }
 
 void GameplayController::UpdateArrow() {
-    if (!_shootArrow) return;
-    if (_displayingArrow && needUpdateArrowPosition) {
-        needUpdateArrowPosition = false;
-        _shootArrow->UpdateArrow(_arrowUpgraded);
+    if (!_parts._shootArrow) return;
+    if (_play._displayingArrow && _play.needUpdateArrowPosition) {
+        _play.needUpdateArrowPosition = false;
+        _parts._shootArrow->UpdateArrow(_play._arrowUpgraded);
     }
-    _shootArrow->SetHighlightVisible(_displayingArrow);
+    _parts._shootArrow->SetHighlightVisible(_play._displayingArrow);
 }

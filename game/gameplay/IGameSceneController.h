@@ -19,8 +19,8 @@ public:
     // The back key: closes the topmost dialog as its own close control would, or in play toggles the
     // pause menu.
     virtual void UpdateBackClick() = 0;
-    // Runs one of the controller's operations by name after a delay ("OpenOutOfBubble").
-    virtual void InvokeByName(const char* name, float delay) = 0;
+    // Opens the out-of-shots offer; the gameplay controller calls it a beat after the last shot.
+    virtual void OpenOutOfBubble() = 0;
 
     // What the end of a game uses: the pause button, the menus it opens, and the rating offer that
     // runs the win menu's routine once it closes.

@@ -8,7 +8,7 @@
 Bubble* GameplayController::PowerUpTarget() const {
     // A rainbow or bomb laid over another would take the first one away: it goes to the next
     // bubble in the launcher instead.
-    for (Bubble* b : {_loadedBubble.get(), _waitingBubble.get()})
+    for (Bubble* b : {_play._loadedBubble.get(), _play._waitingBubble.get()})
         if (b && !BubbleKind::IsLauncherSpecial(b->ID)) return b;
     return nullptr;
 }
@@ -19,10 +19,10 @@ bool GameplayController::CanPowerUp(int id) const {
         case POWERUP_BOMB:
             return PowerUpTarget() != nullptr;
         case POWERUP_LONG_ARROW:
-            return !_arrowUpgraded;
+            return !_play._arrowUpgraded;
         case POWERUP_MORE_SHOTS:
             // Endless mode has no budget to add to.
-            return gameManager && gameManager->HasShotBudget;
+            return _play.gameManager && _play.gameManager->HasShotBudget;
         default:
             return false;
     }
@@ -37,14 +37,14 @@ bool GameplayController::PowerUp(int id) {
             Bubble* b = PowerUpTarget();
             b->SetBubbleColor(kind, 0, 0);
             // The dots show the loaded bubble; a waiting bubble changed leaves them as they are.
-            if (b == _loadedBubble.get() && _shootArrow) _shootArrow->UpdateDotColor(kind);
+            if (b == _play._loadedBubble.get() && _parts._shootArrow) _parts._shootArrow->UpdateDotColor(kind);
             break;
         }
         case POWERUP_LONG_ARROW:
-            _arrowUpgraded = true;
+            _play._arrowUpgraded = true;
             break;
         case POWERUP_MORE_SHOTS:
-            gameManager->RemainBubbleShoot += ::PowerUp::MORE_SHOTS;
+            _play.gameManager->RemainBubbleShoot += ::PowerUp::MORE_SHOTS;
             break;
         default:
             break;

@@ -29,15 +29,15 @@ void PowerUpController::ShowPowerPanel() {
     // Opened over a paused game (the moment before the out-of-shots offer, say), the panel would hand
     // that pause back on closing, after the offer had already resumed play: a game frozen with no dialog.
     GameplayController* gc = Controller();
-    if (gc && (gc->gamePaused || gc->gameEnded)) return;
+    if (gc && (gc->gamePaused() || gc->gameEnded())) return;
     if (PowerUpSelectPanel) PowerUpSelectPanel->SetActive(true);
     // The launcher has moved on since the charge last changed; while the panel is open play waits,
     // so the choices offered now stay true.
     ActivePowerButton(PhaseOf(progress));
     SetUsable(PowerButton, false);
     if (gc) {
-        gameplayStatePaused = gc->gamePaused;
-        gc->gamePaused = true;
+        gameplayStatePaused = gc->gamePaused();
+        gc->SetGamePaused(true);
     }
 }
 
@@ -45,7 +45,7 @@ void PowerUpController::HidePowerPanel() {
     // Only a panel that was open hands back the pause it took.
     bool wasOpen = !PowerUpSelectPanel || PowerUpSelectPanel->activeSelf();
     if (PowerUpSelectPanel) PowerUpSelectPanel->SetActive(false);
-    if (GameplayController* gc = Controller(); gc && wasOpen) gc->gamePaused = gameplayStatePaused;
+    if (GameplayController* gc = Controller(); gc && wasOpen) gc->SetGamePaused(gameplayStatePaused);
     UpdatePower();
 }
 
@@ -63,8 +63,8 @@ void PowerUpController::ChoosePower(int power) {
 void PowerUpController::UpdatePower() {
     GameplayController* gc = Controller();
     int phase = -1;
-    if (!gc || !gc->gameEnded) {
-        if (gc && gc->gamePaused) return;
+    if (!gc || !gc->gameEnded()) {
+        if (gc && gc->gamePaused()) return;
         if (PowerFiller) PowerFiller->SetValueWithoutNotify(progress);
         progress = std::min(progress, FULL_CHARGE);
         phase = PhaseOf(progress);

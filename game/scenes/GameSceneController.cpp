@@ -14,6 +14,7 @@
 #include "game/audio/AudioClipManager.h"
 #include "game/core/GameGlobals.h"
 #include "game/core/GlobalData.h"
+#include "game/core/MapRequests.h"
 #include "game/core/ProgressStore.h"
 #include "game/core/Registered.h"
 #include "game/motion/DialogMotion.h"
@@ -69,7 +70,6 @@ void GameSceneController::Awake() {
     Registered<IGameSceneController>::Set(this);
     Register("PauseGame", [this] { PauseGame(); });
     Register("RestartLevel", [this] { RestartLevel(); });
-    Register("OpenOutOfBubble", [this] { OpenOutOfBubble(); });
     Register("CloseOutOfBubble", [this] { CloseOutOfBubble(); });
 }
 
@@ -85,8 +85,8 @@ void GameSceneController::Start() {
     if (AudioClipManager* audio = Registered<AudioClipManager>::Get()) audio->PlayMusic(MusicGame::gameMusic);
     StartRoutine(StartGameNextFrame());
     // A walk asked for by an earlier win is dropped unless the player went to the map first.
-    LevelSelectController::NewUnlockedLevel = -1;
-    LevelSelectController::needUpdateMoveSquirrelIcon = false;
+    MapRequests::NewUnlockedLevel = -1;
+    MapRequests::needUpdateMoveSquirrelIcon = false;
     if (Ads()) {
         Ads()->ShowBanner();
         // The store page the rating link opens is the adverts settings' to say.
@@ -185,20 +185,20 @@ void GameSceneController::SetPauseButtonUsable(bool usable) {
 
 void GameSceneController::PauseGame() {
     GameplayController* gc = gamePlayController.get();
-    if (!gc || gc->gameEnded) return;
-    if (gc->gamePaused) {
+    if (!gc || gc->gameEnded()) return;
+    if (gc->gamePaused()) {
         // Play held by another dialog (the power-up panel, the out-of-shots offer) is that
         // dialog's to release: resuming here would run play beneath it.
         if (!Visible(PauseMenu)) return;
         engine::Ref<GameSceneController> self(this);
         CloseDialog(PauseMenu.get(), [self] {
             if (!self) return;
-            if (self->gamePlayController) self->gamePlayController->gamePaused = false;
+            if (self->gamePlayController) self->gamePlayController->SetGamePaused(false);
             SetActive(self->PopupBackground, false);
             self->SetPauseButtonUsable(true);
         });
     } else {
-        gc->gamePaused = true;
+        gc->SetGamePaused(true);
         _pauseMenuOpened = false;
         engine::Ref<GameSceneController> self(this);
         OpenDialog(PauseMenu.get(), [self] {
@@ -217,7 +217,7 @@ void Press(const engine::Ref<engine::Button>& button) {
 
 void GameSceneController::OnApplicationPause(bool paused) {
     GameplayController* gc = gamePlayController.get();
-    if (!paused || !gc || !gc->gameStarted || gc->gameEnded || gc->gamePaused || AnyDialogShown()) return;
+    if (!paused || !gc || !gc->gameStarted() || gc->gameEnded() || gc->gamePaused() || AnyDialogShown()) return;
     // Only when the pause button itself would act, and not a second time after its own press.
     if ((PauseButton && !PauseButton->interactable) || IsInvoking("PauseGame")) return;
     PauseGame();
@@ -248,7 +248,7 @@ void GameSceneController::UpdateBackClick() {
     } else if (!AnyDialogShown()) {
         // Only in play; a dialog on its way out still holds the key.
         GameplayController* gc = gamePlayController.get();
-        if (gc && gc->gameStarted && !gc->gameEnded && !gc->gamePaused) PauseGame();
+        if (gc && gc->gameStarted() && !gc->gameEnded() && !gc->gamePaused()) PauseGame();
     }
 }
 
@@ -260,7 +260,7 @@ void GameSceneController::DoAction(int index) {
 }
 
 void GameSceneController::WaitToShowInterstitial(int index) {
-    if (Ads() && !(gamePlayController && gamePlayController->isRated)) Ads()->ShowInterstitial();
+    if (Ads() && !(gamePlayController && gamePlayController->isRated())) Ads()->ShowInterstitial();
     switch (index) {
         case NEXT_LEVEL:
             // Endless play continues on a board lifted by the continue boost.
@@ -318,7 +318,7 @@ void GameSceneController::ShowRate() {
         engine::Debug::Log("No rate link available!");
     else
         engine::Engine::Current().OpenURL(RATE_ADDRESS + packageName);
-    if (gamePlayController) gamePlayController->isRated = true;
+    if (gamePlayController) gamePlayController->MarkRated();
     ProgressStore::WriteBool(ProgressStore::RATED_KEY, true);
     ProgressStore::Commit();
     HideRateMenu();
@@ -353,9 +353,7 @@ void GameSceneController::BuyExtralBubble() {
 }
 
 void GameSceneController::AddExtraShoot(int count) {
-    if (!gamePlayController || !gamePlayController->gameManager) return;
-    gamePlayController->gameManager->RemainBubbleShoot += count;
-    gamePlayController->UpdateHUD();
+    if (gamePlayController) gamePlayController->AddShots(count);
 }
 
 void GameSceneController::PlayVideo() {

@@ -79,13 +79,12 @@ public:
     // The back key, in play or not: answers for the topmost dialog, or toggles the pause in play.
     void UpdateBackClick() override;
     void PauseGame() override;
-    void InvokeByName(const char* name, float delay) override { Invoke(name, delay); }
     void SetPauseButtonUsable(bool usable) override;
     engine::GameObject* WinMenuObject() override { return WinMenu.get(); }
     engine::GameObject* LoseMenuObject() override { return LoseMenu.get(); }
     engine::GameObject* PopupBackgroundObject() override { return PopupBackground.get(); }
     void ShowRateMenu(engine::Routine routine) override;
-    void OpenOutOfBubble();
+    void OpenOutOfBubble() override;
     void OpenNEC();
     void AddExtraShoot(int count);
     void NextLevel(float boardBoost);

@@ -117,9 +117,9 @@ void LevelSelectController::Update() {
     }
 
     if (!FinishedPositioning) {
-        if (NewUnlockedLevel != -1 && LastButton) {
+        if (MapRequests::NewUnlockedLevel != -1 && LastButton) {
             PlaceIconAt(LastButton);
-            NewUnlockedLevel = -1;
+            MapRequests::NewUnlockedLevel = -1;
             if (NewButton)
                 if (auto* level = NewButton->GetComponent<SelectLevel>()) LastVisit = level->ID;
         } else if (LastVisit != -1) {
@@ -134,8 +134,8 @@ void LevelSelectController::Update() {
     // The walk is the reward of a win, and the dialog waits for it: neither starts under the cover.
     if (!MapShown()) return;
 
-    if (needUpdateMoveSquirrelIcon) {
-        needUpdateMoveSquirrelIcon = false;
+    if (MapRequests::needUpdateMoveSquirrelIcon) {
+        MapRequests::needUpdateMoveSquirrelIcon = false;
         if (sr) sr->SetEnabled(false);
         StartRoutine(MovingIcon());
     }
@@ -266,9 +266,9 @@ bool LevelSelectController::PlayDialogShown() const {
 }
 
 void LevelSelectController::ResetForTests() {
-    FinishedSetup = needPlayFadeIn = needShowPlayDialog = needUpdateMoveSquirrelIcon = false;
+    FinishedSetup = needPlayFadeIn = needShowPlayDialog = MapRequests::needUpdateMoveSquirrelIcon = false;
     QueuedLevel = QueuedStar = QueuedHighScore = 0;
-    NewUnlockedLevel = LastVisit = -1;
+    MapRequests::NewUnlockedLevel = LastVisit = -1;
     NewButton.reset();
     LastButton.reset();
     HighestButton.reset();

@@ -52,9 +52,6 @@ public:
     static inline bool needPlayFadeIn = false;
     static inline int QueuedLevel = 0, QueuedStar = 0, QueuedHighScore = 0;
     static inline bool needShowPlayDialog = false;
-    // The unlock request sits below play, which sets it at a victory (game/core/MapRequests.h).
-    static inline int& NewUnlockedLevel = MapRequests::NewUnlockedLevel;  // -1: none
-    static inline bool& needUpdateMoveSquirrelIcon = MapRequests::needUpdateMoveSquirrelIcon;
     static inline engine::Ref<engine::GameObject> NewButton, LastButton, HighestButton;
     static inline int LastVisit = -1;  // -1: none
     // Where LastVisit's button stands, in the map's own space (see MapPoint).

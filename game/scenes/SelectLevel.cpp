@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/core/MapRequests.h"
 #include "game/core/ProgressStore.h"
 #include "game/scenes/LevelSelectController.h"
 
@@ -14,9 +15,9 @@ void SelectLevel::SetLevel(int id) {
     if (MapName) MapName->text = std::to_string(id);
     if (id == LevelSelectController::LastVisit)
         LevelSelectController::LastVisitLoc = LevelSelectController::MapPoint(*transform());
-    if (LevelSelectController::NewUnlockedLevel != -1) {
-        if (LevelSelectController::NewUnlockedLevel == id + 1) LevelSelectController::LastButton = gameObject();
-        if (LevelSelectController::NewUnlockedLevel == id) LevelSelectController::NewButton = gameObject();
+    if (MapRequests::NewUnlockedLevel != -1) {
+        if (MapRequests::NewUnlockedLevel == id + 1) LevelSelectController::LastButton = gameObject();
+        if (MapRequests::NewUnlockedLevel == id) LevelSelectController::NewButton = gameObject();
     }
     // Read for every level, so the store holds an entry for each (as it always has).
     bool unlocked = ProgressStore::ReadBool(ProgressStore::LevelUnlockedKey(id), false) || id == 1;

@@ -55,7 +55,7 @@ void ShopController::OnDestroy() {
 
 void ShopController::Update() {
     GameplayController* gc = Play();
-    if (gc && !gc->gameStarted && ShopObject && ShopPoint)
+    if (gc && !gc->gameStarted() && ShopObject && ShopPoint)
         ShopObject->transform().SetPosition(ShopPoint->transform().position());
     // The purse is also written by the win, the extra shots and the advert reward, and a video
     // becomes available when its load ends: the display follows both.
@@ -66,7 +66,7 @@ void ShopController::Update() {
         // The launcher goes on loading while the panel is open, so what a sale would give changes.
         UpdateButtons();
     // The panel has no place over the end of a game.
-    if (gc && gc->gameEnded && IsShopPanelUp()) HideShopPanel();
+    if (gc && gc->gameEnded() && IsShopPanelUp()) HideShopPanel();
 }
 
 engine::Button* ShopController::PowerButton(int power) const {
@@ -146,7 +146,7 @@ void ShopController::CloseShopButtonAction() {
 
 void ShopController::ShowShopPanel() {
     GameplayController* gc = Play();
-    if (gc && (gc->gameEnded || gc->gamePaused)) return;
+    if (gc && (gc->gameEnded() || gc->gamePaused())) return;
     if (!ShopPanel) return;
     if (IsShopPanelVisible()) {
         HideShopPanel();

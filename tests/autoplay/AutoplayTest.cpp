@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ControllerAccess.h"
 #include "app/AutoplayGame.h"
 #include "app/GameReport.h"
 #include "engine/Engine.h"
@@ -50,8 +51,8 @@ bool StepUntilReady(engine::Engine& engine, int limit = 1200) {
     for (int i = 0; i < limit; ++i) {
         GameplayController* gc = Registered<GameplayController>::Get();
         if (gc && AutoplayBot::ReadyToAim(*gc)) return true;
-        if (gc && gc->gameStarted && gc->gameEnded) return false;
-        if (gc && gc->allLoadingDone && !gc->startGamePhase1Ended)
+        if (gc && gc->gameStarted() && gc->gameEnded()) return false;
+        if (gc && gc->allLoadingDone() && !gc->startGamePhase1Ended())
             engine.Inject({engine::InputEvents::Kind::MouseDown, 0, {240, 400}});
         else if (engine.input().GetMouseButton(0))
             engine.Inject({engine::InputEvents::Kind::MouseUp, 0, {240, 400}});
@@ -119,13 +120,13 @@ TEST_P(PredictedLanding, IsWhereTheGameLandsTheShot) {
         autoplay::TraceResult predicted = autoplay::Trace(snapshot, autoplay::VelocityTowards(snapshot, aim->touch));
         ASSERT_TRUE(predicted.landed) << angle;
 
-        engine::Ref<Bubble> shot = gc->_loadedBubble;
+        engine::Ref<Bubble> shot = gc->loadedBubble();
         engine.Inject({engine::InputEvents::Kind::MouseDown, 0, aim->screen});
         engine.Step();
         engine.Inject({engine::InputEvents::Kind::MouseUp, 0, aim->screen});
         engine.Step();
-        ASSERT_FALSE(gc->_flyingBubbles.empty()) << "the release at " << angle << " degrees threw nothing";
-        for (int i = 0; i < 2000 && !gc->_flyingBubbles.empty(); ++i) engine.Step();
+        ASSERT_FALSE(gc->ShotsInFlight().empty()) << "the release at " << angle << " degrees threw nothing";
+        for (int i = 0; i < 2000 && !gc->ShotsInFlight().empty(); ++i) engine.Step();
         ASSERT_TRUE(shot);
         EXPECT_EQ(shot->_positionX, predicted.column) << "aim " << angle << " degrees, shot " << checked;
         EXPECT_EQ(shot->_positionY, predicted.row) << "aim " << angle << " degrees, shot " << checked;
@@ -180,13 +181,13 @@ TEST(AutoplayBot, InTheAttractModeWatchesTheOfferedVideoOnceAndThenLetsTheGameEn
         }
         offerShown = offer;
         if (offer && AdOverlay::shown) ++videoFrames;
-        if (gc && gc->gameEnded) break;
+        if (gc && gc->gameEnded()) break;
     }
     ASSERT_NE(gc, nullptr);
     EXPECT_GT(videoFrames, 5 * 60) << "the video ran to its end under the offer";
     EXPECT_GT(bot.shotsFired(), 1) << "the shots the video paid were played";
-    EXPECT_TRUE(gc->gameEnded) << "the bot stopped at the offer";
-    if (gc->gameResult < 0) {
+    EXPECT_TRUE(gc->gameEnded()) << "the bot stopped at the offer";
+    if (gc->gameResult() < 0) {
         EXPECT_EQ(offers, 2) << "offered again, the bot let the game end";
     }
 }
@@ -203,7 +204,7 @@ TEST(AutoplayBot, TellsANewGameByItsControllerNotItsAddress) {
     for (int round = 1; round <= 2; ++round) {
         auto* gc = new (storage) GameplayController;
         Registered<GameplayController>::Set(gc);
-        gc->callStarted = gc->allLoadingDone = true;  // in its introduction
+        ControllerAccess::SetPhase(*gc, GamePhase::Introduction1);
         bot.Feed(engine);
         EXPECT_EQ(taps, round) << "game " << round << " hurried";
         Registered<GameplayController>::Reset();

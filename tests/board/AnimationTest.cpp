@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ControllerAccess.h"
 #include "board/BoardTestSupport.h"
 #include "engine/Collider2D.h"
 #include "engine/Rigidbody2D.h"
@@ -34,8 +35,8 @@ protected:
         fx->iceBreak = t.iceBreak;
 
         gc = GameObject::Create("Gameplay")->AddComponent<GameplayController>();
-        gc->gameManager = std::make_unique<GameManager>();
-        gc->gameManager->RemainBubbleShoot = 10;
+        ControllerAccess::Play(*gc).gameManager = std::make_unique<GameManager>();
+        ControllerAccess::Play(*gc).gameManager->RemainBubbleShoot = 10;
 
         board = MakeBoard();
         board->SetEnabled(false);
@@ -47,7 +48,7 @@ protected:
         b->events = gc;
         return b;
     }
-    int Score() const { return gc->gameManager->CurrentScore; }
+    int Score() const { return gc->gameManager()->CurrentScore; }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) engine.Step();
     }
@@ -132,10 +133,10 @@ TEST_F(AnimationTest, MonstersCostAShotAndThunderShowsLightning) {
         Bubble* b = At(5, 0, c.id, c.special);
         Ref<GameObject> look = b->ShowingPart;
         engine::Transform* bird = look && look->transform().childCount() > 0 ? look->transform().GetChild(0) : nullptr;
-        int shots = gc->gameManager->RemainBubbleShoot;
+        int shots = gc->gameManager()->RemainBubbleShoot;
         gc->StartRoutine(b->kill());
         Steps(2);
-        EXPECT_EQ(shots - gc->gameManager->RemainBubbleShoot, c.shotsTaken);
+        EXPECT_EQ(shots - gc->gameManager()->RemainBubbleShoot, c.shotsTaken);
         EXPECT_EQ(CountNamed("ThunderEffect"), c.lightning ? 1 : 0);
         if (bird) {
             EXPECT_EQ(bird->parent() == nullptr, c.birdFreed);
@@ -249,9 +250,9 @@ TEST_F(AnimationTest, AFreedBirdFliesOffAndCompletesTheRescue) {
     EXPECT_EQ(CountNamed("FallingLeaves1"), 1);
 
     Steps(140);
-    EXPECT_FALSE(gc->gameManager->isComplete) << "still in flight";
+    EXPECT_FALSE(gc->gameManager()->isComplete) << "still in flight";
     Steps(12);
-    EXPECT_TRUE(gc->gameManager->isComplete);
+    EXPECT_TRUE(gc->gameManager()->isComplete);
     ASSERT_TRUE(bird) << "the bird is not removed";
     EXPECT_NEAR(bird->transform().position().x, 4.0f, 1e-3f);
     EXPECT_NEAR(bird->transform().position().y, y, 1e-3f);
@@ -263,7 +264,7 @@ TEST_F(AnimationTest, ADragonCutLooseFreesItsBirdFromWhereItHung) {
     for (int id = 21; id <= 25; ++id) {
         for (int digit : {0, 3}) {
             SCOPED_TRACE("kind " + std::to_string(id) + " digit " + std::to_string(digit));
-            gc->gameManager->isComplete = false;
+            ControllerAccess::Play(*gc).gameManager->isComplete = false;
             Bubble* dragon = At(5, -1, id, digit);
             Vector3 hung = dragon->transform()->position();
             Ref<GameObject> bird = dragon->ShowingPart->transform().GetChild(0)->gameObject();
@@ -273,7 +274,7 @@ TEST_F(AnimationTest, ADragonCutLooseFreesItsBirdFromWhereItHung) {
             EXPECT_EQ(bird->transform().parent(), nullptr);
             EXPECT_NEAR(bird->transform().position().x, hung.x, 1e-3f);
             EXPECT_NEAR(bird->transform().position().y, hung.y, 1e-3f);
-            ASSERT_NE(FramesUntil([&] { return gc->gameManager->isComplete; }, 300), -1);
+            ASSERT_NE(FramesUntil([&] { return gc->gameManager()->isComplete; }, 300), -1);
             EXPECT_TRUE(InPool(dragon));
         }
     }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ControllerAccess.h"
 #include "board/BoardTestSupport.h"
 #include "game/gameplay/GameManager.h"
 
@@ -44,14 +45,15 @@ protected:
         IBubbleBoard::Field.TopLimit = 3.0f;
         IBubbleBoard::Field.BotLimit = -0.2f;
         gc = engine::GameObject::Create("Gameplay")->AddComponent<GameplayController>();
-        gc->gameManager = std::make_unique<GameManager>();
-        gc->gameManager->RequiredResource = 10;  // a rescue does not clear the board unless a test asks
+        ControllerAccess::Play(*gc).gameManager = std::make_unique<GameManager>();
+        // A rescue does not clear the board unless a test asks.
+        ControllerAccess::Play(*gc).gameManager->RequiredResource = 10;
         board = MakeBoard();
         board->didFinishLoading = true;
         board->transform()->SetPosition({IBubbleBoard::Field.LeftWall - 0.05f - Bubble::BUBBLE_RADIUS / 2, 0, 0});
-        gc->_bubbleBoard = board;
+        ControllerAccess::Play(*gc)._bubbleBoard = board;
         // Something left to shoot, so the end-of-game test does not take the out-of-shots path.
-        gc->_waitingBubble = MakeBubble(6);
+        ControllerAccess::Play(*gc)._waitingBubble = MakeBubble(6);
     }
 
     void Place(std::initializer_list<Placed> cells) { Place(std::vector<Placed>(cells)); }
@@ -78,7 +80,7 @@ protected:
         b->velocity = velocity;
         b->isMoving = true;
         b->gameObject()->SetTag("flyingbubble");
-        gc->_flyingBubbles.push_back(b);
+        ControllerAccess::Play(*gc)._flyingBubbles.push_back(b);
         return b;
     }
     Bubble* Land(int id, int x, int y) {
@@ -109,12 +111,12 @@ protected:
 
     // The board's passes as its frame step runs them, each followed by the controller's hand-over.
     void Resolve() {
-        for (int i = 0; i < 8 && board->needUpdateBoard && !gc->gameEnded; ++i) {
+        for (int i = 0; i < 8 && board->needUpdateBoard && !gc->gameEnded(); ++i) {
             board->needUpdateBoard = false;
             board->UpdateProcessList();
             ++passes;
-            for (auto& b : gc->KillList) popped.push_back({b->_positionX, b->_positionY, b->ID});
-            for (auto& b : gc->DropList) dropped.push_back({b->_positionX, b->_positionY, b->ID});
+            for (auto& b : gc->KillList()) popped.push_back({b->_positionX, b->_positionY, b->ID});
+            for (auto& b : gc->DropList()) dropped.push_back({b->_positionX, b->_positionY, b->ID});
             board->UpdateWinLose();
             gc->ExecuteBubbleLists();
         }
@@ -127,7 +129,7 @@ protected:
         return std::any_of(board->_bubbleList.begin(), board->_bubbleList.end(),
                            [b](const engine::Ref<Bubble>& r) { return r.get() == b; });
     }
-    GameManager& gm() { return *gc->gameManager; }
+    GameManager& gm() { return *ControllerAccess::Play(*gc).gameManager; }
 
     ScratchData data;
     GameplayController* gc = nullptr;

@@ -165,7 +165,7 @@ protected:
     }
 
     engine::HeadlessPlatform& platform() { return static_cast<engine::HeadlessPlatform&>(engine.platform()); }
-    BubbleBoard* board() { return dynamic_cast<BubbleBoard*>(gc->_bubbleBoard.get()); }
+    BubbleBoard* board() { return dynamic_cast<BubbleBoard*>(gc->bubbleBoard()); }
     engine::Vector3 CameraPosition() { return engine::Camera::main()->transform()->position(); }
 
     // Steps frames until pred holds; false if it did not within limit frames.
@@ -185,10 +185,10 @@ protected:
     }
     // Into play with the launcher full and at rest.
     void PlayReady() {
-        ASSERT_TRUE(StepUntil([&] { return gc->gameStarted; }));
+        ASSERT_TRUE(StepUntil([&] { return gc->gameStarted(); }));
         ASSERT_TRUE(StepUntil([&] {
-            return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->_waitingBubble &&
-                   !gc->_waitingBubble->isMoving;
+            return gc->loadedBubble() && !gc->loadedBubble()->isMoving && gc->waitingBubble() &&
+                   !gc->waitingBubble()->isMoving;
         }));
     }
 

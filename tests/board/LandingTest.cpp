@@ -38,8 +38,8 @@ TEST_F(BoardPlay, AShotAboveRowZeroLandsThereAtTheNearestColumnOneShotPerFrame) 
     EXPECT_EQ(board->_bubbleList.front().get(), first) << "landed shots go to the front";
     EXPECT_EQ(board->_lastFlyingBubble.get(), first);
     EXPECT_TRUE(board->needUpdateBoard);
-    ASSERT_EQ(gc->_flyingBubbles.size(), 1u) << "one landing per frame";
-    EXPECT_EQ(gc->_flyingBubbles.front().get(), second);
+    ASSERT_EQ(gc->ShotsInFlight().size(), 1u) << "one landing per frame";
+    EXPECT_EQ(gc->ShotsInFlight().front().get(), second);
 }
 
 TEST_F(BoardPlay, AShotFarBelowTheBoardIsNotTested) {
@@ -50,7 +50,7 @@ TEST_F(BoardPlay, AShotFarBelowTheBoardIsNotTested) {
     Vector3 below = WorldOf(5, -1) - Vector3(0, Bubble::BUBBLE_RADIUS + 0.01f, 0);
     ShotAt(1, below);
     Arrive();
-    EXPECT_EQ(gc->_flyingBubbles.size(), 1u);
+    EXPECT_EQ(gc->ShotsInFlight().size(), 1u);
 }
 
 struct Contact {
@@ -84,7 +84,7 @@ TEST_F(BoardPlay, AShotPassingASeeThroughBubblePopsItAndTheNextPassDropsWhatHung
     Bubble* shot = ShotAt(1, WorldOf(5, -1));
     EXPECT_FALSE(board->MeetAnyBubble(WorldOf(5, -1), true, shot)) << "flies on";
     EXPECT_FALSE(OnBoard(clear));
-    EXPECT_TRUE(gc->KillList.empty()) << "popped in flight, not through the pop list";
+    EXPECT_TRUE(gc->KillList().empty()) << "popped in flight, not through the pop list";
     EXPECT_TRUE(board->needUpdateDrop);
     EXPECT_TRUE(clear->markedToKill);
 
@@ -128,7 +128,7 @@ TEST_P(SolidAndSeeThroughTest, AShotTouchingBothAtOncePopsTheSeeThroughOneAndTak
     // Within reach of both: up and to the left of the see-through bubble's centre.
     Bubble* shot = ShotAt(1, WorldOf(5, -1) + Vector3(-0.1f, 0.15f, 0));
     Arrive();
-    EXPECT_TRUE(gc->_flyingBubbles.empty()) << "the solid bubble stops the shot";
+    EXPECT_TRUE(gc->ShotsInFlight().empty()) << "the solid bubble stops the shot";
     EXPECT_EQ(shot->touchedBubble.get(), solid);
     EXPECT_FALSE(OnBoard(clear));
     EXPECT_TRUE(clear->markedToKill) << "popped on the way in";

@@ -93,7 +93,7 @@ TEST_P(ShotResolution, PopsDropsCombosAndPoints) {
     EXPECT_EQ(Sorted(dropped), Sorted(c.dropped));
     EXPECT_EQ(gm().ComboCount, c.comboAfter);
     EXPECT_EQ(gm().CurrentResource, c.rescued);
-    EXPECT_EQ(gc->needUpdateBullet, c.launcherRefresh);
+    EXPECT_EQ(gc->needUpdateBullet(), c.launcherRefresh);
     size_t left = c.board.size() + 1 - c.popped.size() - c.dropped.size();
     EXPECT_EQ(board->_bubbleList.size(), left);
     for (auto& ref : board->_bubbleList) EXPECT_FALSE(ref->markedToKill) << "a retiring bubble stayed on the board";
@@ -118,9 +118,9 @@ TEST_F(BoardPlay, AThunderMemberClearsItsRowLeftToRightFrozenBubblesIncluded) {
     board->needUpdateBoard = false;
     board->UpdateProcessList();
     std::vector<int> delays(10, -1);
-    for (auto& b : gc->KillList)
+    for (auto& b : gc->KillList())
         if (b->_positionY == -1) delays[b->_positionX] = b->dieDelayCount;
-    EXPECT_EQ(gc->KillList.size(), 10u) << "the whole row and the shot";
+    EXPECT_EQ(gc->KillList().size(), 10u) << "the whole row and the shot";
     EXPECT_EQ(std::vector<int>(delays.begin() + 1, delays.end()), (std::vector<int>{0, 1, 1, 2, 2, 3, 3, 4, 4}));
     EXPECT_FALSE(OnBoard(frozen)) << "a popped frozen bubble leaves the board list";
     EXPECT_EQ(board->_bubbleList.size(), 9u);
@@ -137,7 +137,7 @@ TEST_F(BoardPlay, ARescueThatReachesTheTargetDropsTheRestAndQueuedBubblesFallIns
     EXPECT_EQ(Sorted(dropped), Sorted({{3, 0, 1}, {4, 0, 1}, {4, -1, 1}, {7, 0, 2}, {7, -1, 3}}));
     EXPECT_EQ(gm().CurrentResource, 1);
     EXPECT_TRUE(board->_bubbleList.empty());
-    EXPECT_TRUE(gc->gameEnded) << "the emptied board wins";
+    EXPECT_TRUE(gc->gameEnded()) << "the emptied board wins";
 }
 
 TEST_F(BoardPlay, ABubbleQueuedTwiceIsHandedOverOnce) {
@@ -147,8 +147,8 @@ TEST_F(BoardPlay, ABubbleQueuedTwiceIsHandedOverOnce) {
     board->_nextProcessList.push_back(twice);
     board->_nextProcessList.push_back(twice);
     board->UpdateProcessList();
-    EXPECT_EQ(gc->KillList.size(), 1u);
-    EXPECT_TRUE(gc->DropList.empty());
+    EXPECT_EQ(gc->KillList().size(), 1u);
+    EXPECT_TRUE(gc->DropList().empty());
     EXPECT_TRUE(board->needUpdateBoard) << "a pass that popped asks for one more";
 }
 

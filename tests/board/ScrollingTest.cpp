@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CaseNames.h"
+#include "ControllerAccess.h"
 #include "board/BoardPlaySupport.h"
 
 using boardtest::BoardPlay;
@@ -79,21 +80,21 @@ TEST_F(BoardPlay, TheFrameStepGlidesAndAsksTheAimingLineToFollow) {
     board->CreateBubbleAt(5, 0, 1, 0);
     Begin();
     board->transform()->SetPosition({board->transform()->position().x, 2.0f, 0});
-    gc->gameStarted = true;
-    gc->needUpdateArrowPosition = false;
+    ControllerAccess::SetPhase(*gc, GamePhase::Running);
+    ControllerAccess::Play(*gc).needUpdateArrowPosition = false;
     board->needUpdateMoving = true;
     engine.Step();
     EXPECT_NEAR(board->transform()->position().y, 2.03f, 1e-5f);
-    EXPECT_TRUE(gc->needUpdateArrowPosition);
+    EXPECT_TRUE(gc->needUpdateArrowPosition());
     int frames = 1;
     while (board->needUpdateMoving && frames < 100) {
         engine.Step();
         ++frames;
     }
     EXPECT_EQ(frames, 34) << "1.0 at 0.03 a frame: 33 steps and the last put";
-    gc->needUpdateArrowPosition = false;
+    ControllerAccess::Play(*gc).needUpdateArrowPosition = false;
     engine.Step();
-    EXPECT_FALSE(gc->needUpdateArrowPosition) << "a resting board leaves the aiming line alone";
+    EXPECT_FALSE(gc->needUpdateArrowPosition()) << "a resting board leaves the aiming line alone";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "ControllerAccess.h"
 #include "board/BoardTestSupport.h"
 #include "engine/Canvas.h"
 #include "engine/EventSystem.h"
@@ -26,7 +27,7 @@ protected:
         Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
-    Vector3 Launcher() { return gc->LoadedPosition->position(); }
+    Vector3 Launcher() { return gc->sceneParts().LoadedPosition->position(); }
     // A point above the launcher at the given angle, in the aiming area.
     Vector3 Towards(float degrees, float distance = 2.0f) {
         float a = degrees * engine::kDeg2Rad;
@@ -45,7 +46,7 @@ protected:
         platform().MouseUp(Screen(w));
         engine.Step();
     }
-    ArrowController* arrow() { return gc->_shootArrow.get(); }
+    ArrowController* arrow() { return gc->sceneParts()._shootArrow.get(); }
     bool DotsShown() { return arrow()->partsContainer->activeSelf(); }
     float ArrowAngle() { return arrow()->transform()->eulerZ(); }
     void ExpectAngle(float expected, const char* what) {
@@ -53,7 +54,7 @@ protected:
     }
     // Beside the launcher, below the aiming area and away from the swap area.
     Vector3 Outside() { return Launcher() + Vector3(1.6f, -0.5f, 0); }
-    Vector3 InSwapArea() { return gc->WaitingPosition->position(); }
+    Vector3 InSwapArea() { return gc->sceneParts().WaitingPosition->position(); }
 
     static std::set<int> Visible(const std::vector<engine::Ref<engine::SpriteRenderer>>& dots) {
         std::set<int> shown;
@@ -68,13 +69,13 @@ protected:
 TEST_F(AimingTest, APressAimsTheArrowAndAReleaseInsideThrows) {
     Open("TwoColours.xml");
     PlayReady();
-    ASSERT_TRUE(StepUntil([&] { return gc->shootDelay <= 0; }));
-    Bubble* loaded = gc->_loadedBubble.get();
+    ASSERT_TRUE(StepUntil([&] { return gc->shootDelay() <= 0; }));
+    Bubble* loaded = gc->loadedBubble().get();
     EXPECT_FALSE(DotsShown());
 
     Down(Towards(60));
-    EXPECT_TRUE(gc->_usingArrow);
-    EXPECT_TRUE(gc->_displayingArrow);
+    EXPECT_TRUE(gc->usingArrow());
+    EXPECT_TRUE(gc->displayingArrow());
     EXPECT_TRUE(DotsShown());
     ExpectAngle(60, "towards the press");
     Move(Towards(120));
@@ -82,10 +83,10 @@ TEST_F(AimingTest, APressAimsTheArrowAndAReleaseInsideThrows) {
     EXPECT_TRUE(DotsShown());
 
     Up(Towards(120));
-    ASSERT_EQ(gc->_flyingBubbles.size(), 1u);
-    EXPECT_EQ(gc->_flyingBubbles[0].get(), loaded);
+    ASSERT_EQ(gc->ShotsInFlight().size(), 1u);
+    EXPECT_EQ(gc->ShotsInFlight()[0].get(), loaded);
     EXPECT_LT(loaded->velocity.x, 0.0f);
-    EXPECT_FALSE(gc->_usingArrow);
+    EXPECT_FALSE(gc->usingArrow());
     EXPECT_FALSE(DotsShown());
     ExpectAngle(90, "straight up after the throw");
 }
@@ -95,7 +96,7 @@ TEST_F(AimingTest, DraggingOutOfTheAreaHidesTheDotsUntilItComesBack) {
     PlayReady();
     Down(Towards(70));
     Move(Outside());
-    EXPECT_TRUE(gc->_usingArrow);
+    EXPECT_TRUE(gc->usingArrow());
     EXPECT_FALSE(DotsShown());
     ExpectAngle(std::atan2(-0.5f, 1.6f) / engine::kDeg2Rad, "the arrow still turns");
     Move(Towards(100));
@@ -112,67 +113,67 @@ TEST_F(AimingTest, ReleasesThatCancelTheAim) {
         SCOPED_TRACE(c.what);
         Open("TwoColours.xml");
         PlayReady();
-        ASSERT_TRUE(StepUntil([&] { return gc->shootDelay <= 0; }));
+        ASSERT_TRUE(StepUntil([&] { return gc->shootDelay() <= 0; }));
         Down(Towards(45));
-        if (c.swapping) gc->bubbleSwapping = true;
+        if (c.swapping) ControllerAccess::Play(*gc).bubbleSwapping = true;
         Up(c.outside ? Outside() : Towards(45));
-        EXPECT_TRUE(gc->_flyingBubbles.empty());
-        EXPECT_FALSE(gc->_usingArrow);
+        EXPECT_TRUE(gc->ShotsInFlight().empty());
+        EXPECT_FALSE(gc->usingArrow());
         EXPECT_FALSE(DotsShown());
         EXPECT_EQ(arrow()->transform()->localEulerAngles(), Vector3(0, 0, 90));
-        gc->bubbleSwapping = false;
+        ControllerAccess::Play(*gc).bubbleSwapping = false;
     }
 }
 
 TEST_F(AimingTest, AReleaseWhileTheBubbleMovesKeepsTheAimForALaterDrag) {
     Open("TwoColours.xml");
     PlayReady();
-    gc->shootDelay = 0;
+    ControllerAccess::Play(*gc).shootDelay = 0;
     Down(Towards(80));
     Up(Towards(80));
-    ASSERT_EQ(gc->_flyingBubbles.size(), 1u);
+    ASSERT_EQ(gc->ShotsInFlight().size(), 1u);
     engine.Step();
-    ASSERT_TRUE(gc->_loadedBubble && gc->_loadedBubble->isMoving) << "the next bubble is on its way up";
+    ASSERT_TRUE(gc->loadedBubble() && gc->loadedBubble()->isMoving) << "the next bubble is on its way up";
 
     Down(Towards(100));
     Up(Towards(100));
-    EXPECT_EQ(gc->_flyingBubbles.size(), 1u) << "nothing thrown";
-    EXPECT_TRUE(gc->_usingArrow) << "the aim is left standing";
+    EXPECT_EQ(gc->ShotsInFlight().size(), 1u) << "nothing thrown";
+    EXPECT_TRUE(gc->usingArrow()) << "the aim is left standing";
     EXPECT_FALSE(DotsShown());
 
-    ASSERT_TRUE(StepUntil([&] { return !gc->_loadedBubble->isMoving && gc->shootDelay <= 0; }));
+    ASSERT_TRUE(StepUntil([&] { return !gc->loadedBubble()->isMoving && gc->shootDelay() <= 0; }));
     // A press outside the area starts nothing, yet the standing aim follows its drag.
     Down(Outside());
     Move(Towards(130));
     ExpectAngle(130, "a drag begun outside turns the arrow");
     EXPECT_TRUE(DotsShown());
     Up(Towards(130));
-    EXPECT_EQ(gc->_flyingBubbles.size(), 2u);
-    EXPECT_FALSE(gc->_usingArrow);
+    EXPECT_EQ(gc->ShotsInFlight().size(), 2u);
+    EXPECT_FALSE(gc->usingArrow());
 }
 
 TEST_F(AimingTest, ThePressInTheSwapAreaSwapsOnce) {
     Open("TwoColours.xml");
     PlayReady();
-    Bubble* loaded = gc->_loadedBubble.get();
-    Bubble* waiting = gc->_waitingBubble.get();
+    Bubble* loaded = gc->loadedBubble().get();
+    Bubble* waiting = gc->waitingBubble().get();
     Down(InSwapArea());
-    EXPECT_TRUE(gc->bubbleSwapping);
-    EXPECT_EQ(gc->_loadedBubble.get(), waiting);
-    EXPECT_FALSE(gc->_usingArrow);
+    EXPECT_TRUE(gc->bubbleSwapping());
+    EXPECT_EQ(gc->loadedBubble().get(), waiting);
+    EXPECT_FALSE(gc->usingArrow());
     Up(InSwapArea());
     Down(InSwapArea());  // still swapping: ignored
-    EXPECT_EQ(gc->_loadedBubble.get(), waiting);
+    EXPECT_EQ(gc->loadedBubble().get(), waiting);
     Up(InSwapArea());
-    ASSERT_TRUE(StepUntil([&] { return !gc->bubbleSwapping; }));
+    ASSERT_TRUE(StepUntil([&] { return !gc->bubbleSwapping(); }));
     Down(InSwapArea());
-    EXPECT_EQ(gc->_loadedBubble.get(), loaded) << "and back";
+    EXPECT_EQ(gc->loadedBubble().get(), loaded) << "and back";
 
     Up(InSwapArea());
-    ASSERT_TRUE(StepUntil([&] { return !gc->bubbleSwapping; }));
+    ASSERT_TRUE(StepUntil([&] { return !gc->bubbleSwapping(); }));
     Down(Outside());
-    EXPECT_FALSE(gc->bubbleSwapping) << "outside both areas nothing happens";
-    EXPECT_FALSE(gc->_usingArrow);
+    EXPECT_FALSE(gc->bubbleSwapping()) << "outside both areas nothing happens";
+    EXPECT_FALSE(gc->usingArrow());
 }
 
 TEST_F(AimingTest, OnlyTheFirstPointerIsHandledEachFrame) {
@@ -182,34 +183,35 @@ TEST_F(AimingTest, OnlyTheFirstPointerIsHandledEachFrame) {
     platform().TouchDown(1, Screen(InSwapArea()));
     platform().MouseDown(Screen(Towards(50)));
     engine.Step();
-    EXPECT_TRUE(gc->_usingArrow);
-    EXPECT_FALSE(gc->bubbleSwapping);
+    EXPECT_TRUE(gc->usingArrow());
+    EXPECT_FALSE(gc->bubbleSwapping());
     ExpectAngle(50, "the mouse press");
     Up(Towards(50));
     platform().TouchUp(1, Screen(InSwapArea()));
     engine.Step();
 
     // Of two fingers, the first in order; a finger held still is passed over.
-    ASSERT_TRUE(StepUntil([&] { return gc->_loadedBubble && !gc->_loadedBubble->isMoving; }));
-    gc->_usingArrow = false;
+    ASSERT_TRUE(StepUntil([&] { return gc->loadedBubble() && !gc->loadedBubble()->isMoving; }));
+    ControllerAccess::Play(*gc)._usingArrow = false;
     platform().TouchDown(3, Screen(InSwapArea()));
     platform().TouchDown(4, Screen(Towards(70)));
     engine.Step();
-    EXPECT_TRUE(gc->bubbleSwapping);
-    EXPECT_FALSE(gc->_usingArrow) << "the second finger waits its turn";
+    EXPECT_TRUE(gc->bubbleSwapping());
+    EXPECT_FALSE(gc->usingArrow()) << "the second finger waits its turn";
     platform().TouchUp(3, Screen(InSwapArea()));
     platform().TouchUp(4, Screen(Towards(70)));
     engine.Step();
 
     // A finger on a button is handled too: the button has it, and the next finger waits.
-    ASSERT_TRUE(StepUntil([&] { return !gc->bubbleSwapping && gc->_loadedBubble && !gc->_loadedBubble->isMoving; }));
-    gc->_usingArrow = false;
+    ASSERT_TRUE(
+        StepUntil([&] { return !gc->bubbleSwapping() && gc->loadedBubble() && !gc->loadedBubble()->isMoving; }));
+    ControllerAccess::Play(*gc)._usingArrow = false;
     engine::GameObject* button = engine::GameObject::Find("PauseButton");
     ASSERT_NE(button, nullptr);
     platform().TouchDown(5, button->GetComponent<engine::RectTransform>()->worldRect().center());
     platform().TouchDown(6, Screen(Towards(70)));
     engine.Step();
-    EXPECT_FALSE(gc->_usingArrow) << "the finger after the one on the button waits its turn";
+    EXPECT_FALSE(gc->usingArrow()) << "the finger after the one on the button waits its turn";
 }
 
 // The power-up panel pauses play while it is open, so the release of the press that opened it is
@@ -239,23 +241,23 @@ TEST_F(AimingTest, ThePressAfterThePowerUpPanelClosesWithTheBackKeyAims) {
         platform().BackUp();
         engine.Step();
         ASSERT_FALSE(power->PowerUpSelectPanel->activeSelf());
-        ASSERT_FALSE(gc->gamePaused);
-        ASSERT_TRUE(StepUntil([&] { return gc->shootDelay <= 0; }));
+        ASSERT_FALSE(gc->gamePaused());
+        ASSERT_TRUE(StepUntil([&] { return gc->shootDelay() <= 0; }));
 
-        Bubble* loaded = gc->_loadedBubble.get();
+        Bubble* loaded = gc->loadedBubble().get();
         if (finger) {
             platform().TouchDown(0, Screen(Towards(80)));
             engine.Step();
-            EXPECT_TRUE(gc->_usingArrow);
+            EXPECT_TRUE(gc->usingArrow());
             platform().TouchUp(0, Screen(Towards(80)));
         } else {
             Down(Towards(80));
-            EXPECT_TRUE(gc->_usingArrow);
+            EXPECT_TRUE(gc->usingArrow());
             platform().MouseUp(Screen(Towards(80)));
         }
         engine.Step();
-        ASSERT_EQ(gc->_flyingBubbles.size(), 1u) << "the tap throws";
-        EXPECT_EQ(gc->_flyingBubbles[0].get(), loaded);
+        ASSERT_EQ(gc->ShotsInFlight().size(), 1u) << "the tap throws";
+        EXPECT_EQ(gc->ShotsInFlight()[0].get(), loaded);
     }
 }
 
@@ -266,15 +268,15 @@ TEST_F(AimingTest, APressOnTheInterfaceNeverAims) {
     engine::RectTransform* button = engine::RectTransform::Create("Button", canvas->transform());
     button->SetSizeDelta({480, 800});
     button->gameObject()->AddComponent<engine::Image>();
-    ASSERT_TRUE(StepUntil([&] { return gc->shootDelay <= 0; }));
+    ASSERT_TRUE(StepUntil([&] { return gc->shootDelay() <= 0; }));
 
     Down(Towards(80));
-    EXPECT_FALSE(gc->_usingArrow);
+    EXPECT_FALSE(gc->usingArrow());
     engine::GameObject::Destroy(button->gameObject());
     Up(Towards(80));
-    EXPECT_TRUE(gc->_flyingBubbles.empty()) << "the release of a press on a button throws nothing";
+    EXPECT_TRUE(gc->ShotsInFlight().empty()) << "the release of a press on a button throws nothing";
     Down(Towards(80));
-    EXPECT_TRUE(gc->_usingArrow) << "the next press aims again";
+    EXPECT_TRUE(gc->usingArrow()) << "the next press aims again";
 }
 
 TEST_F(AimingTest, TheMirroredLineRunsLongOnlyWithThePowerUp) {
@@ -373,8 +375,8 @@ TEST_F(AimingTest, APressAndAReleaseInOneFrameShootLikeASlowClick) {
         SCOPED_TRACE(finger ? "finger" : "mouse");
         Open("TwoColours.xml");
         PlayReady();
-        ASSERT_TRUE(StepUntil([&] { return gc->shootDelay <= 0; }));
-        Bubble* loaded = gc->_loadedBubble.get();
+        ASSERT_TRUE(StepUntil([&] { return gc->shootDelay() <= 0; }));
+        Bubble* loaded = gc->loadedBubble().get();
         Vector2 at = Screen(Towards(60));
         if (finger) {
             platform().TouchDown(3, at);
@@ -385,10 +387,10 @@ TEST_F(AimingTest, APressAndAReleaseInOneFrameShootLikeASlowClick) {
             platform().MouseUp(at);
         }
         engine.Step();
-        EXPECT_TRUE(gc->_flyingBubbles.empty()) << "the release belongs to the next frame";
+        EXPECT_TRUE(gc->ShotsInFlight().empty()) << "the release belongs to the next frame";
         engine.Step();
-        ASSERT_EQ(gc->_flyingBubbles.size(), 1u);
-        EXPECT_EQ(gc->_flyingBubbles[0].get(), loaded);
+        ASSERT_EQ(gc->ShotsInFlight().size(), 1u);
+        EXPECT_EQ(gc->ShotsInFlight()[0].get(), loaded);
         EXPECT_GT(loaded->velocity.x, 0.0f) << "thrown towards the tap";
     }
 }

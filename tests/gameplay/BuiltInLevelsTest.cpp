@@ -31,8 +31,8 @@ TEST_P(BuiltInLevel, CuttingItsDragonLooseWinsIt) {
         board()->_nextProcessList.push_back(b);
     }
     board()->needUpdateBoard = true;
-    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 10));
-    EXPECT_EQ(gc->gameResult, 1);
+    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 10));
+    EXPECT_EQ(gc->gameResult(), 1);
     ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 1500)) << "the victory waits forever";
     EXPECT_NE(SaveFile().find("LevelStar-" + std::to_string(level) + " : "), std::string::npos);
 }

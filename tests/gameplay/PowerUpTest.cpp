@@ -1,6 +1,7 @@
 // Power-ups: what each one changes in the game, and the charge panel that offers them.
 #include <gtest/gtest.h>
 
+#include "ControllerAccess.h"
 #include "engine/Animation.h"
 #include "game/gameplay/PowerUp.h"
 #include "game/gameplay/PowerUpController.h"
@@ -15,18 +16,18 @@ TEST_F(EndGameTest, RainbowAndBombChangeTheLoadedBubbleAndTheDots) {
     for (Case c : {Case{POWERUP_RAINBOW, 27}, Case{POWERUP_BOMB, 26}}) {
         OpenLevel("TwoShots.xml");
         PlayReady();
-        int waiting = gc->_waitingBubble->ID;
+        int waiting = gc->waitingBubble()->ID;
         gc->PowerUp(c.id);
-        EXPECT_EQ(gc->_loadedBubble->ID, c.kind);
-        EXPECT_EQ(gc->_waitingBubble->ID, waiting);
-        EXPECT_EQ(gc->_shootArrow->currentID, c.kind);
+        EXPECT_EQ(gc->loadedBubble()->ID, c.kind);
+        EXPECT_EQ(gc->waitingBubble()->ID, waiting);
+        EXPECT_EQ(gc->sceneParts()._shootArrow->currentID, c.kind);
 
         // Without a loaded bubble the waiting one changes and the dots keep their colour.
-        int dots = gc->_shootArrow->currentID = 3;
-        gc->_loadedBubble.reset();
+        int dots = gc->sceneParts()._shootArrow->currentID = 3;
+        ControllerAccess::Play(*gc)._loadedBubble.reset();
         gc->PowerUp(c.id);
-        EXPECT_EQ(gc->_waitingBubble->ID, c.kind);
-        EXPECT_EQ(gc->_shootArrow->currentID, dots);
+        EXPECT_EQ(gc->waitingBubble()->ID, c.kind);
+        EXPECT_EQ(gc->sceneParts()._shootArrow->currentID, dots);
     }
 }
 
@@ -45,20 +46,20 @@ TEST_F(EndGameTest, ASecondRainbowOrBombGoesToTheWaitingBubbleAndAThirdIsRefused
         EXPECT_TRUE(gc->PowerUp(c.first));
         EXPECT_TRUE(gc->CanPowerUp(c.second));
         EXPECT_TRUE(gc->PowerUp(c.second));
-        EXPECT_EQ(gc->_loadedBubble->ID, kind(c.first)) << "the first one stays";
-        EXPECT_EQ(gc->_waitingBubble->ID, kind(c.second));
-        EXPECT_EQ(gc->_shootArrow->currentID, kind(c.first)) << "the dots show the loaded bubble";
+        EXPECT_EQ(gc->loadedBubble()->ID, kind(c.first)) << "the first one stays";
+        EXPECT_EQ(gc->waitingBubble()->ID, kind(c.second));
+        EXPECT_EQ(gc->sceneParts()._shootArrow->currentID, kind(c.first)) << "the dots show the loaded bubble";
         for (int id : {POWERUP_RAINBOW, POWERUP_BOMB}) {
             EXPECT_FALSE(gc->CanPowerUp(id));
             EXPECT_FALSE(gc->PowerUp(id));
         }
-        EXPECT_EQ(gc->_loadedBubble->ID, kind(c.first));
-        EXPECT_EQ(gc->_waitingBubble->ID, kind(c.second));
+        EXPECT_EQ(gc->loadedBubble()->ID, kind(c.first));
+        EXPECT_EQ(gc->waitingBubble()->ID, kind(c.second));
 
         // The last bubble of the budget, special already, has no neighbour to pass it on to.
-        gc->_waitingBubble.reset();
+        ControllerAccess::Play(*gc)._waitingBubble.reset();
         EXPECT_FALSE(gc->PowerUp(c.second));
-        EXPECT_EQ(gc->_loadedBubble->ID, kind(c.first));
+        EXPECT_EQ(gc->loadedBubble()->ID, kind(c.first));
     }
 }
 
@@ -68,14 +69,14 @@ TEST_F(EndGameTest, LongArrowAndMoreShots) {
     int shots = gm().RemainBubbleShoot;
     gc->PowerUp(POWERUP_MORE_SHOTS);
     EXPECT_EQ(gm().RemainBubbleShoot, shots + 5);
-    EXPECT_FALSE(gc->_arrowUpgraded);
+    EXPECT_FALSE(gc->arrowUpgraded());
     EXPECT_TRUE(gc->PowerUp(POWERUP_LONG_ARROW));
-    EXPECT_TRUE(gc->_arrowUpgraded);
+    EXPECT_TRUE(gc->arrowUpgraded());
     EXPECT_FALSE(gc->CanPowerUp(POWERUP_LONG_ARROW)) << "a second longer line gives nothing";
-    int loaded = gc->_loadedBubble->ID;
+    int loaded = gc->loadedBubble()->ID;
     gc->PowerUp(4);
     EXPECT_EQ(gm().RemainBubbleShoot, shots + 5) << "an unknown power-up does nothing";
-    EXPECT_EQ(gc->_loadedBubble->ID, loaded);
+    EXPECT_EQ(gc->loadedBubble()->ID, loaded);
 }
 
 TEST_F(EndGameTest, EndlessModeHasNoShotBudgetToAddToOrRunOutOf) {
@@ -90,15 +91,17 @@ TEST_F(EndGameTest, EndlessModeHasNoShotBudgetToAddToOrRunOutOf) {
     EXPECT_EQ(gm().RemainBubbleShoot, 0);
 
     // A monster's penalty takes nothing, and the launcher goes on reloading shot after shot.
-    const int popUps = gc->subTextRoot->childCount();
+    const int popUps = gc->sceneParts().subTextRoot->childCount();
     gc->ReduceShootTrigger();
-    EXPECT_EQ(gc->subTextRoot->childCount(), popUps);
+    EXPECT_EQ(gc->sceneParts().subTextRoot->childCount(), popUps);
     for (int shot = 0; shot < 5; ++shot) {
-        ASSERT_TRUE(StepUntil([&] { return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->shootDelay <= 0; }))
-            << "shot " << shot;
-        gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0.4f * (shot - 2), 1, 0));
+        ASSERT_TRUE(StepUntil([&] {
+            return gc->loadedBubble() && !gc->loadedBubble()->isMoving && gc->shootDelay() <= 0;
+        })) << "shot "
+            << shot;
+        gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(0.4f * (shot - 2), 1, 0));
         EXPECT_EQ(gm().RemainBubbleShoot, 0);
-        EXPECT_NE(gc->txtRemain->text.front(), '-');
+        EXPECT_NE(gc->sceneParts().txtRemain->text.front(), '-');
     }
 }
 
@@ -123,7 +126,7 @@ TEST_F(EndGameTest, TheChargeDecidesWhichPowerUpsCanBeTaken) {
         EXPECT_EQ(panel->BtnMoreTurn->interactable, c.full) << c.progress;
         EXPECT_FLOAT_EQ(panel->progress, c.after);
     }
-    gc->gameEnded = true;
+    ControllerAccess::SetPhase(*gc, GamePhase::Ended);
     panel->UpdatePower();
     EXPECT_FALSE(panel->PowerButton->interactable) << "nothing once the game has ended";
     EXPECT_FALSE(panel->BtnMoreTurn->interactable);
@@ -137,14 +140,14 @@ TEST_F(EndGameTest, ThePanelPausesPlayAndTakingAPowerUpCostsCharge) {
     panel->UpdatePower();
     Click(panel->PowerButton->gameObject());
     EXPECT_TRUE(panel->PowerUpSelectPanel->activeSelf());
-    EXPECT_TRUE(gc->gamePaused);
+    EXPECT_TRUE(gc->gamePaused());
     EXPECT_FALSE(panel->PowerButton->interactable);
 
     Click(panel->BtnBomb->gameObject());
-    EXPECT_EQ(gc->_loadedBubble->ID, 26);
+    EXPECT_EQ(gc->loadedBubble()->ID, 26);
     EXPECT_FLOAT_EQ(panel->progress, 10);
     EXPECT_FALSE(panel->PowerUpSelectPanel->activeSelf());
-    EXPECT_FALSE(gc->gamePaused);
+    EXPECT_FALSE(gc->gamePaused());
     EXPECT_FALSE(panel->BtnMoreTurn->interactable) << "half the charge is left";
 
     panel->progress = 20;
@@ -152,11 +155,11 @@ TEST_F(EndGameTest, ThePanelPausesPlayAndTakingAPowerUpCostsCharge) {
     EXPECT_FLOAT_EQ(panel->progress, 0);
 
     // Over a pause the panel does not open, and closing it leaves the pause alone.
-    gc->gamePaused = true;
+    gc->SetGamePaused(true);
     panel->ShowPowerPanel();
     EXPECT_FALSE(panel->PowerUpSelectPanel->activeSelf());
     panel->HidePowerPanel();
-    EXPECT_TRUE(gc->gamePaused);
+    EXPECT_TRUE(gc->gamePaused());
 }
 
 TEST_F(EndGameTest, PoppingShotsChargeTheBarMoreForALongerCombo) {
@@ -190,9 +193,9 @@ TEST_F(EndGameTest, AShotThatPopsAGroupInPlayChargesTheBar) {
     PlayReady();
     auto* panel = engine::GameObject::Find("PowerUpCanvas")->GetComponent<PowerUpController>();
     panel->progress = 4;
-    gc->_loadedBubble->SetBubbleColor(1, 0, 0);
-    gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0, 1, 0));
-    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 300));
+    gc->loadedBubble()->SetBubbleColor(1, 0, 0);
+    gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(0, 1, 0));
+    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 300));
     EXPECT_FLOAT_EQ(panel->progress, 5);
 }
 
@@ -213,8 +216,8 @@ TEST_F(EndGameTest, ThePanelNeverTakesChargeForAPowerUpThatGivesNothing) {
     open();
     EXPECT_TRUE(panel->BtnWild->interactable) << "the waiting bubble can still take one";
     Click(panel->BtnBomb->gameObject());
-    EXPECT_EQ(gc->_loadedBubble->ID, 27);
-    EXPECT_EQ(gc->_waitingBubble->ID, 26);
+    EXPECT_EQ(gc->loadedBubble()->ID, 27);
+    EXPECT_EQ(gc->waitingBubble()->ID, 26);
     EXPECT_FLOAT_EQ(panel->progress, PowerUpController::FULL_CHARGE - PowerUpController::HALF_CHARGE);
 
     open();
@@ -225,7 +228,7 @@ TEST_F(EndGameTest, ThePanelNeverTakesChargeForAPowerUpThatGivesNothing) {
     EXPECT_FLOAT_EQ(panel->progress, PowerUpController::FULL_CHARGE) << "refused: no charge taken";
     EXPECT_TRUE(panel->PowerUpSelectPanel->activeSelf()) << "the panel waits for another choice";
     Click(panel->BtnUpgradeArrow->gameObject());
-    EXPECT_TRUE(gc->_arrowUpgraded);
+    EXPECT_TRUE(gc->arrowUpgraded());
 
     open();
     EXPECT_FALSE(panel->BtnUpgradeArrow->interactable) << "the line is long already";
@@ -233,5 +236,5 @@ TEST_F(EndGameTest, ThePanelNeverTakesChargeForAPowerUpThatGivesNothing) {
     panel->ChoosePower(POWERUP_LONG_ARROW);
     EXPECT_FLOAT_EQ(panel->progress, PowerUpController::FULL_CHARGE);
     panel->HidePowerPanel();
-    EXPECT_FALSE(gc->gamePaused);
+    EXPECT_FALSE(gc->gamePaused());
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CaseNames.h"
+#include "ControllerAccess.h"
 #include "board/BoardTestSupport.h"
 
 using boardtest::GameSceneTest;
@@ -13,25 +14,25 @@ using boardtest::GameSceneTest;
 namespace {
 
 bool Lit(GameplayController* gc, int k) {
-    return gc->StarTargetFlags[k]->transform().GetChild(0)->gameObject()->activeSelf();
+    return gc->sceneParts().StarTargetFlags[k]->transform().GetChild(0)->gameObject()->activeSelf();
 }
 
 TEST_F(GameSceneTest, TheSceneShowsTheScoreAndAnEmptyStarBar) {
     Open("TwoColours.xml");
     PlayReady();
-    ASSERT_TRUE(gc->txtScore);
-    ASSERT_TRUE(gc->Starbar);
-    ASSERT_EQ(gc->StarTargetFlags.size(), 3u);
-    EXPECT_EQ(gc->txtScore->text, "Score: 0");
-    EXPECT_EQ(gc->Starbar->fillAmount(), 0.0f);
+    ASSERT_TRUE(gc->sceneParts().txtScore);
+    ASSERT_TRUE(gc->sceneParts().Starbar);
+    ASSERT_EQ(gc->sceneParts().StarTargetFlags.size(), 3u);
+    EXPECT_EQ(gc->sceneParts().txtScore->text, "Score: 0");
+    EXPECT_EQ(gc->sceneParts().Starbar->fillAmount(), 0.0f);
     for (int k = 0; k < 3; ++k) EXPECT_FALSE(Lit(gc, k));
 
-    gc->gameManager->ComboCount = 2;
+    ControllerAccess::Play(*gc).gameManager->ComboCount = 2;
     gc->GiveBubblePoint(20);
     engine.Step();
-    EXPECT_EQ(gc->gameManager->CurrentScore, 30);
-    EXPECT_EQ(gc->txtScore->text, "Score: 30");
-    EXPECT_NEAR(gc->Starbar->fillAmount(), 30.0f / 330.0f, 1e-6f);
+    EXPECT_EQ(gc->gameManager()->CurrentScore, 30);
+    EXPECT_EQ(gc->sceneParts().txtScore->text, "Score: 30");
+    EXPECT_NEAR(gc->sceneParts().Starbar->fillAmount(), 30.0f / 330.0f, 1e-6f);
 }
 
 struct Bar {
@@ -49,20 +50,20 @@ class StarBar : public GameSceneTest, public ::testing::WithParamInterface<Bar> 
 TEST_P(StarBar, FillAndMarkers) {
     const Bar& c = GetParam();
     Open("TwoColours.xml", c.mode);
-    ASSERT_TRUE(StepUntil([&] { return gc->callStarted; }));
-    GameManager& gm = *gc->gameManager;
+    ASSERT_TRUE(StepUntil([&] { return gc->callStarted(); }));
+    GameManager& gm = *ControllerAccess::Play(*gc).gameManager;
     gm.StarTargets = c.targets;
     gm.EndlessLastScore = c.last;
     gm.EndlessTargetScore = c.target;
     gm.CurrentScore = c.scoreBefore;
-    gc->needUpdateStar = true;
+    ControllerAccess::Play(*gc).needUpdateStar = true;
     gc->UpdateHUD();
     gm.CurrentScore = c.score;
-    gc->needUpdateStar = true;
+    ControllerAccess::Play(*gc).needUpdateStar = true;
     gc->UpdateHUD();
-    EXPECT_NEAR(gc->Starbar->fillAmount(), c.fill, 1e-6f);
+    EXPECT_NEAR(gc->sceneParts().Starbar->fillAmount(), c.fill, 1e-6f);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(Lit(gc, k), c.lit[k]) << "marker " << k;
-    EXPECT_FALSE(gc->needUpdateStar);
+    EXPECT_FALSE(gc->needUpdateStar());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,11 +97,11 @@ class ComboReward : public GameSceneTest, public ::testing::WithParamInterface<C
 TEST_P(ComboReward, EverySixthComboTurnsTheLoadedBubbleIntoABombOrARainbow) {
     Open("TwoColours.xml");
     PlayReady();
-    Bubble* loaded = gc->_loadedBubble.get();
+    Bubble* loaded = gc->loadedBubble().get();
     const int before = loaded->ID;
-    if (!GetParam().loaded) gc->_loadedBubble.reset();
+    if (!GetParam().loaded) ControllerAccess::Play(*gc)._loadedBubble.reset();
     gc->SetComboCount(GetParam().count);
-    EXPECT_EQ(gc->gameManager->ComboCount, GetParam().count);
+    EXPECT_EQ(gc->gameManager()->ComboCount, GetParam().count);
     if (GetParam().special) {
         EXPECT_TRUE(loaded->ID == 26 || loaded->ID == 27) << loaded->ID;
         EXPECT_EQ(loaded->special, 0);
@@ -122,10 +123,10 @@ TEST_F(GameSceneTest, BothRewardsComeUp) {
     PlayReady();
     bool bomb = false, rainbow = false;
     for (int i = 0; i < 40 && !(bomb && rainbow); ++i) {
-        gc->_loadedBubble->SetBubbleColor(1, 0, 0);
+        gc->loadedBubble()->SetBubbleColor(1, 0, 0);
         gc->SetComboCount(6);
-        bomb |= gc->_loadedBubble->ID == 26;
-        rainbow |= gc->_loadedBubble->ID == 27;
+        bomb |= gc->loadedBubble()->ID == 26;
+        rainbow |= gc->loadedBubble()->ID == 27;
     }
     EXPECT_TRUE(bomb && rainbow);
 }
@@ -135,27 +136,27 @@ TEST_F(GameSceneTest, BothRewardsComeUp) {
 TEST_F(GameSceneTest, TheComboGiftNeverReplacesASpecialBubble) {
     Open("TwoColours.xml");
     PlayReady();
-    gc->_loadedBubble->SetBubbleColor(27, 0, 0);
-    gc->_waitingBubble->SetBubbleColor(1, 0, 0);
+    gc->loadedBubble()->SetBubbleColor(27, 0, 0);
+    gc->waitingBubble()->SetBubbleColor(1, 0, 0);
     gc->SetComboCount(6);
-    EXPECT_EQ(gc->_loadedBubble->ID, 27);
-    const int gift = gc->_waitingBubble->ID;
+    EXPECT_EQ(gc->loadedBubble()->ID, 27);
+    const int gift = gc->waitingBubble()->ID;
     EXPECT_TRUE(gift == 26 || gift == 27) << gift;
     for (int i = 0; i < 10; ++i) gc->SetComboCount(12 + 6 * i);
-    EXPECT_EQ(gc->_loadedBubble->ID, 27);
-    EXPECT_EQ(gc->_waitingBubble->ID, gift);
+    EXPECT_EQ(gc->loadedBubble()->ID, 27);
+    EXPECT_EQ(gc->waitingBubble()->ID, gift);
 }
 
 TEST_F(GameSceneTest, AShotPenaltyPopsUpAndNeverTakesTheBudgetBelowZero) {
     Open("TwoColours.xml");
     PlayReady();
-    GameManager& gm = *gc->gameManager;
-    const int popUps = gc->subTextRoot->childCount();
+    GameManager& gm = *ControllerAccess::Play(*gc).gameManager;
+    const int popUps = gc->sceneParts().subTextRoot->childCount();
     const int budget = gm.RemainBubbleShoot;
     gc->ReduceShootTrigger();
     EXPECT_EQ(gm.RemainBubbleShoot, budget - 1);
-    EXPECT_EQ(gc->subTextRoot->childCount(), popUps + 1);
-    EXPECT_EQ(gc->txtRemain->text, std::to_string(budget - 1 + 2)) << "shown at once";
+    EXPECT_EQ(gc->sceneParts().subTextRoot->childCount(), popUps + 1);
+    EXPECT_EQ(gc->sceneParts().txtRemain->text, std::to_string(budget - 1 + 2)) << "shown at once";
     gm.RemainBubbleShoot = 0;
     gc->ReduceShootTrigger();
     EXPECT_EQ(gm.RemainBubbleShoot, 0);
@@ -163,7 +164,7 @@ TEST_F(GameSceneTest, AShotPenaltyPopsUpAndNeverTakesTheBudgetBelowZero) {
     gc->ReduceShootTrigger();
     EXPECT_EQ(gm.RemainBubbleShoot, 0);
     for (int i = 0; i < 120; ++i) engine.Step();
-    EXPECT_EQ(gc->subTextRoot->childCount(), popUps) << "the pop-ups take themselves away";
+    EXPECT_EQ(gc->sceneParts().subTextRoot->childCount(), popUps) << "the pop-ups take themselves away";
 }
 
 TEST_F(GameSceneTest, TheListsRefuseABubbleTheyHoldAndEmptyWhenExecuted) {
@@ -177,11 +178,11 @@ TEST_F(GameSceneTest, TheListsRefuseABubbleTheyHoldAndEmptyWhenExecuted) {
     gc->AddBubbleToDropList(a);
     gc->AddBubbleToDropList(b);
     gc->AddBubbleToKillList(b);
-    EXPECT_EQ(gc->KillList.size(), 1u);
-    EXPECT_EQ(gc->DropList.size(), 1u);
+    EXPECT_EQ(gc->KillList().size(), 1u);
+    EXPECT_EQ(gc->DropList().size(), 1u);
     gc->ExecuteBubbleLists();
-    EXPECT_TRUE(gc->KillList.empty());
-    EXPECT_TRUE(gc->DropList.empty());
+    EXPECT_TRUE(gc->KillList().empty());
+    EXPECT_TRUE(gc->DropList().empty());
     EXPECT_TRUE(a->markedToKill);
     EXPECT_TRUE(b->markedToKill);
 }
@@ -198,9 +199,9 @@ TEST_P(RescueTest, TheFirstRescueClearsALevelButNotAnEndlessStage) {
     PlayReady();
     const size_t onBoard = board()->_bubbleList.size();
     gc->IncreaseResource();
-    EXPECT_EQ(gc->gameManager->CurrentResource, 1);
+    EXPECT_EQ(gc->gameManager()->CurrentResource, 1);
     EXPECT_EQ(board()->_bubbleList.empty(), GetParam().clears);
-    EXPECT_EQ(gc->DropList.size(), GetParam().clears ? onBoard : 0u);
+    EXPECT_EQ(gc->DropList().size(), GetParam().clears ? onBoard : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RescueTest, ::testing::Values(Rescue{PUZZLE_MODE, true}, Rescue{ENDLESS_MODE, false}),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CaseNames.h"
+#include "ControllerAccess.h"
 #include "board/BoardTestSupport.h"
 #include "game/core/Registered.h"
 #include "game/gameplay/IGameSceneController.h"
@@ -20,11 +21,12 @@ protected:
     // Fires the loaded bubble towards direction once it may, then lets the shot land, resolve and
     // every animation end.
     void Fire(Vector3 direction) {
-        ASSERT_TRUE(StepUntil([&] { return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->shootDelay <= 0; }))
-            << "no loaded bubble to fire";
-        gc->ShootBubble(gc->LoadedPosition->position() + direction);
+        ASSERT_TRUE(StepUntil([&] {
+            return gc->loadedBubble() && !gc->loadedBubble()->isMoving && gc->shootDelay() <= 0;
+        })) << "no loaded bubble to fire";
+        gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + direction);
         ASSERT_TRUE(
-            StepUntil([&] { return gc->_flyingBubbles.empty() && gc->KillList.empty() && gc->DropList.empty(); }));
+            StepUntil([&] { return gc->ShotsInFlight().empty() && gc->KillList().empty() && gc->DropList().empty(); }));
         for (int i = 0; i < 6 * 60; ++i) engine.Step();
     }
 
@@ -52,18 +54,18 @@ TEST_F(ScriptedGame, FourStraightShotsOnTheScriptedLevel) {
     const std::vector<Vector3> shots = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
     for (const Vector3& d : shots) Fire(d);
 
-    const GameManager& gm = *gc->gameManager;
+    const GameManager& gm = *gc->gameManager();
     EXPECT_EQ(gm.CurrentScore, 250);
     EXPECT_EQ(gm.ComboCount, 1);
     EXPECT_EQ(gm.RemainBubbleShoot, 0);
-    EXPECT_TRUE(gc->_loadedBubble);
-    EXPECT_FALSE(gc->_waitingBubble);
-    EXPECT_EQ(gc->txtRemain->text, "1");
-    EXPECT_EQ(gc->txtScore->text, "Score: 250");
-    EXPECT_NEAR(gc->Starbar->fillAmount(), 250.0f / 330.0f, 1e-5f);
-    EXPECT_TRUE(gc->StarTargetFlags[1]->transform().GetChild(0)->gameObject()->activeSelf());
-    EXPECT_FALSE(gc->StarTargetFlags[2]->transform().GetChild(0)->gameObject()->activeSelf());
-    EXPECT_FALSE(gc->gameEnded);
+    EXPECT_TRUE(gc->loadedBubble());
+    EXPECT_FALSE(gc->waitingBubble());
+    EXPECT_EQ(gc->sceneParts().txtRemain->text, "1");
+    EXPECT_EQ(gc->sceneParts().txtScore->text, "Score: 250");
+    EXPECT_NEAR(gc->sceneParts().Starbar->fillAmount(), 250.0f / 330.0f, 1e-5f);
+    EXPECT_TRUE(gc->sceneParts().StarTargetFlags[1]->transform().GetChild(0)->gameObject()->activeSelf());
+    EXPECT_FALSE(gc->sceneParts().StarTargetFlags[2]->transform().GetChild(0)->gameObject()->activeSelf());
+    EXPECT_FALSE(gc->gameEnded());
 
     std::vector<std::string> lockers;
     for (int x : {1, 2, 3, 4, 7, 8, 9}) lockers.push_back(std::to_string(x) + ",0:13.0");
@@ -76,10 +78,10 @@ TEST_F(ScriptedGame, FourStraightShotsOnTheScriptedLevel) {
 TEST_F(ScriptedGame, PoppingTheLastBubbleWinsOnceAndStopsTheBoard) {
     Open("LastPair.xml");
     PlayReady();
-    gc->_loadedBubble->SetBubbleColor(1, 0, 0);
-    gc->ShootBubble(gc->LoadedPosition->position() + Vector3(0, 1, 0));
-    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }));
-    EXPECT_EQ(gc->gameResult, 1);
+    gc->loadedBubble()->SetBubbleColor(1, 0, 0);
+    gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + Vector3(0, 1, 0));
+    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }));
+    EXPECT_EQ(gc->gameResult(), 1);
     EXPECT_TRUE(board()->_bubbleList.empty());
     // The pass that popped asked for one more; an ended game runs none.
     EXPECT_TRUE(board()->needUpdateBoard);
@@ -92,7 +94,7 @@ public:
     void ShowGameScene() override {}
     void PauseGame() override {}
     void UpdateBackClick() override {}
-    void InvokeByName(const char* name, float) override { outOfBubble += std::string(name) == "OpenOutOfBubble"; }
+    void OpenOutOfBubble() override { ++outOfBubble; }
     int outOfBubble = 0;
 };
 
@@ -111,16 +113,38 @@ TEST_P(OutOfShots, WithNothingLeftToShootEveryPassOffersMoreShots) {
     IGameSceneController* before = Registered<IGameSceneController>::Get();
     Registered<IGameSceneController>::Set(&scene);
     ProgressStore::WriteInt(ProgressStore::COIN_KEY, 100);
-    gc->gameManager->RemainBubbleShoot = 0;
-    gc->_waitingBubble->Deactive();
-    gc->_waitingBubble.reset();
-    gc->_loadedBubble->SetBubbleColor(GetParam().colour, 0, 0);
-    gc->ShootBubble(gc->LoadedPosition->position() + Vector3(0, 1, 0));
+    ControllerAccess::Play(*gc).gameManager->RemainBubbleShoot = 0;
+    gc->waitingBubble()->Deactive();
+    ControllerAccess::Play(*gc)._waitingBubble.reset();
+    gc->loadedBubble()->SetBubbleColor(GetParam().colour, 0, 0);
+    gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + Vector3(0, 1, 0));
     StepUntil([&] { return scene.outOfBubble > 0; });
     for (int i = 0; i < 120; ++i) engine.Step();
     EXPECT_EQ(scene.outOfBubble, GetParam().offers);
-    EXPECT_TRUE(gc->gamePaused);
+    EXPECT_TRUE(gc->gamePaused());
     EXPECT_FALSE(board()->_bubbleList.empty());
+    Registered<IGameSceneController>::Set(before);
+}
+
+// The offer comes a beat after the decision; a game that has ended in that beat offers nothing.
+TEST_F(ScriptedGame, AnOfferStillToComeIsDroppedWhenTheGameEnds) {
+    Open("PairAndLocker.xml");
+    PlayReady();
+    CountingScene scene;
+    IGameSceneController* before = Registered<IGameSceneController>::Get();
+    Registered<IGameSceneController>::Set(&scene);
+    ProgressStore::WriteInt(ProgressStore::COIN_KEY, 100);
+    ControllerAccess::Play(*gc).gameManager->RemainBubbleShoot = 0;
+    gc->waitingBubble()->Deactive();
+    ControllerAccess::Play(*gc)._waitingBubble.reset();
+    gc->loadedBubble()->SetBubbleColor(3, 0, 0);
+    gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + Vector3(0, 1, 0));
+    ASSERT_TRUE(StepUntil([&] { return gc->gamePaused(); }));
+    EXPECT_EQ(scene.outOfBubble, 0) << "the offer waits its beat";
+    gc->AnnounceDefeated();
+    for (int i = 0; i < 120; ++i) engine.Step();
+    EXPECT_EQ(gc->phase(), GamePhase::Ended);
+    EXPECT_EQ(scene.outOfBubble, 0);
     Registered<IGameSceneController>::Set(before);
 }
 

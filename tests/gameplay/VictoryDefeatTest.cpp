@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ControllerAccess.h"
 #include "app/GameReport.h"
 #include "game/core/BubbleKinds.h"
 #include "gameplay/VictoryTestSupport.h"
@@ -18,14 +19,14 @@ protected:
     // Shoots every bubble of the launcher and waits for the board to find no chance left.
     void ShootAll() {
         PlayReady();
-        for (int shot = 0; shot < 10 && (gc->_loadedBubble || gc->_waitingBubble); ++shot) {
+        for (int shot = 0; shot < 10 && (gc->loadedBubble() || gc->waitingBubble()); ++shot) {
             ASSERT_TRUE(StepUntil([&] {
-                return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->shootDelay <= 0;
+                return gc->loadedBubble() && !gc->loadedBubble()->isMoving && gc->shootDelay() <= 0;
             })) << "shot "
                 << shot;
-            gc->ShootBubble(gc->LoadedPosition->position() + Vector3(shot % 2 ? 0.4f : -0.4f, 1, 0));
+            gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + Vector3(shot % 2 ? 0.4f : -0.4f, 1, 0));
         }
-        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded || gc->gamePaused; }, 600));
+        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded() || gc->gamePaused(); }, 600));
     }
     engine::GameObject* Child(engine::GameObject* menu, const std::string& name) {
         for (engine::Transform* t : menu->transform().children())
@@ -40,20 +41,21 @@ TEST_F(DefeatTest, OutOfShotsWithFewCoinsIsADefeatWhoseScoreCountsUp) {
     ProgressStore::WriteInt(ProgressStore::COIN_KEY, 19);
     OpenLevel("TwoShots.xml");
     ShootAll();
-    EXPECT_TRUE(gc->gameEnded);
-    EXPECT_FALSE(gc->gamePaused) << "no offer below 20 coins";
-    EXPECT_EQ(gc->gameResult, -1);
+    EXPECT_TRUE(gc->gameEnded());
+    EXPECT_FALSE(gc->gamePaused()) << "no offer below 20 coins";
+    EXPECT_EQ(gc->gameResult(), -1);
     EXPECT_FALSE(sc->PauseButton->interactable);
     EXPECT_EQ(CollectGameReport().result, "lost");
 
     gm().CurrentScore = 95;  // a score that counts in steps of 3
     ASSERT_TRUE(StepUntil([&] { return sc->LoseMenu->activeSelf(); }, 200));
     EXPECT_TRUE(sc->PopupBackground->activeSelf());
-    EXPECT_EQ(gc->cat->currentAnimation(), GlobalData::STATE_CAT_LOSE);
+    EXPECT_EQ(gc->sceneParts().cat->currentAnimation(), GlobalData::STATE_CAT_LOSE);
     std::vector<std::string> shown;
     for (int i = 0; i < 120; ++i) {
         engine.Step();
-        if (shown.empty() || shown.back() != gc->txtLoseScore->text) shown.push_back(gc->txtLoseScore->text);
+        if (shown.empty() || shown.back() != gc->sceneParts().txtLoseScore->text)
+            shown.push_back(gc->sceneParts().txtLoseScore->text);
     }
     ASSERT_GE(shown.size(), 30u);
     EXPECT_EQ(shown[1], "Score: 3");
@@ -72,7 +74,8 @@ TEST_F(DefeatTest, ASmallScoreIsShownWithoutCounting) {
         std::string first;
         for (int i = 0; i < 60 && first.empty(); ++i) {
             engine.Step();
-            if (gc->txtLoseScore->text != "Score: 0" || score == 0) first = gc->txtLoseScore->text;
+            if (gc->sceneParts().txtLoseScore->text != "Score: 0" || score == 0)
+                first = gc->sceneParts().txtLoseScore->text;
         }
         EXPECT_EQ(first, "Score: " + std::to_string(score));
     }
@@ -82,8 +85,8 @@ TEST_F(DefeatTest, WithTwentyCoinsTheOfferOpensAndBuyingAddsFiveShots) {
     ProgressStore::WriteInt(ProgressStore::COIN_KEY, 20);
     OpenLevel("TwoShots.xml");
     ShootAll();
-    EXPECT_TRUE(gc->gamePaused);
-    EXPECT_FALSE(gc->gameEnded);
+    EXPECT_TRUE(gc->gamePaused());
+    EXPECT_FALSE(gc->gameEnded());
     Steps(20);
     EXPECT_FALSE(sc->OutOfBubble->activeSelf()) << "the offer opens half a second later";
     ASSERT_TRUE(StepUntil([&] { return sc->OutOfBubble->activeSelf(); }, 30));
@@ -97,9 +100,9 @@ TEST_F(DefeatTest, WithTwentyCoinsTheOfferOpensAndBuyingAddsFiveShots) {
     EXPECT_NE(SaveFile().find(Entry("Coin", 0)), std::string::npos);
     ASSERT_TRUE(StepUntil([&] { return !sc->OutOfBubble->activeSelf(); }, 40)) << "the offer closes";
     EXPECT_FALSE(sc->PopupBackground->activeSelf());
-    EXPECT_FALSE(gc->gamePaused) << "shots in the budget: play goes on";
-    EXPECT_FALSE(gc->gameEnded);
-    ASSERT_TRUE(StepUntil([&] { return gc->_waitingBubble; }, 5));
+    EXPECT_FALSE(gc->gamePaused()) << "shots in the budget: play goes on";
+    EXPECT_FALSE(gc->gameEnded());
+    ASSERT_TRUE(StepUntil([&] { return gc->waitingBubble(); }, 5));
 }
 
 TEST_F(DefeatTest, DecliningTheOfferLosesTheGame) {
@@ -109,8 +112,8 @@ TEST_F(DefeatTest, DecliningTheOfferLosesTheGame) {
     ASSERT_TRUE(StepUntil([&] { return sc->OutOfBubble->activeSelf(); }, 60));
     Steps(32);
     Click(Child(sc->OutOfBubble.get(), "NoThanks"));
-    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 60));
-    EXPECT_EQ(gc->gameResult, -1);
+    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 60));
+    EXPECT_EQ(gc->gameResult(), -1);
     EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::COIN_KEY, -1), 40);
     ASSERT_TRUE(StepUntil([&] { return sc->LoseMenu->activeSelf(); }, 200));
 }
@@ -130,7 +133,7 @@ TEST_F(DefeatTest, BuyingWithoutEnoughCoinsShowsTheNotice) {
     Click(Child(sc->NECoins.get(), "OkButton"));
     ASSERT_TRUE(StepUntil([&] { return !sc->NECoins->activeSelf(); }, 40));
     EXPECT_TRUE(sc->OutOfBubble->activeSelf()) << "the offer is still there to decline";
-    EXPECT_TRUE(gc->gamePaused);
+    EXPECT_TRUE(gc->gamePaused());
 }
 
 // The last shot flies through two coin bubbles: their coins are still on the way to the purse when
@@ -146,8 +149,9 @@ TEST_F(DefeatTest, CoinsStillFlyingToThePurseCountForTheOutOfShotsOffer) {
         ProgressStore::WriteInt(ProgressStore::COIN_KEY, c.coins);
         ProgressStore::Commit();
         OpenLevel("CoinsOnTheLastShot.xml");
-        ASSERT_TRUE(StepUntil([&] { return gc->gameStarted && gc->_loadedBubble && !gc->_loadedBubble->isMoving; }));
-        ASSERT_FALSE(gc->_waitingBubble) << "one shot in all";
+        ASSERT_TRUE(
+            StepUntil([&] { return gc->gameStarted() && gc->loadedBubble() && !gc->loadedBubble()->isMoving; }));
+        ASSERT_FALSE(gc->waitingBubble()) << "one shot in all";
         // Aimed between the two coins, where nothing else is in the way.
         Vector3 between;
         int coinBubbles = 0;
@@ -157,11 +161,11 @@ TEST_F(DefeatTest, CoinsStillFlyingToThePurseCountForTheOutOfShotsOffer) {
                 ++coinBubbles;
             }
         ASSERT_EQ(coinBubbles, 2);
-        gc->shootDelay = 0;
+        ControllerAccess::Play(*gc).shootDelay = 0;
         gc->ShootBubble(between);
-        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded || sc->OutOfBubble->activeSelf(); }, 300));
+        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded() || sc->OutOfBubble->activeSelf(); }, 300));
         EXPECT_EQ(sc->OutOfBubble->activeSelf(), c.offer);
-        EXPECT_EQ(gc->gameEnded, !c.offer);
+        EXPECT_EQ(gc->gameEnded(), !c.offer);
         EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::COIN_KEY, -1), c.coins + 2) << "both coins are in";
         EXPECT_NE(SaveFile().find(Entry("Coin", c.coins + 2)), std::string::npos) << SaveFile();
         if (c.offer) {

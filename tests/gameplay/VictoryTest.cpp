@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "CaseNames.h"
+#include "ControllerAccess.h"
 #include "app/GameReport.h"
 #include "engine/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -26,15 +27,15 @@ Vector2 ScreenOf(engine::Vector3 world) {
 TEST_F(EndGameTest, ALevelWonByAShotAtItsDragonStoresStarsCoinsBestScoreAndTheUnlock) {
     OpenLevel("DragonRow.xml", PUZZLE_MODE, 7);
     PlayReady();
-    Vector2 launcher = ScreenOf(gc->LoadedPosition->position());
+    Vector2 launcher = ScreenOf(gc->sceneParts().LoadedPosition->position());
     Vector2 aim{launcher.x, 560};
     platform().MouseDown(aim);
     Steps(3);
     platform().MouseMove(aim + Vector2(0, 10));
     Steps(3);
     platform().MouseUp(aim + Vector2(0, 10));
-    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 400)) << "the rescue clears the board";
-    EXPECT_EQ(gc->gameResult, 1);
+    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 400)) << "the rescue clears the board";
+    EXPECT_EQ(gc->gameResult(), 1);
     EXPECT_FALSE(sc->PauseButton->interactable);
     ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 900));
     Steps(90);
@@ -45,15 +46,15 @@ TEST_F(EndGameTest, ALevelWonByAShotAtItsDragonStoresStarsCoinsBestScoreAndTheUn
     const int bonusBubbles = 5;  // the budget of 6 less the one shot taken
     EXPECT_GE(score, 150 + bonusBubbles * 50) << "the rescue drops the row, bonus bubbles pay for the shots left";
     EXPECT_EQ(gm().CurrentScore, score);
-    EXPECT_EQ(gc->earnedStars, 2);
+    EXPECT_EQ(gc->earnedStars(), 2);
     EXPECT_EQ(gm().RemainBubbleShoot, 0);
-    EXPECT_EQ(gc->txtWinScore->text, "Score: " + std::to_string(score));
-    EXPECT_EQ(gc->txtWinHighScore->text, "Highscore: " + std::to_string(score));
-    EXPECT_EQ(gc->txtWinCoin->text, "Coin: 10");
-    EXPECT_TRUE(gc->StarDisplay[0]->activeSelf());
-    EXPECT_TRUE(gc->StarDisplay[1]->activeSelf());
-    EXPECT_FALSE(gc->StarDisplay[2]->activeSelf());
-    EXPECT_TRUE(gc->HighScoreStamp->gameObject()->activeSelf()) << "a first score is a new best";
+    EXPECT_EQ(gc->sceneParts().txtWinScore->text, "Score: " + std::to_string(score));
+    EXPECT_EQ(gc->sceneParts().txtWinHighScore->text, "Highscore: " + std::to_string(score));
+    EXPECT_EQ(gc->sceneParts().txtWinCoin->text, "Coin: 10");
+    EXPECT_TRUE(gc->sceneParts().StarDisplay[0]->activeSelf());
+    EXPECT_TRUE(gc->sceneParts().StarDisplay[1]->activeSelf());
+    EXPECT_FALSE(gc->sceneParts().StarDisplay[2]->activeSelf());
+    EXPECT_TRUE(gc->sceneParts().HighScoreStamp->gameObject()->activeSelf()) << "a first score is a new best";
 
     std::string file = SaveFile();
     EXPECT_NE(file.find(Entry("LevelStar-7", 2)), std::string::npos) << file;
@@ -90,11 +91,11 @@ TEST_P(ClearedBoardTest, TheLevelIsWonWithItsStarsAndSaved) {
         PlayReady();
         for (auto& b : board()->_bubbleList)
             if (b->ID == 21) bird = b->ShowingPart->transform().GetChild(0)->gameObject();
-        gc->_loadedBubble->SetBubbleColor(1, 0, 0);
-        gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0, 1, 0));
+        gc->loadedBubble()->SetBubbleColor(1, 0, 0);
+        gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(0, 1, 0));
     }
-    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 400));
-    EXPECT_EQ(gc->gameResult, 1);
+    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 400));
+    EXPECT_EQ(gc->gameResult(), 1);
     ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 900)) << "the victory must not wait forever";
     EXPECT_EQ(gm().CurrentResource, c.rescues);
     if (c.rescues > 0) {
@@ -103,12 +104,12 @@ TEST_P(ClearedBoardTest, TheLevelIsWonWithItsStarsAndSaved) {
         EXPECT_NEAR(bird->transform().position().x, 4.0f, 1e-3f) << "and the bird has flown off";
     }
 
-    ASSERT_GE(gc->earnedStars, 1);
+    ASSERT_GE(gc->earnedStars(), 1);
     std::string file = SaveFile();
-    EXPECT_NE(file.find(Entry("LevelStar-7", gc->earnedStars)), std::string::npos) << file;
+    EXPECT_NE(file.find(Entry("LevelStar-7", gc->earnedStars())), std::string::npos) << file;
     EXPECT_NE(file.find(Entry("LevelHighScore-7", gm().CurrentScore)), std::string::npos) << file;
     EXPECT_NE(file.find(Entry("LevelUnlocked-8", true)), std::string::npos) << file;
-    EXPECT_NE(file.find(Entry("Coin", gc->earnedStars * 5)), std::string::npos) << file;
+    EXPECT_NE(file.find(Entry("Coin", gc->earnedStars() * 5)), std::string::npos) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, ClearedBoardTest,
@@ -179,27 +180,27 @@ TEST_F(EndGameTest, AFullPurseAndATopScoreStayAtTheLimitInsteadOfTurningNegative
     ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 600));
 
     EXPECT_EQ(gm().CurrentScore, kMax);
-    EXPECT_EQ(gc->earnedStars, 3);
+    EXPECT_EQ(gc->earnedStars(), 3);
     const std::string file = SaveFile();
     EXPECT_NE(file.find(Entry("Coin", kMax)), std::string::npos) << file;
     EXPECT_NE(file.find(Entry("LevelHighScore-7", kMax)), std::string::npos) << file;
-    EXPECT_EQ(gc->txtWinCoin->text, "Coin: 2147483647");
+    EXPECT_EQ(gc->sceneParts().txtWinCoin->text, "Coin: 2147483647");
 }
 
 TEST_F(EndGameTest, ShotsStillFlyingAtTheVictoryComeBackAsBonusBubbles) {
     OpenLevel("TwoShots.xml");
     PlayReady();
     gm().RemainBubbleShoot = 0;
-    gc->shootDelay = 0;
-    gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0.3f, 1, 0));
-    ASSERT_EQ(gc->_flyingBubbles.size(), 1u);
+    ControllerAccess::Play(*gc).shootDelay = 0;
+    gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(0.3f, 1, 0));
+    ASSERT_EQ(gc->ShotsInFlight().size(), 1u);
     gm().isComplete = true;
     gc->AnnounceVictory();
-    EXPECT_TRUE(gc->_flyingBubbles.empty());
+    EXPECT_TRUE(gc->ShotsInFlight().empty());
     // The flying shot and the remaining loaded bubble (the waiting one moved up) are paid back.
     EXPECT_EQ(gm().RemainBubbleShoot, 1);
-    EXPECT_FALSE(gc->_loadedBubble);
-    EXPECT_FALSE(gc->_waitingBubble);
+    EXPECT_FALSE(gc->loadedBubble());
+    EXPECT_FALSE(gc->waitingBubble());
 }
 
 TEST_F(EndGameTest, TheVictoryWaitsForTheRescueToFinish) {
@@ -209,7 +210,7 @@ TEST_F(EndGameTest, TheVictoryWaitsForTheRescueToFinish) {
     gm().CurrentResource = 1;  // a dragon was rescued: its bird is on the way
     gc->AnnounceVictory();
     Steps(300);
-    EXPECT_TRUE(gc->_loadedBubble) << "nothing moves before the bird has flown";
+    EXPECT_TRUE(gc->loadedBubble()) << "nothing moves before the bird has flown";
     EXPECT_FALSE(sc->WinMenu->activeSelf());
     gm().isComplete = true;
     ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 600));
@@ -251,7 +252,7 @@ TEST_F(EndGameTest, RatingOpensTheStorePageAndStopsCountingWins) {
     Click(rate);
     ASSERT_EQ(platform().openedUrls().size(), 1u);
     EXPECT_EQ(platform().openedUrls()[0], "market://details?id=" + sc->packageName);
-    EXPECT_TRUE(gc->isRated);
+    EXPECT_TRUE(gc->isRated());
     EXPECT_NE(SaveFile().find(Entry("Rated", true)), std::string::npos);
     ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 60));
     GameplayController::WinStreak = 0;
@@ -273,13 +274,13 @@ TEST_F(EndGameTest, AnEndlessGameRunsThroughStagesWithTheirRealScores) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         ASSERT_EQ(board()->_bubbleList.size(), 2u) << "the stage's board is built";
         ASSERT_TRUE(StepUntil([&] {
-            return !board()->needUpdateMoving && gc->_loadedBubble && !gc->_loadedBubble->isMoving &&
-                   gc->shootDelay <= 0;
+            return !board()->needUpdateMoving && gc->loadedBubble() && !gc->loadedBubble()->isMoving &&
+                   gc->shootDelay() <= 0;
         }));
-        gc->_loadedBubble->SetBubbleColor(1, 0, 0);
-        gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0, 1, 0));
-        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 300));
-        EXPECT_TRUE(gc->_loadedBubble) << "the launcher keeps its bubbles in endless mode";
+        gc->loadedBubble()->SetBubbleColor(1, 0, 0);
+        gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(0, 1, 0));
+        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 300));
+        EXPECT_TRUE(gc->loadedBubble()) << "the launcher keeps its bubbles in endless mode";
         ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 400));
         Steps(40);
 
@@ -288,20 +289,20 @@ TEST_F(EndGameTest, AnEndlessGameRunsThroughStagesWithTheirRealScores) {
         EXPECT_EQ(gm().ComboCount, stage);
         EXPECT_EQ(gm().CurrentScore, stageStart + 3 * (20 + 5 * stage) + 10 * 5 * stage);
         EXPECT_EQ(gm().EndlessLastScore, gm().CurrentScore);
-        EXPECT_EQ(gc->txtWinScore->text, std::to_string(gm().CurrentScore));
-        EXPECT_EQ(gc->txtWinHighScore->text, std::to_string(gm().CurrentScore));
+        EXPECT_EQ(gc->sceneParts().txtWinScore->text, std::to_string(gm().CurrentScore));
+        EXPECT_EQ(gc->sceneParts().txtWinHighScore->text, std::to_string(gm().CurrentScore));
         EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::ENDLESS_HIGH_SCORE_KEY, 0), gm().CurrentScore);
         EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0), 0) << "an endless stage pays no coins";
         stageStart = gm().CurrentScore;
 
         Click(next);
-        EXPECT_FALSE(gc->gameEnded);
+        EXPECT_FALSE(gc->gameEnded());
         EXPECT_FALSE(sc->WinMenu->activeSelf());
         EXPECT_FALSE(sc->PopupBackground->activeSelf());
         EXPECT_TRUE(sc->PauseButton->interactable);
         EXPECT_EQ(GlobalData::GetCurrentLevel(), stage + 1);
         EXPECT_EQ(gm().EndlessTargetScore, int(float(stageStart + 10000) * 1.1f));
-        for (auto& label : gc->txtLevelLabels) {
+        for (auto& label : gc->sceneParts().txtLevelLabels) {
             std::string n = std::to_string(stage + 1);
             EXPECT_TRUE(label->text == n || label->text == "Level " + n) << label->text;
         }
@@ -313,7 +314,7 @@ TEST_F(EndGameTest, AnEndlessGameRunsThroughStagesWithTheirRealScores) {
         EXPECT_EQ(CollectGameReport().mode, "endless");
 
         Steps(120);
-        EXPECT_FALSE(gc->gameEnded) << "nothing of the cleared stage announces a second victory";
+        EXPECT_FALSE(gc->gameEnded()) << "nothing of the cleared stage announces a second victory";
         EXPECT_EQ(gm().RemainBubbleShoot, 0) << "endless mode counts no shots";
         EXPECT_GE(CollectGameReport().shotsLeft, 0);
         EXPECT_FALSE(log.contains("was not spawned")) << "the bonus bubbles come from the pool they go back to";
@@ -336,8 +337,8 @@ TEST_F(EndGameTest, AFreedDragonLeavesALittleSquirrelAtTheBottomOfThePlayField) 
         OpenLevel("DragonRow.xml", c.mode, c.mode == PUZZLE_MODE ? 7 : 1);
         PlayReady();
         EXPECT_EQ(LittleSquirrelController::liveCount, 0);
-        gc->shootDelay = 0;
-        gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(0, 1, 0));
+        ControllerAccess::Play(*gc).shootDelay = 0;
+        gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(0, 1, 0));
         ASSERT_TRUE(StepUntil([] { return LittleSquirrelController::liveCount > 0; }, 300))
             << "the bird leaves its squirrel once it has grown";
         Steps(200);  // the three-second drop

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "ControllerAccess.h"
 #include "board/BoardTestSupport.h"
 #include "engine/RectTransform.h"
 #include "engine/Storage.h"
@@ -59,7 +60,7 @@ protected:
         return key + " : " + (v ? "True" : "False") + " : System.Boolean";
     }
 
-    GameManager& gm() { return *gc->gameManager; }
+    GameManager& gm() { return *ControllerAccess::Play(*gc).gameManager; }
 
     GameSceneController* sc = nullptr;
 };

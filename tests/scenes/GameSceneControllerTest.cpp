@@ -2,6 +2,7 @@
 // motions, the back key, and the end-of-game buttons that restart, go home or continue.
 #include <gtest/gtest.h>
 
+#include "ControllerAccess.h"
 #include "content/Scenes.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
@@ -43,7 +44,7 @@ protected:
         for (int i = 0; i < n; ++i) {
             engine.Step();
             if (!dialog->activeSelf()) continue;
-            ASSERT_TRUE(gc->gamePaused) << what << ": play resumed beneath the dialog, frame " << i;
+            ASSERT_TRUE(gc->gamePaused()) << what << ": play resumed beneath the dialog, frame " << i;
             ASSERT_FALSE(sc->PauseMenu->activeSelf()) << what << ": the pause menu opened beneath, frame " << i;
         }
     }
@@ -59,15 +60,15 @@ protected:
 TEST_F(GameSceneControllerTest, TheGameStartsAFrameAfterTheSceneOpensBehindAFade) {
     int before = GameSceneController::CountGamePlay;
     OpenLevel("TwoShots.xml");
-    EXPECT_FALSE(gc->callStarted);
+    EXPECT_FALSE(gc->callStarted());
     engine.Step();
     EXPECT_EQ(GameSceneController::CountGamePlay, before + 1);
     EXPECT_TRUE(sc->FadeObject->activeSelf());
     engine.Step();
-    EXPECT_TRUE(gc->callStarted);
-    for (auto& label : gc->txtLevelLabels)
+    EXPECT_TRUE(gc->callStarted());
+    for (auto& label : gc->sceneParts().txtLevelLabels)
         EXPECT_TRUE(label->text == "900" || label->text == "Level 900") << label->text;
-    ASSERT_TRUE(StepUntil([&] { return gc->allLoadingDone; }));
+    ASSERT_TRUE(StepUntil([&] { return gc->allLoadingDone(); }));
     auto* fade = sc->FadeObject->GetComponent<engine::Animation>();
     EXPECT_EQ(fade->playingClip(), "FadeIn");
     ASSERT_TRUE(StepUntil([&] { return !sc->FadeObject->activeSelf(); }, 60)) << "the fade uncovers the scene";
@@ -77,7 +78,7 @@ TEST_F(GameSceneControllerTest, TheBackKeyPausesAndResumesWithTheDialogMotions) 
     OpenLevel("TwoShots.xml");
     PlayReady();
     BackKey();
-    EXPECT_TRUE(gc->gamePaused);
+    EXPECT_TRUE(gc->gamePaused());
     EXPECT_TRUE(sc->PauseMenu->activeSelf());
     EXPECT_TRUE(sc->PopupBackground->activeSelf());
     EXPECT_FALSE(sc->PauseButton->interactable);
@@ -86,8 +87,8 @@ TEST_F(GameSceneControllerTest, TheBackKeyPausesAndResumesWithTheDialogMotions) 
     EXPECT_FLOAT_EQ(sc->PauseMenu->transform().localScale().x, 1.0f);
 
     BackKey();
-    EXPECT_TRUE(gc->gamePaused) << "play resumes when the closing motion ends";
-    ASSERT_TRUE(StepUntil([&] { return !gc->gamePaused; }, 40));
+    EXPECT_TRUE(gc->gamePaused()) << "play resumes when the closing motion ends";
+    ASSERT_TRUE(StepUntil([&] { return !gc->gamePaused(); }, 40));
     EXPECT_FALSE(sc->PauseMenu->activeSelf());
     EXPECT_FALSE(sc->PopupBackground->activeSelf());
     EXPECT_TRUE(sc->PauseButton->interactable);
@@ -110,7 +111,7 @@ TEST_F(GameSceneControllerTest, TheSceneIsIdleWhileThePauseMenuStandsOpenAndUnto
     EXPECT_TRUE(engine.idle());
     BackKey();
     EXPECT_FALSE(engine.idle()) << "while the menu closes";
-    ASSERT_TRUE(StepUntil([&] { return !gc->gamePaused; }, 40));
+    ASSERT_TRUE(StepUntil([&] { return !gc->gamePaused(); }, 40));
     EXPECT_FALSE(engine.idle()) << "back in play";
     // Open again: idle only when this opening has ended too.
     BackKey();
@@ -140,7 +141,7 @@ TEST_F(GameSceneControllerTest, BehindTheOpenPauseMenuEverySecondFrameIsDrawn) {
     BackKey();
     engine.Step();
     EXPECT_EQ(drawnOver(20), 20) << "while the menu closes";
-    ASSERT_TRUE(StepUntil([&] { return !gc->gamePaused; }, 40));
+    ASSERT_TRUE(StepUntil([&] { return !gc->gamePaused(); }, 40));
     EXPECT_EQ(drawnOver(60), 60) << "back in play";
 }
 
@@ -148,16 +149,16 @@ TEST_F(GameSceneControllerTest, ThePauseAndResumeButtonsActAfterTheirEffects) {
     OpenLevel("TwoShots.xml");
     PlayReady();
     Click(sc->PauseButton->gameObject());
-    EXPECT_FALSE(gc->gamePaused) << "0.1 s after the press";
-    ASSERT_TRUE(StepUntil([&] { return gc->gamePaused; }, 10));
+    EXPECT_FALSE(gc->gamePaused()) << "0.1 s after the press";
+    ASSERT_TRUE(StepUntil([&] { return gc->gamePaused(); }, 10));
     Steps(32);
     Click(sc->ResumeButton->gameObject());
-    ASSERT_TRUE(StepUntil([&] { return !gc->gamePaused; }, 60));
+    ASSERT_TRUE(StepUntil([&] { return !gc->gamePaused(); }, 60));
 
     // After the game has ended the pause does nothing.
-    gc->gameEnded = true;
+    ControllerAccess::SetPhase(*gc, GamePhase::Ended);
     sc->PauseGame();
-    EXPECT_FALSE(gc->gamePaused);
+    EXPECT_FALSE(gc->gamePaused());
     EXPECT_FALSE(sc->PauseMenu->activeSelf());
 }
 
@@ -192,8 +193,8 @@ TEST_F(GameSceneControllerTest, RestartReloadsTheGameSceneThroughTheTransitionSc
         EXPECT_EQ(engine.scenes().activeSceneName(), GameScene::NAME);
         EXPECT_EQ(GameSceneController::CountGamePlay, games + 1) << "a new scene controller started";
         ASSERT_TRUE(Registered<GameplayController>::Get());
-        ASSERT_TRUE(Registered<GameplayController>::Get()->gameManager);
-        EXPECT_EQ(Registered<GameplayController>::Get()->gameManager->CurrentScore, 0);
+        ASSERT_TRUE(Registered<GameplayController>::Get()->gameManager());
+        EXPECT_EQ(Registered<GameplayController>::Get()->gameManager()->CurrentScore, 0);
         EXPECT_EQ(GlobalData::GetCurrentLevel(), c.levelAfter);
         sc = nullptr;
     }
@@ -243,21 +244,21 @@ TEST_F(GameSceneControllerTest, TheBackKeyOnTheOutOfShotsOfferSaysNoThanks) {
         ExpectHeldWhileUp(sc->OutOfBubble.get(), 40, "after the back key");
         EXPECT_FALSE(sc->OutOfBubble->activeSelf());
         EXPECT_FALSE(sc->PauseMenu->activeSelf());
-        EXPECT_EQ(gc->gameEnded, c.lost);
-        EXPECT_EQ(gc->gameResult, c.lost ? -1 : 0);
+        EXPECT_EQ(gc->gameEnded(), c.lost);
+        EXPECT_EQ(gc->gameResult(), c.lost ? -1 : 0);
         EXPECT_EQ(ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0), 20) << "nothing is bought";
         if (c.lost) {
             ASSERT_TRUE(StepUntil([&] { return sc->LoseMenu->activeSelf(); }, 200));
             // Declined once, lost once: a second defeat would count the score up a second time.
             int last = 0;
             for (int i = 0; i < 90; ++i, engine.Step()) {
-                int shown = std::stoi(gc->txtLoseScore->text.substr(std::string("Score: ").size()));
+                int shown = std::stoi(gc->sceneParts().txtLoseScore->text.substr(std::string("Score: ").size()));
                 ASSERT_GE(shown, last) << "frame " << i;
                 last = shown;
             }
             EXPECT_EQ(last, 95);
         } else {
-            EXPECT_FALSE(gc->gamePaused);
+            EXPECT_FALSE(gc->gamePaused());
             EXPECT_FALSE(sc->PopupBackground->activeSelf());
             BackKey();
             EXPECT_TRUE(sc->PauseMenu->activeSelf()) << "with the offer gone the back key pauses again";
@@ -293,11 +294,11 @@ TEST_F(GameSceneControllerTest, TheBackKeyClosesTheCoinsNoticeBeforeTheOfferBene
     EXPECT_FALSE(sc->NECoins->activeSelf()) << "the notice closes as its OK does";
     EXPECT_TRUE(sc->OutOfBubble->activeSelf()) << "the offer stays up";
     EXPECT_TRUE(sc->PopupBackground->activeSelf()) << "and stays dimmed behind";
-    EXPECT_FALSE(gc->gameEnded);
+    EXPECT_FALSE(gc->gameEnded());
 
     BackKey();
     ASSERT_TRUE(StepUntil([&] { return !sc->OutOfBubble->activeSelf(); }, 40));
-    EXPECT_TRUE(gc->gameEnded) << "then the offer is declined and the game is lost";
+    EXPECT_TRUE(gc->gameEnded()) << "then the offer is declined and the game is lost";
 }
 
 TEST_F(GameSceneControllerTest, TheBackKeyClosesThePowerUpPanelAndPlayGoesOn) {
@@ -308,16 +309,16 @@ TEST_F(GameSceneControllerTest, TheBackKeyClosesThePowerUpPanelAndPlayGoesOn) {
     power->UpdatePower();
     Click(power->PowerButton->gameObject());
     ASSERT_TRUE(power->PowerUpSelectPanel->activeSelf());
-    ASSERT_TRUE(gc->gamePaused);
+    ASSERT_TRUE(gc->gamePaused());
 
     BackKey();
     EXPECT_FALSE(power->PowerUpSelectPanel->activeSelf()) << "closed as its close button does";
-    EXPECT_FALSE(gc->gamePaused);
+    EXPECT_FALSE(gc->gamePaused());
     EXPECT_TRUE(power->PowerButton->interactable) << "the charge is still there";
     EXPECT_FLOAT_EQ(power->progress, 20);
     Steps(40);
     EXPECT_FALSE(sc->PauseMenu->activeSelf());
-    EXPECT_FALSE(gc->gamePaused);
+    EXPECT_FALSE(gc->gamePaused());
 }
 
 // The power button pressed in the half second before the out-of-shots offer opens: the panel stays shut,
@@ -339,7 +340,7 @@ TEST_F(GameSceneControllerTest, ThePowerUpPanelDoesNotOpenOverAPausedGame) {
     Click(Child(sc->OutOfBubble.get(), "btnBuy"));
     ASSERT_TRUE(StepUntil([&] { return !sc->OutOfBubble->activeSelf(); }, 60));
     Steps(10);
-    EXPECT_FALSE(gc->gamePaused) << "bought shots: play goes on";
+    EXPECT_FALSE(gc->gamePaused()) << "bought shots: play goes on";
     EXPECT_FALSE(power->PowerUpSelectPanel->activeSelf());
 }
 

@@ -1,6 +1,7 @@
 // Pictures of the game scene drawn offscreen: play with the cat and the interface, the pause menu,
 // the win and lose menus and the three offers. Each is written as a PNG under the build folder and
 // checked for what a player must see there.
+#include "ControllerAccess.h"
 #include "scenes/OffscreenGameScene.h"
 
 namespace {
@@ -34,15 +35,15 @@ TEST_F(GameSceneScreenshotTest, ThePauseMenu) {
 
 TEST_F(GameSceneScreenshotTest, TheWinMenuWithItsStars) {
     OpenAndPlay();
-    gc->gameManager->isComplete = true;
-    gc->gameManager->StarTargets = {10, 20, 1000000};
-    gc->gameManager->CurrentScore = 500;
+    ControllerAccess::Play(*gc).gameManager->isComplete = true;
+    ControllerAccess::Play(*gc).gameManager->StarTargets = {10, 20, 1000000};
+    ControllerAccess::Play(*gc).gameManager->CurrentScore = 500;
     gc->AnnounceVictory();
     for (int i = 0; i < 900 && !sc->WinMenu->activeSelf(); ++i) e.engine->Step();
     Steps(120);
     Shot("game-win");
     int lit = 0;
-    for (auto& star : gc->StarDisplay) {
+    for (auto& star : gc->sceneParts().StarDisplay) {
         int x0, y0, x1, y1;
         Box(star.get(), x0, y0, x1, y1);
         if (Count(x0, y0, x1, y1, kGold, 50) > 200) ++lit;
@@ -53,18 +54,18 @@ TEST_F(GameSceneScreenshotTest, TheWinMenuWithItsStars) {
 
 TEST_F(GameSceneScreenshotTest, TheLoseMenu) {
     OpenAndPlay();
-    gc->gameManager->CurrentScore = 1230;
+    ControllerAccess::Play(*gc).gameManager->CurrentScore = 1230;
     gc->AnnounceDefeated();
     Steps(240);
     Shot("game-lose");
-    EXPECT_EQ(gc->txtLoseScore->text, "Score: 1230");
+    EXPECT_EQ(gc->sceneParts().txtLoseScore->text, "Score: 1230");
     EXPECT_GT(Count(80, 250, 400, 560, kCream, 30), 6000);
     EXPECT_GT(Count(120, 180, 360, 260, {230, 60, 60}, 60), 500) << "the red ribbon";
 }
 
 TEST_F(GameSceneScreenshotTest, TheThreeOffers) {
     OpenAndPlay();
-    gc->gamePaused = true;
+    gc->SetGamePaused(true);
     sc->OpenOutOfBubble();
     Steps(40);
     Shot("game-out-of-shots");

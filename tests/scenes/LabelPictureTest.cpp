@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 
+#include "ControllerAccess.h"
 #include "content/WidgetKit.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -138,48 +139,48 @@ TEST_F(NumbersFitTest, TheHudAndTheWinMenuAtTheLargestValues) {
     ASSERT_NE(shop, nullptr);
     ProgressStore::WriteInt(ProgressStore::COIN_KEY, INT_MAX);
     shop->UpdateShop(true);
-    gc->gameManager->CurrentScore = INT_MAX;
-    ASSERT_TRUE(gc->_loadedBubble && gc->_waitingBubble);
-    gc->gameManager->RemainBubbleShoot = INT_MAX - 2;
+    ControllerAccess::Play(*gc).gameManager->CurrentScore = INT_MAX;
+    ASSERT_TRUE(gc->loadedBubble() && gc->waitingBubble());
+    ControllerAccess::Play(*gc).gameManager->RemainBubbleShoot = INT_MAX - 2;
     GlobalData::SetCurrentLevel(INT_MAX);
     gc->UpdateLevelLabels();
     Steps(2);
-    ASSERT_EQ(gc->txtRemain->text, "2147483647");
+    ASSERT_EQ(gc->sceneParts().txtRemain->text, "2147483647");
     Shot("numbers-hud");
     ExpectFits(OnCanvas("purse", shop->HUD_CoinCounter.get()));
-    ExpectFits(OnCanvas("score", gc->txtScore.get()));
-    ExpectFits(InTheWorld("shots", gc->txtRemain.get()));
-    for (auto& label : gc->txtLevelLabels)
+    ExpectFits(OnCanvas("score", gc->sceneParts().txtScore.get()));
+    ExpectFits(InTheWorld("shots", gc->sceneParts().txtRemain.get()));
+    for (auto& label : gc->sceneParts().txtLevelLabels)
         if (label->gameObject()->activeInHierarchy()) ExpectFits(OnCanvas("level badge", label.get()));
     GlobalData::SetCurrentLevel(kLevel);  // the level's record keeps the best score
 
     // The win throws the shots left as bonus bubbles, each adding its points: the scores are as
     // long as the largest, and the purse is full.
-    gc->gameManager->RemainBubbleShoot = 0;
-    gc->gameManager->CurrentScore = INT_MAX - 10000;
-    gc->gameManager->isComplete = true;
-    gc->gameManager->StarTargets = {10, 20, 30};
-    gc->gameManager->CurrentHighScore = INT_MAX;
+    ControllerAccess::Play(*gc).gameManager->RemainBubbleShoot = 0;
+    ControllerAccess::Play(*gc).gameManager->CurrentScore = INT_MAX - 10000;
+    ControllerAccess::Play(*gc).gameManager->isComplete = true;
+    ControllerAccess::Play(*gc).gameManager->StarTargets = {10, 20, 30};
+    ControllerAccess::Play(*gc).gameManager->CurrentHighScore = INT_MAX;
     gc->AnnounceVictory();
     for (int i = 0; i < 900 && !sc->WinMenu->activeSelf(); ++i) e.engine->Step();
     Steps(120);
-    ASSERT_EQ(gc->txtWinCoin->text, "Coin: 2147483647");
-    ASSERT_EQ(gc->txtWinHighScore->text, "Highscore: 2147483647");
-    ASSERT_EQ(gc->txtWinScore->text.size(), std::string("Score: 2147483647").size());
+    ASSERT_EQ(gc->sceneParts().txtWinCoin->text, "Coin: 2147483647");
+    ASSERT_EQ(gc->sceneParts().txtWinHighScore->text, "Highscore: 2147483647");
+    ASSERT_EQ(gc->sceneParts().txtWinScore->text.size(), std::string("Score: 2147483647").size());
     Shot("numbers-win");
-    ExpectFits(OnCanvas("win score", gc->txtWinScore.get()));
-    ExpectFits(OnCanvas("win best score", gc->txtWinHighScore.get()));
-    ExpectFits(OnCanvas("win coins", gc->txtWinCoin.get()));
-    for (auto& label : gc->txtLevelLabels)
+    ExpectFits(OnCanvas("win score", gc->sceneParts().txtWinScore.get()));
+    ExpectFits(OnCanvas("win best score", gc->sceneParts().txtWinHighScore.get()));
+    ExpectFits(OnCanvas("win coins", gc->sceneParts().txtWinCoin.get()));
+    for (auto& label : gc->sceneParts().txtLevelLabels)
         if (label->gameObject()->activeInHierarchy()) ExpectFits(OnCanvas("win menu's level", label.get()));
 }
 
 TEST_F(NumbersFitTest, TheLoseMenuAtTheLargestScore) {
     OpenAndPlay();
-    gc->gameManager->CurrentScore = INT_MAX;
+    ControllerAccess::Play(*gc).gameManager->CurrentScore = INT_MAX;
     gc->AnnounceDefeated();
     Steps(300);
-    ASSERT_EQ(gc->txtLoseScore->text, "Score: 2147483647");
+    ASSERT_EQ(gc->sceneParts().txtLoseScore->text, "Score: 2147483647");
     Shot("numbers-lose");
-    ExpectFits(OnCanvas("lose score", gc->txtLoseScore.get()));
+    ExpectFits(OnCanvas("lose score", gc->sceneParts().txtLoseScore.get()));
 }

@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "game/core/MapRequests.h"
 #include "game/motion/MovingQueue.h"
 #include "scenes/SceneFlowTestSupport.h"
 
@@ -94,14 +95,14 @@ TEST_F(LevelMapTest, TheBackKeyBeforeTheMapIsShownDoesNothing) {
 // walks to 8 in 0.6 s with the scroll view off, and then the dialog for 8 opens.
 TEST_F(LevelMapTest, AfterWinningSevenAndNextTheIconWalksToEightThenTheDialogOpens) {
     Progress(8, {2, 2, 2, 2, 2, 2, 3});
-    LevelSelectController::NewUnlockedLevel = 8;
-    LevelSelectController::needUpdateMoveSquirrelIcon = true;
+    MapRequests::NewUnlockedLevel = 8;
+    MapRequests::needUpdateMoveSquirrelIcon = true;
     LevelSelectController::ShowPlayDialog(8);
     LevelSelectController* map = OpenMap();
     EXPECT_EQ(map->IconLevel(), 7) << "it starts at the won level";
     EXPECT_FALSE(map->sr->enabled()) << "no scrolling while it walks";
     EXPECT_FALSE(map->PlayDialogShown());
-    EXPECT_EQ(LevelSelectController::NewUnlockedLevel, -1);
+    EXPECT_EQ(MapRequests::NewUnlockedLevel, -1);
     EXPECT_EQ(LevelSelectController::LastVisit, 8);
 
     int frames = 0;
@@ -125,8 +126,8 @@ TEST_F(LevelMapTest, AfterWinningSevenAndNextTheIconWalksToEightThenTheDialogOpe
 // A restart of the won level starts a new game scene, which drops the walk request.
 TEST_F(LevelMapTest, AfterWinningSevenAndRestartingTheMapShowsNoWalk) {
     Progress(8);
-    LevelSelectController::NewUnlockedLevel = 8;
-    LevelSelectController::needUpdateMoveSquirrelIcon = true;
+    MapRequests::NewUnlockedLevel = 8;
+    MapRequests::needUpdateMoveSquirrelIcon = true;
     GlobalData::LoadLevelData();
     GlobalData::gameMode = PUZZLE_MODE;
     GlobalData::SetCurrentLevel(7);

@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "game/core/GameGlobals.h"
+#include "game/core/MapRequests.h"
 #include "game/core/ProgressStore.h"
 #include "game/core/Registered.h"
 #include "game/scenes/AdSettings.h"
@@ -113,8 +114,8 @@ TEST_F(MapEntranceTest, NoBlankFrameBetweenThePressAndTheShownMap) {
          [](MapEntranceTest& t) {
              // What a won level 7 and Next leave behind before the game scene goes home.
              ProgressStore::WriteBool(ProgressStore::LevelUnlockedKey(8), true);
-             LevelSelectController::NewUnlockedLevel = 8;
-             LevelSelectController::needUpdateMoveSquirrelIcon = true;
+             MapRequests::NewUnlockedLevel = 8;
+             MapRequests::needUpdateMoveSquirrelIcon = true;
              LevelSelectController::ShowPlayDialog(8);
              GlobalData::gameMode = PUZZLE_MODE;
              GameSceneController::needShowFade = true;
@@ -180,8 +181,8 @@ TEST_F(MapEntranceTest, NothingOnTheMapAnswersBeforeItIsShown) {
 TEST_F(MapEntranceTest, TheWalkToTheNewLevelStartsOnceTheMapIsShown) {
     for (int level = 2; level <= 8; ++level) ProgressStore::WriteBool(ProgressStore::LevelUnlockedKey(level), true);
     ProgressStore::Commit();
-    LevelSelectController::NewUnlockedLevel = 8;
-    LevelSelectController::needUpdateMoveSquirrelIcon = true;
+    MapRequests::NewUnlockedLevel = 8;
+    MapRequests::needUpdateMoveSquirrelIcon = true;
     LevelSelectController::ShowPlayDialog(8);
     BranchPairSetup::ResetAllValue();
     e.engine->scenes().LoadNow(SceneNames::LEVEL_SELECT);

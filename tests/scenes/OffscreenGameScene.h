@@ -48,11 +48,11 @@ protected:
         e.engine->scenes().LoadNow(GameScene::NAME);
         gc = Registered<GameplayController>::Get();
         sc = Registered<GameSceneController>::Get();
-        for (int i = 0; i < 900 && !(gc && gc->gameStarted); ++i) {
+        for (int i = 0; i < 900 && !(gc && gc->gameStarted()); ++i) {
             e.engine->Step();
             sc = Registered<GameSceneController>::Get();
         }
-        ASSERT_TRUE(gc && gc->gameStarted);
+        ASSERT_TRUE(gc && gc->gameStarted());
         Steps(60);
     }
     void Steps(int n) {

@@ -48,8 +48,8 @@ protected:
 
 TEST_F(PartialRedrawTest, EveryChangedPixelIsRedrawn) {
     gc = Registered<GameplayController>::Get();
-    for (int i = 0; i < 900 && !(gc && gc->gameStarted) && !HasFailure(); ++i) StepAndCompare("the opening");
-    ASSERT_TRUE(gc && gc->gameStarted);
+    for (int i = 0; i < 900 && !(gc && gc->gameStarted()) && !HasFailure(); ++i) StepAndCompare("the opening");
+    ASSERT_TRUE(gc && gc->gameStarted());
     sc = Registered<GameSceneController>::Get();
     Frames(60, "idle");
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "ControllerAccess.h"
 #include "content/SubstituteAds.h"
 #include "engine/Button.h"
 #include "engine/FrameStats.h"
@@ -70,8 +71,8 @@ protected:
     }
     void OpenOffer() {
         gm().RemainBubbleShoot = 0;
-        gc->_loadedBubble.reset();
-        gc->_waitingBubble.reset();
+        ControllerAccess::Play(*gc)._loadedBubble.reset();
+        ControllerAccess::Play(*gc)._waitingBubble.reset();
         gc->ShowOutOfBubble();
         ASSERT_TRUE(StepUntil([&] { return sc->OutOfBubble->activeSelf(); }, 60));
         Steps(32);
@@ -139,8 +140,8 @@ TEST_F(ShopAndAdvertsTest, ASaleThatWouldGiveNothingIsRefusedAndTakesNoCoins) {
             Steps(25);
         }
         EXPECT_EQ(Coins(), c.coinsLeft);
-        EXPECT_EQ(gc->_loadedBubble->ID, c.first == POWERUP_RAINBOW ? 27 : 26) << "not replaced";
-        EXPECT_EQ(gc->_waitingBubble->ID, c.second == POWERUP_RAINBOW ? 27 : 26);
+        EXPECT_EQ(gc->loadedBubble()->ID, c.first == POWERUP_RAINBOW ? 27 : 26) << "not replaced";
+        EXPECT_EQ(gc->waitingBubble()->ID, c.second == POWERUP_RAINBOW ? 27 : 26);
 
         OpenShop();
         EXPECT_FALSE(Buttons()[POWERUP_RAINBOW]->interactable);
@@ -163,17 +164,17 @@ TEST_F(ShopAndAdvertsTest, TheShopButtonTogglesThePanelButNotOverAPauseOrAfterTh
     EXPECT_TRUE(shop->blackImg->activeSelf());
     // An aim begun while the panel shows is no aim.
     gc->TouchBegan({0, 1, 0});
-    EXPECT_FALSE(gc->_usingArrow);
+    EXPECT_FALSE(gc->usingArrow());
     Click(shop->ShopButton->gameObject());
     Steps(25);
     EXPECT_FALSE(shop->IsShopPanelVisible());
     EXPECT_FALSE(shop->blackImg->activeSelf());
 
-    gc->gamePaused = true;
+    gc->SetGamePaused(true);
     shop->ShowShopPanel();
     EXPECT_FALSE(shop->IsShopPanelVisible()) << "not while paused";
-    gc->gamePaused = false;
-    gc->gameEnded = true;
+    gc->SetGamePaused(false);
+    ControllerAccess::SetPhase(*gc, GamePhase::Ended);
     shop->ShowShopPanel();
     EXPECT_FALSE(shop->IsShopPanelVisible()) << "not after the end";
 }
@@ -188,7 +189,7 @@ TEST_F(ShopAndAdvertsTest, ThreeCoinsPoppedAtOnceArriveAsThreeCoinsOnePerToken) 
     EXPECT_EQ(shop->HUD_CoinCounter->text, "3");
     Steps(5);
     EXPECT_EQ(Coins(), 3);
-    EXPECT_EQ(gc->CoinAttacher->childCount(), 0) << "the tokens are gone";
+    EXPECT_EQ(gc->sceneParts().CoinAttacher->childCount(), 0) << "the tokens are gone";
     EXPECT_NE(SaveFile().find(Entry(ProgressStore::COIN_KEY, 3)), std::string::npos);
 
     // Tokens still flying when the win menu clears them pay on their way out.
@@ -196,7 +197,7 @@ TEST_F(ShopAndAdvertsTest, ThreeCoinsPoppedAtOnceArriveAsThreeCoinsOnePerToken) 
     shop->SpawnCoinAt({0, 1.0f, 0});
     gc->StartRoutine(gc->ShowWinMenuSequence(0, 0));
     Steps(10);
-    EXPECT_EQ(gc->CoinAttacher->childCount(), 0);
+    EXPECT_EQ(gc->sceneParts().CoinAttacher->childCount(), 0);
     EXPECT_EQ(Coins(), 5);
 }
 
@@ -261,10 +262,10 @@ TEST_F(ShopAndAdvertsTest, AVideoWatchedFromTheOutOfShotsOfferAddsFiveShotsOnce)
     Watch(true);
     ASSERT_TRUE(StepUntil([&] { return !sc->OutOfBubble->activeSelf(); }, 60));
     Steps(5);
-    EXPECT_FALSE(gc->gameEnded);
-    EXPECT_FALSE(gc->gamePaused) << "play goes on";
+    EXPECT_FALSE(gc->gameEnded());
+    EXPECT_FALSE(gc->gamePaused()) << "play goes on";
     // The five shots, two of them loaded into the launcher by now.
-    EXPECT_EQ(gm().RemainBubbleShoot + (gc->_loadedBubble ? 1 : 0) + (gc->_waitingBubble ? 1 : 0), 5);
+    EXPECT_EQ(gm().RemainBubbleShoot + (gc->loadedBubble() ? 1 : 0) + (gc->waitingBubble() ? 1 : 0), 5);
     EXPECT_EQ(Coins(), 0);
 }
 
@@ -308,8 +309,8 @@ TEST_F(ShopAndAdvertsTest, ASkippedVideoClosesTheOfferAndWithNoShotsLeftLoses) {
     Watch(false);
     ASSERT_TRUE(StepUntil([&] { return !sc->OutOfBubble->activeSelf(); }, 60));
     Steps(3);
-    EXPECT_TRUE(gc->gameEnded);
-    EXPECT_EQ(gc->gameResult, -1);
+    EXPECT_TRUE(gc->gameEnded());
+    EXPECT_EQ(gc->gameResult(), -1);
     EXPECT_EQ(gm().RemainBubbleShoot, 0) << "no reward for a skip";
 }
 
@@ -325,10 +326,10 @@ TEST_F(ShopAndAdvertsTest, WithEveryAdvertOffNoVideoIsEverOfferedAndTheShopFollo
     EXPECT_FALSE(buttons[1]->interactable);
     gm().RemainBubbleShoot = 0;
     SetCoins(5);
-    gc->_loadedBubble.reset();
-    gc->_waitingBubble.reset();
+    ControllerAccess::Play(*gc)._loadedBubble.reset();
+    ControllerAccess::Play(*gc)._waitingBubble.reset();
     gc->ShowOutOfBubble();
-    EXPECT_TRUE(gc->gameEnded) << "no coins and no video: no offer";
+    EXPECT_TRUE(gc->gameEnded()) << "no coins and no video: no offer";
 }
 
 // Every text of the card on show that a player can see, in lower case.
@@ -372,7 +373,7 @@ TEST_F(ShopAndAdvertsTest, ACardNeverAdvertisesTheModeBeingPlayed) {
         EXPECT_EQ(video.find(c.played), std::string::npos) << video;
         EXPECT_NE(video.find(c.other), std::string::npos) << video;
         Watch(false);
-        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 120));
+        ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 120));
         ASSERT_TRUE(StepUntil([&] { return Service()->gamesFinished() > 0; }, 5));
         ASSERT_TRUE(StepUntil([&] { return Registered<AdsController>::Get()->isVideoAvailable(); }, 300));
 

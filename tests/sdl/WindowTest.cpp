@@ -403,10 +403,10 @@ TEST(GameWindow, HiddenTheGamePausesAndNothingIsDrawn) {
     engine.scenes().Register(GameScene::NAME, GameScene::Build);
     engine.scenes().LoadNow(GameScene::NAME);
     GameplayController* gc = Registered<GameplayController>::Get();
-    for (int i = 0; i < 900 && !(gc && gc->gameStarted); ++i) engine.Step();
-    ASSERT_TRUE(gc && gc->gameStarted);
+    for (int i = 0; i < 900 && !(gc && gc->gameStarted()); ++i) engine.Step();
+    ASSERT_TRUE(gc && gc->gameStarted());
     engine.RunFrames(30);
-    ASSERT_FALSE(gc->gamePaused);
+    ASSERT_FALSE(gc->gamePaused());
 
     SDL_Window* window = SDL_GetWindowFromID(1);
     ASSERT_TRUE(window);
@@ -415,7 +415,7 @@ TEST(GameWindow, HiddenTheGamePausesAndNothingIsDrawn) {
     long long presents = p->presents();
     engine.Step();
     EXPECT_FALSE(engine.applicationVisible());
-    EXPECT_TRUE(gc->gamePaused) << "paused as the pause button pauses";
+    EXPECT_TRUE(gc->gamePaused()) << "paused as the pause button pauses";
     EXPECT_FALSE(p->Present(engine.lastFrame()).drawn);
 
     // The loop sleeps while hidden: it steps only for events, and a quit ends it.
@@ -439,7 +439,7 @@ TEST(GameWindow, HiddenTheGamePausesAndNothingIsDrawn) {
     Pump();
     for (int i = 0; i < 60; ++i) engine.Step();  // (a quit was asked for: RunFrames would not step)
     EXPECT_TRUE(engine.applicationVisible());
-    EXPECT_TRUE(gc->gamePaused);
+    EXPECT_TRUE(gc->gamePaused());
     EXPECT_TRUE(p->Present(engine.lastFrame()).drawn) << "the whole picture again";
 }
 

@@ -374,15 +374,15 @@ TEST_F(AudioPlayerTest, AWonLevelSoundsFromTheAimToTheLastStar) {
     OpenLevel("DragonRow.xml", PUZZLE_MODE, 7);
     PlayReady();
     engine.audio().ClearLog();
-    engine::Vector3 l = engine::Camera::main()->WorldToScreenPoint(gc->LoadedPosition->position());
+    engine::Vector3 l = engine::Camera::main()->WorldToScreenPoint(gc->sceneParts().LoadedPosition->position());
     engine::Vector2 aim{l.x, 560};
     platform().MouseDown(aim);
     Steps(3);
     platform().MouseUp(aim);
-    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded; }, 400));
+    ASSERT_TRUE(StepUntil([&] { return gc->gameEnded(); }, 400));
     ASSERT_TRUE(StepUntil([&] { return sc->WinMenu->activeSelf(); }, 900));
     Steps(90);
-    ASSERT_EQ(gc->earnedStars, 2);
+    ASSERT_EQ(gc->earnedStars(), 2);
 
     std::vector<std::string> got = Effects(Log());
     EXPECT_TRUE(InOrder(got, {"sfxArrow", "sfxCatThrow", "sfxThrow", "sfxTouched", "sfxActivebird", "sfxSwingflap",
@@ -397,10 +397,10 @@ TEST_F(AudioPlayerTest, ALostLevelPlaysTheFailureAndTheSadCat) {
     ProgressStore::WriteInt(ProgressStore::COIN_KEY, 0);
     OpenLevel("TwoShots.xml");
     PlayReady();
-    for (int shot = 0; shot < 10 && (gc->_loadedBubble || gc->_waitingBubble); ++shot) {
+    for (int shot = 0; shot < 10 && (gc->loadedBubble() || gc->waitingBubble()); ++shot) {
         ASSERT_TRUE(
-            StepUntil([&] { return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->shootDelay <= 0; }));
-        gc->ShootBubble(gc->LoadedPosition->position() + engine::Vector3(shot % 2 ? 0.4f : -0.4f, 1, 0));
+            StepUntil([&] { return gc->loadedBubble() && !gc->loadedBubble()->isMoving && gc->shootDelay() <= 0; }));
+        gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3(shot % 2 ? 0.4f : -0.4f, 1, 0));
     }
     ASSERT_TRUE(StepUntil([&] { return sc->LoseMenu->activeSelf(); }, 800));
     std::vector<std::string> got = Effects(Log());

@@ -198,8 +198,8 @@ TEST_F(RecordedMixTest, ARecordedGameNeverReachesFullScale) {
     PlayReady();
     for (int shot = 0; shot < 4; ++shot) {
         ASSERT_TRUE(
-            StepUntil([&] { return gc->_loadedBubble && !gc->_loadedBubble->isMoving && gc->shootDelay <= 0; }));
-        gc->StartRoutine(gc->ThrowBubble(gc->LoadedPosition->position() + engine::Vector3{0, 1, 0}));
+            StepUntil([&] { return gc->loadedBubble() && !gc->loadedBubble()->isMoving && gc->shootDelay() <= 0; }));
+        gc->StartRoutine(gc->ThrowBubble(gc->sceneParts().LoadedPosition->position() + engine::Vector3{0, 1, 0}));
         Steps(3 * 60);
     }
     ASSERT_GT(recorded.size(), size_t(10 * kRate));
