@@ -59,7 +59,11 @@ void PayBack(engine::Ref<Bubble>& b, GameManager& gm) {
 }  // namespace
 
 bool GameplayController::HasAnyChance() {
-    return !_play._flyingBubbles.empty() || _play._loadedBubble || _play._waitingBubble;
+    if (!_play._flyingBubbles.empty() || _play._loadedBubble || _play._waitingBubble) return true;
+    // An empty launcher with shots still to come has only not been filled yet: play was paused in
+    // the frame it began, before its first bubbles were made.
+    const GameManager* gm = _play.gameManager.get();
+    return _parts.BubbleTemplate && _parts.WaitingPosition && gm && (!gm->HasShotBudget || gm->RemainBubbleShoot > 0);
 }
 
 void GameplayController::AnnounceVictory() {

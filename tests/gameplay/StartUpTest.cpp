@@ -138,6 +138,20 @@ TEST_P(PhaseOrder, ThePhasesOfAStartComeInOrderEachOnce) {
     EXPECT_TRUE(gc->IsPlaying()) << "the board's own frame step does not consult the pause";
 }
 
+// A pause that comes in the very frame play begins, before the launcher has its first bubbles,
+// holds the game as it is: the board's check must not take the empty launcher for the last shot.
+TEST_F(GameSceneTest, APauseInTheFirstFrameOfPlayLosesNothing) {
+    Open("TwoColours.xml");
+    ASSERT_TRUE(StepUntil([&] { return gc->phase() == GamePhase::Running; }, 600));
+    ASSERT_FALSE(gc->waitingBubble()) << "the launcher fills in play's own frame step";
+    gc->SetGamePaused(true);
+    for (int i = 0; i < 120; ++i) engine.Step();
+    EXPECT_EQ(gc->phase(), GamePhase::Running) << "a paused game ended";
+    EXPECT_EQ(gc->gameResult(), 0);
+    gc->SetGamePaused(false);
+    EXPECT_TRUE(StepUntil([&] { return gc->loadedBubble() && gc->waitingBubble(); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Starts, PhaseOrder,
                          ::testing::Values(PhaseRun{"the whole introduction", false},
                                            PhaseRun{"a tap in the introduction", true}),
