@@ -47,12 +47,8 @@ void Behaviour::StopAllRoutines() {
     if (Engine::HasCurrent()) Engine::Current().scheduler().StopAll(this);
 }
 
-void Behaviour::Invoke(const std::string& name, float delay) {
-    if (!invokeTable_.count(name)) {
-        Debug::LogWarning(std::string("Invoke: ") + typeName() + " has no operation named \"" + name + "\"");
-        return;
-    }
-    Engine::Current().AddInvoke(this, name, delay);
+void Behaviour::Invoke(const std::string& name, float delay, std::function<void()> call) {
+    if (call) Engine::Current().AddInvoke(this, name, delay, std::move(call));
 }
 
 void Behaviour::CancelInvoke(const std::string& name) {
@@ -60,16 +56,6 @@ void Behaviour::CancelInvoke(const std::string& name) {
 }
 bool Behaviour::IsInvoking(const std::string& name) const {
     return Engine::Current().IsInvoking(this, name);
-}
-
-void Behaviour::CallByName(const std::string& name) {
-    auto it = invokeTable_.find(name);
-    if (it == invokeTable_.end()) {
-        Debug::LogWarning(std::string("Invoke: ") + typeName() + " has no operation named \"" + name + "\"");
-        return;
-    }
-    auto fn = it->second;
-    fn();
 }
 
 std::string Behaviour::typeName() const {

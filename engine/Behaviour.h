@@ -43,12 +43,11 @@ public:
     // Ends exactly the routines this behaviour started.
     void StopAllRoutines();
 
-    // Calls the operation registered under name after delay seconds of game time.
-    void Invoke(const std::string& name, float delay);
+    // Runs call after delay seconds of game time, unless this behaviour is destroyed first. The
+    // name is the call's handle for CancelInvoke and IsInvoking, and names it in an error's log line.
+    void Invoke(const std::string& name, float delay, std::function<void()> call);
     void CancelInvoke(const std::string& name = "");
     bool IsInvoking(const std::string& name = "") const;
-    bool Answers(const std::string& name) const { return invokeTable_.count(name) > 0; }
-    void CallByName(const std::string& name);
 
     std::string typeName() const;
 
@@ -57,10 +56,6 @@ public:
         hasUpdate_ = update;
         hasLateUpdate_ = lateUpdate;
     }
-
-protected:
-    // Names this behaviour answers to through Invoke.
-    void Register(const std::string& name, std::function<void()> fn) { invokeTable_[name] = std::move(fn); }
 
 private:
     friend class Engine;
@@ -73,7 +68,6 @@ private:
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
     long long sequence_ = 0;
-    std::map<std::string, std::function<void()>> invokeTable_;
 };
 
 }  // namespace engine

@@ -169,8 +169,8 @@ bool Engine::OpenURL(const std::string& url) {
     return platform_->OpenURL(url);
 }
 
-void Engine::AddInvoke(Behaviour* b, const std::string& name, float delay) {
-    invokes_.push_back({b, b->lifeToken(), name, time_.time + delay, time_.frameCount});
+void Engine::AddInvoke(Behaviour* b, const std::string& name, float delay, std::function<void()> call) {
+    invokes_.push_back({b, b->lifeToken(), name, std::move(call), time_.time + delay, time_.frameCount});
 }
 void Engine::CancelInvoke(Behaviour* b, const std::string& name) {
     for (auto& inv : invokes_)
@@ -313,7 +313,7 @@ void Engine::RunInvokes() {
     for (auto& inv : due) {
         if (!inv.token->alive) continue;
         Behaviour* b = inv.owner;
-        Call(b, inv.name.c_str(), [b, &inv] { b->CallByName(inv.name); });
+        Call(b, inv.name.c_str(), inv.call);
     }
 }
 

@@ -139,7 +139,7 @@ public:
     long long NextSequence() { return ++sequence_; }
 
     // Delayed calls by name.
-    void AddInvoke(Behaviour* b, const std::string& name, float delay);
+    void AddInvoke(Behaviour* b, const std::string& name, float delay, std::function<void()> call);
     void CancelInvoke(Behaviour* b, const std::string& name);
     bool IsInvoking(const Behaviour* b, const std::string& name) const;
 
@@ -195,6 +195,7 @@ private:
         Behaviour* owner;
         std::shared_ptr<LifeToken> token;
         std::string name;
+        std::function<void()> call;
         double at;
         long long frameMark;
         bool cancelled = false;

@@ -22,7 +22,6 @@ bool Visible(const engine::Ref<engine::GameObject>& obj) {
 }  // namespace
 
 void AdsController::Awake() {
-    Register("RequestInterstitial", [this] { RequestInterstitial(); });
     if (Registered<AdsController>::Get() == this) return;
     if (!Registered<AdsController>::Claim(this)) {
         engine::GameObject::Destroy(gameObject());
@@ -92,7 +91,7 @@ void AdsController::RequestInterstitial() {
     // The closed advert is replaced; the handler must not destroy the object raising it, so the
     // new request waits for the next frame.
     _interstitial->OnAdClosed.Add([self] {
-        if (self) self->Invoke("RequestInterstitial", 0);
+        if (self) self->Invoke("RequestInterstitial", 0, [b = self.get()] { b->RequestInterstitial(); });
     });
     _interstitial->LoadAd(BuildRequest());
 }

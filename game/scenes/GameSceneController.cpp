@@ -68,9 +68,6 @@ void RefreshShop() {
 
 void GameSceneController::Awake() {
     Registered<IGameSceneController>::Set(this);
-    Register("PauseGame", [this] { PauseGame(); });
-    Register("RestartLevel", [this] { RestartLevel(); });
-    Register("CloseOutOfBubble", [this] { CloseOutOfBubble(); });
 }
 
 void GameSceneController::OnDestroy() {
@@ -164,19 +161,19 @@ bool GameSceneController::AnyDialogShown() const {
 void GameSceneController::PauseButtonAction() {
     PlayClick();
     PlayButtonEffect(PauseButton.get());
-    Invoke("PauseGame", PAUSE_BUTTON_DELAY);
+    Invoke("PauseGame", PAUSE_BUTTON_DELAY, [this] { PauseGame(); });
 }
 
 void GameSceneController::ResumeButtonAction() {
     PlayClick();
     PlayButtonEffect(ResumeButton.get());
-    Invoke("PauseGame", BUTTON_DELAY);
+    Invoke("PauseGame", BUTTON_DELAY, [this] { PauseGame(); });
 }
 
 void GameSceneController::Button_Restart() {
     PlayClick();
     PlayButtonEffect(RestartButton.get());
-    Invoke("RestartLevel", BUTTON_DELAY);
+    Invoke("RestartLevel", BUTTON_DELAY, [this] { RestartLevel(); });
 }
 
 void GameSceneController::SetPauseButtonUsable(bool usable) {

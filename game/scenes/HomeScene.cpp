@@ -11,11 +11,6 @@
 #include "game/scenes/BranchPairSetup.h"
 #include "game/scenes/LoadingSceneController.h"
 
-void HomeScene::Awake() {
-    Register("beginPuzzleGame", [this] { beginPuzzleGame(); });
-    Register("beginEndlessGame", [this] { beginEndlessGame(); });
-}
-
 void HomeScene::Start() {
     SetQuality();
     if (!GlobalData::DataLoaded) LoadData();
@@ -42,13 +37,13 @@ void HomeScene::LoadData() {
 void HomeScene::StartPuzzleGame() {
     AudioClipManager::Play(SoundGame::sfxClick);
     if (StartButton) StartButton->Play("ButtonEffect");
-    Invoke("beginPuzzleGame", BUTTON_DELAY);
+    Invoke("beginPuzzleGame", BUTTON_DELAY, [this] { beginPuzzleGame(); });
 }
 
 void HomeScene::StartEndlessGame() {
     AudioClipManager::Play(SoundGame::sfxClick);
     if (StartEndlessButton) StartEndlessButton->Play("ButtonEffect");
-    Invoke("beginEndlessGame", BUTTON_DELAY);
+    Invoke("beginEndlessGame", BUTTON_DELAY, [this] { beginEndlessGame(); });
 }
 
 void HomeScene::beginPuzzleGame() {

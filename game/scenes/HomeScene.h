@@ -14,7 +14,6 @@ public:
     engine::Ref<engine::Animation> StartButton;
     engine::Ref<engine::Animation> StartEndlessButton;
 
-    void Awake() override;
     void Start() override;
     void Update() override;
 

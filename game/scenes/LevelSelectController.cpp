@@ -46,7 +46,6 @@ bool LevelSelectController::LevelPlayable(int level) {
 
 void LevelSelectController::Awake() {
     Registered<LevelSelectController>::Set(this);
-    Register("BackToHome", [this] { BackToHome(); });
 }
 
 void LevelSelectController::OnDestroy() {
@@ -233,7 +232,7 @@ engine::Routine LevelSelectController::StartPlay() {
 void LevelSelectController::BackToHomeScene() {
     AudioClipManager::Play(SoundGame::sfxClick);
     PlayAnimation(BackButton, "ButtonEffect100");
-    Invoke("BackToHome", BUTTON_DELAY);
+    Invoke("BackToHome", BUTTON_DELAY, [this] { BackToHome(); });
 }
 
 void LevelSelectController::BackToHome() {

@@ -6,10 +6,6 @@
 #include "game/core/ProgressStore.h"
 #include "game/scenes/LevelSelectController.h"
 
-void SelectLevel::Awake() {
-    Register("Selected", [this] { Selected(); });
-}
-
 void SelectLevel::SetLevel(int id) {
     ID = id;
     if (MapName) MapName->text = std::to_string(id);
@@ -41,7 +37,7 @@ void SelectLevel::Select() {
     if (!open_) return;
     // The click sound comes with the play-dialog request.
     if (buttonEffect) buttonEffect->Play("ButtonEffect");
-    Invoke("Selected", BUTTON_DELAY);
+    Invoke("Selected", BUTTON_DELAY, [this] { Selected(); });
 }
 
 void SelectLevel::Selected() {

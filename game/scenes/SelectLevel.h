@@ -25,7 +25,6 @@ public:
     engine::Ref<engine::Button> button;
     engine::Ref<engine::Animation> buttonEffect;  // with "ButtonEffect"
 
-    void Awake() override;
     void SetLevel(int id);
     void Select();
     void Selected();

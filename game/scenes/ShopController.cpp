@@ -42,8 +42,6 @@ void PayCoin(const engine::Ref<ShopController>& shop, int coin) {
 void ShopController::Awake() {
     Registered<ShopController>::Set(this);
     Registered<IShopController>::Set(this);
-    Register("ShowShopPanel", [this] { ShowShopPanel(); });
-    Register("HideShopPanel", [this] { HideShopPanel(); });
     CurrentCoin = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0);
     UpdateShop(true);
 }
@@ -136,12 +134,12 @@ void ShopController::ChoosePower(int power) {
 
 void ShopController::ShowShopButtonAction() {
     AudioClipManager::Play(SoundGame::sfxClick);
-    Invoke("ShowShopPanel", 0);
+    Invoke("ShowShopPanel", 0, [this] { ShowShopPanel(); });
 }
 
 void ShopController::CloseShopButtonAction() {
     AudioClipManager::Play(SoundGame::sfxClick);
-    Invoke("HideShopPanel", 0);
+    Invoke("HideShopPanel", 0, [this] { HideShopPanel(); });
 }
 
 void ShopController::ShowShopPanel() {

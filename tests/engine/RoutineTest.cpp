@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -141,29 +142,46 @@ namespace {
 struct Caller : Behaviour {
     int calls = 0;
     double at = -1;
-    void Awake() override {
-        Register("Ring", [this] {
-            ++calls;
-            at = Time::time();
-        });
+    void Ring() {
+        ++calls;
+        at = Time::time();
     }
 };
 }  // namespace
 
-TEST_F(RoutineTest, DelayedCallByName) {
+TEST_F(RoutineTest, DelayedCallRunsOnceAtItsTimeUnlessCancelled) {
     auto* c = GameObject::Create("c")->AddComponent<Caller>();
-    c->Invoke("Ring", 0.5f);
+    c->Invoke("Ring", 0.5f, [c] { c->Ring(); });
+    EXPECT_TRUE(c->IsInvoking("Ring"));
     engine.RunFrames(29);
     EXPECT_EQ(c->calls, 0);
     engine.RunFrames(2);
     EXPECT_EQ(c->calls, 1);
     EXPECT_NEAR(c->at, 0.5, 1.0 / 60 + 1e-6);
+    EXPECT_FALSE(c->IsInvoking("Ring"));
+    engine.RunFrames(40);
+    EXPECT_EQ(c->calls, 1) << "a delayed call runs once";
 
-    LogCapture capture;
-    c->Invoke("NoSuchThing", 0.1f);
+    c->Invoke("Ring", 0.1f, [c] { c->Ring(); });
+    c->Invoke("Other", 0.1f, [c] { c->calls += 10; });
+    c->CancelInvoke("Ring");
+    EXPECT_FALSE(c->IsInvoking("Ring"));
+    EXPECT_TRUE(c->IsInvoking("Other"));
     engine.RunFrames(10);
-    EXPECT_EQ(c->calls, 1);
-    EXPECT_TRUE(capture.contains("NoSuchThing"));
+    EXPECT_EQ(c->calls, 11) << "only the cancelled call stays away";
+
+    // A failing call is logged by its name, and the frame goes on.
+    LogCapture capture;
+    c->Invoke("Burst", 0, [] { throw std::runtime_error("no more room"); });
+    engine.RunFrames(2);
+    EXPECT_TRUE(capture.contains("Burst")) << "the log names the call";
+
+    // The owner's end takes its calls with it.
+    int afterTheEnd = 0;
+    c->Invoke("Ring", 0.1f, [&afterTheEnd] { ++afterTheEnd; });
+    GameObject::Destroy(c->gameObject());
+    engine.RunFrames(10);
+    EXPECT_EQ(afterTheEnd, 0);
 }
 
 namespace {
@@ -210,10 +228,7 @@ struct WaitsNothing : Behaviour {
         co_await first;
         co_await Zero(where);
     }
-    void Awake() override {
-        Register("Call", [this] { StartRoutine(Zero("delayed call")); });
-        StartRoutine(Zero("awake"));
-    }
+    void Awake() override { StartRoutine(Zero("awake")); }
     void Start() override { StartRoutine(Zero("start")); }
     void Update() override {
         if (++updates != 2) return;
@@ -222,7 +237,7 @@ struct WaitsNothing : Behaviour {
         StartRoutine(After(EndOfFrame(), "at the end of the frame"));
         StartRoutine(After(PhysicsStep(), "after a physics step"));
         StartRoutine(After(Wait(0), "after a Wait(0)"));
-        Invoke("Call", 0);
+        Invoke("Call", 0, [this] { StartRoutine(Zero("delayed call")); });
     }
     void LateUpdate() override {
         if (updates == 2 && !seen.count("late update")) StartRoutine(Zero("late update"));
