@@ -98,6 +98,27 @@ public:
     int outOfBubble = 0;
 };
 
+// Stands in for the game scene and counts the offers it is asked to open, for as long as it lives.
+class OfferCount : public CountingScene {
+public:
+    OfferCount() : before_(Registered<IGameSceneController>::Get()) { Registered<IGameSceneController>::Set(this); }
+    ~OfferCount() override { Registered<IGameSceneController>::Set(before_); }
+
+private:
+    IGameSceneController* before_;
+};
+
+// Fires the game's last shot in the given colour: no shots are left to come and nothing waits
+// behind it.
+void FireTheLastShot(GameplayController& gc, int colour) {
+    ProgressStore::WriteInt(ProgressStore::COIN_KEY, 100);
+    ControllerAccess::Play(gc).gameManager->RemainBubbleShoot = 0;
+    gc.waitingBubble()->Deactive();
+    ControllerAccess::Play(gc)._waitingBubble.reset();
+    gc.loadedBubble()->SetBubbleColor(colour, 0, 0);
+    gc.ShootBubble(gc.sceneParts().LoadedPosition->position() + Vector3(0, 1, 0));
+}
+
 struct LastShot {
     const char* name;
     int colour;
@@ -109,43 +130,27 @@ class OutOfShots : public ScriptedGame, public ::testing::WithParamInterface<Las
 TEST_P(OutOfShots, WithNothingLeftToShootEveryPassOffersMoreShots) {
     Open("PairAndLocker.xml");
     PlayReady();
-    CountingScene scene;
-    IGameSceneController* before = Registered<IGameSceneController>::Get();
-    Registered<IGameSceneController>::Set(&scene);
-    ProgressStore::WriteInt(ProgressStore::COIN_KEY, 100);
-    ControllerAccess::Play(*gc).gameManager->RemainBubbleShoot = 0;
-    gc->waitingBubble()->Deactive();
-    ControllerAccess::Play(*gc)._waitingBubble.reset();
-    gc->loadedBubble()->SetBubbleColor(GetParam().colour, 0, 0);
-    gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + Vector3(0, 1, 0));
+    OfferCount scene;
+    FireTheLastShot(*gc, GetParam().colour);
     StepUntil([&] { return scene.outOfBubble > 0; });
     for (int i = 0; i < 120; ++i) engine.Step();
     EXPECT_EQ(scene.outOfBubble, GetParam().offers);
     EXPECT_TRUE(gc->gamePaused());
     EXPECT_FALSE(board()->_bubbleList.empty());
-    Registered<IGameSceneController>::Set(before);
 }
 
 // The offer comes a beat after the decision; a game that has ended in that beat offers nothing.
 TEST_F(ScriptedGame, AnOfferStillToComeIsDroppedWhenTheGameEnds) {
     Open("PairAndLocker.xml");
     PlayReady();
-    CountingScene scene;
-    IGameSceneController* before = Registered<IGameSceneController>::Get();
-    Registered<IGameSceneController>::Set(&scene);
-    ProgressStore::WriteInt(ProgressStore::COIN_KEY, 100);
-    ControllerAccess::Play(*gc).gameManager->RemainBubbleShoot = 0;
-    gc->waitingBubble()->Deactive();
-    ControllerAccess::Play(*gc)._waitingBubble.reset();
-    gc->loadedBubble()->SetBubbleColor(3, 0, 0);
-    gc->ShootBubble(gc->sceneParts().LoadedPosition->position() + Vector3(0, 1, 0));
+    OfferCount scene;
+    FireTheLastShot(*gc, 3);
     ASSERT_TRUE(StepUntil([&] { return gc->gamePaused(); }));
     EXPECT_EQ(scene.outOfBubble, 0) << "the offer waits its beat";
     gc->AnnounceDefeated();
     for (int i = 0; i < 120; ++i) engine.Step();
     EXPECT_EQ(gc->phase(), GamePhase::Ended);
     EXPECT_EQ(scene.outOfBubble, 0);
-    Registered<IGameSceneController>::Set(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(LastShots, OutOfShots,

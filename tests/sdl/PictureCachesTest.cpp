@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "SdlTestSupport.h"
 #include "engine/Render.h"
 #include "engine/platform/sdl/SdlSpriteCache.h"
 #include "engine/platform/sdl/SdlTextCache.h"
@@ -16,21 +17,7 @@ namespace {
 using engine::SdlSpriteCache;
 using engine::SdlTextCache;
 
-class PictureCachesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(surface_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-    }
-    void TearDown() override {
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-};
+using PictureCachesTest = SoftwareSurfaceTest;
 
 // A frame draws picture A, the next draws picture B alone and ends with the given limits.
 struct Case {

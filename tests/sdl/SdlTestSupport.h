@@ -1,5 +1,8 @@
 // Helpers for the SDL tests: an engine on the offscreen platform and pixel access to its picture.
 #pragma once
+#include <SDL.h>
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +13,24 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlSpriteCache.h"
+
+// A 64x64 software renderer on a surface of its own: it samples the nearest texel, so every pixel it
+// draws shows which texel a coordinate reached.
+class SoftwareSurfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface_, nullptr) << SDL_GetError();
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {

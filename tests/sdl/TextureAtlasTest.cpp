@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "SdlTestSupport.h"
 #include "engine/Render.h"
 #include "engine/platform/sdl/SdlTextureAtlas.h"
 
@@ -54,20 +55,8 @@ TEST(SdlTextureAtlas, BorderRepeatsTheEdgePixels) {
     EXPECT_EQ(SdlTextureAtlas::Bordered(t), want);
 }
 
-// A software renderer on a surface: it samples the nearest texel, so every pixel it draws shows
-// which texel a coordinate reached.
-class AtlasDrawTest : public ::testing::Test {
+class AtlasDrawTest : public SoftwareSurfaceTest {
 protected:
-    void SetUp() override {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(surface_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-    }
-    void TearDown() override {
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
-    }
     static std::vector<uint32_t> Pattern(int w, int h, uint32_t seed) {
         std::vector<uint32_t> px(static_cast<size_t>(w) * h);
         for (size_t i = 0; i < px.size(); ++i) px[i] = 0xff000000u | ((seed * 2654435761u + i * 40503u) & 0xffffffu);
@@ -89,8 +78,6 @@ protected:
         EXPECT_EQ(SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4), 0);
         return out;
     }
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
 };
 
 TEST_F(AtlasDrawTest, EachTextureIsDrawnFromItsOwnSpotAndAChangeReplacesItThere) {
