@@ -311,12 +311,12 @@ Outcome Resolve(const BoardSnapshot& s, const TraceResult& trace, int shotId, Bo
         for (int k = 0; k < around; ++k) o.sameColourNeighbours += w[nb[k]].id == shotId && w[nb[k]].frost == 0;
     }
 
-    // Drop: what no longer hangs from row 0 through its links falls.
+    // Drop: what no longer hangs from the anchor row (row 0 when it is known) through its links falls.
     if (!queue.empty() || !trace.passed.empty()) {
         std::vector<char> held(size_t(w.size()), 0);
         std::vector<int> stack;
         for (int i = 0; i < w.size(); ++i)
-            if (w.Alive(i) && w[i].row == 0) {
+            if (w.Alive(i) && w[i].row >= s.anchorRow) {
                 held[size_t(i)] = 1;
                 stack.push_back(i);
             }
