@@ -17,6 +17,7 @@
 #include "game/autoplay/ShotTracer.h"
 #include "game/board/Bubble.h"
 #include "game/board/IBubbleBoard.h"
+#include "game/core/BubbleKinds.h"
 #include "game/core/ProgressStore.h"
 #include "game/core/Registered.h"
 #include "game/gameplay/ArrowController.h"
@@ -153,5 +154,134 @@ TEST(CasualBot, ItsAimingLineIsTheOneTheGameDraws) {
             ASSERT_TRUE(StepUntilReady(engine)) << where;
         }
         EXPECT_GE(bounced, 4) << "level " << level;
+    }
+}
+
+namespace {
+
+struct BarCase {
+    const char* name;
+    const char* fixture;
+    float charge;
+    bool spends;
+};
+
+class ChargeBar : public ::testing::TestWithParam<BarCase> {};
+
+}  // namespace
+
+TEST_P(ChargeBar, IsSpentOnABombOrRainbowOnlyWhenNoShotMakesAGroup) {
+    const BarCase& c = GetParam();
+    HeadlessGame game(RunOf(c.fixture, 1, 9));
+    engine::Engine& engine = game.engine();
+    ASSERT_TRUE(StepUntilReady(engine));
+    GameplayController* gc = Controller();
+    PowerUpController* bar = gc->powerUpPanel.get();
+    ASSERT_NE(bar, nullptr);
+    bar->progress = c.charge;
+    bar->UpdatePower();
+    AutoplayBot bot(Strength::Casual, 9);
+    int shot = 0;
+    for (int f = 0; f < 1500 && !shot; ++f) {
+        bot.Feed(engine);
+        engine.Step();
+        if (!gc->_flyingBubbles.empty() && gc->_flyingBubbles.front()) shot = gc->_flyingBubbles.front()->ID;
+    }
+    ASSERT_NE(shot, 0) << "the bot shot";
+    EXPECT_EQ(bot.powerUpsSpent(), c.spends ? 1 : 0);
+    if (c.spends) {
+        // Only a bomb pops anything among lockers: a rainbow finds no colour beside it.
+        EXPECT_EQ(shot, BubbleKind::BOMB);
+        EXPECT_FLOAT_EQ(bar->progress, c.charge - PowerUpController::HALF_CHARGE);
+    } else {
+        EXPECT_TRUE(BubbleKind::IsColour(shot)) << shot;
+        EXPECT_FLOAT_EQ(bar->progress, c.charge);
+    }
+    EXPECT_FALSE(gc->gamePaused) << "the panel is closed again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, ChargeBar,
+                         ::testing::Values(BarCase{"StuckFullBar", "stuck", 20, true},
+                                           BarCase{"StuckHalfBar", "stuck", 10, true},
+                                           BarCase{"StuckBarUnderHalf", "stuck", 9, false},
+                                           BarCase{"GroupToMake", "open", 20, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct OfferCase {
+    const char* name;
+    const char* fixture;
+    bool buys;
+};
+
+class OutOfShotsOffer : public ::testing::TestWithParam<OfferCase> {};
+
+}  // namespace
+
+TEST_P(OutOfShotsOffer, IsBoughtWithCoinsOnlyWhileADragonIsWithinReach) {
+    // One shot, 40 coins, no video: the offer shows Buy.
+    const OfferCase& c = GetParam();
+    HeadlessGame game(RunOf(c.fixture, 1, 4));
+    engine::Engine& engine = game.engine();
+    ProgressStore::WriteInt(ProgressStore::COIN_KEY, 40);
+    AutoplayBot bot(Strength::Casual, 4);
+    bot.SetPlaysOn(true);
+    GameplayController* gc = nullptr;
+    bool offered = false;
+    for (int f = 0; f < 6000; ++f) {
+        if (auto* ads = Registered<AdsController>::Get()) ads->adsEnabled = false;
+        bot.Feed(engine);
+        engine.Step();
+        gc = Controller();
+        auto* sc = Registered<GameSceneController>::Get();
+        if (sc && sc->OutOfBubble && sc->OutOfBubble->activeSelf()) {
+            offered = true;
+            EXPECT_TRUE(sc->btnBuy->activeSelf());
+        }
+        if (gc && gc->gameEnded) break;
+    }
+    ASSERT_TRUE(offered);
+    ASSERT_TRUE(gc && gc->gameEnded);
+    const int coins = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0);
+    if (c.buys) {
+        EXPECT_GE(bot.shotsBought(), 1);
+        EXPECT_LE(coins, 40 - GameSceneController::EXTRA_SHOTS_PRICE) << "paid for";
+        EXPECT_GT(bot.shotsFired(), 1) << "the bought shots were played";
+    } else {
+        EXPECT_EQ(bot.shotsBought(), 0);
+        EXPECT_EQ(coins, 40) << "no coins spent";
+        EXPECT_LT(gc->gameResult, 0) << "the game ended as lost";
+        EXPECT_EQ(bot.shotsFired(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, OutOfShotsOffer,
+                         ::testing::Values(OfferCase{"DragonBehindTwoRows", "one-shot", true},
+                                           OfferCase{"DragonUnderSevenRowsOfLockers", "buried", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CasualBot, PressesOnlyOnTheScreenInANarrowWindow) {
+    // A window narrower than the field: its walls lie off the screen's edges.
+    for (Strength s : {Strength::Casual, Strength::Strong}) {
+        HeadlessGame game(RunOf("", 30, 5));
+        engine::Engine& engine = game.engine();
+        auto* platform = dynamic_cast<engine::HeadlessPlatform*>(&engine.platform());
+        ASSERT_NE(platform, nullptr);
+        platform->SetScreenSize({360, 800});
+        AutoplayBot bot(s, 5);
+        bot.SetPlaysOn(true);
+        int events = 0, off = 0;
+        bot.SetSink([&](const Event& e) {
+            ++events;
+            if (e.position.x < 0 || e.position.y < 0 || e.position.x >= 360 || e.position.y >= 800) ++off;
+            engine.Inject(e);
+        });
+        for (int f = 0; f < 8000; ++f) {
+            bot.Feed(engine);
+            engine.Step();
+        }
+        EXPECT_GT(bot.shotsFired(), 2) << autoplay::StrengthName(s);
+        EXPECT_EQ(off, 0) << autoplay::StrengthName(s) << ": " << off << " of " << events << " events off the screen";
     }
 }
