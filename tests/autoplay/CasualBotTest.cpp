@@ -285,3 +285,43 @@ TEST(CasualBot, PressesOnlyOnTheScreenInANarrowWindow) {
         EXPECT_EQ(off, 0) << autoplay::StrengthName(s) << ": " << off << " of " << events << " events off the screen";
     }
 }
+
+namespace {
+
+struct LineCase {
+    int level;
+    bool longLine;  // the long aiming line power-up
+    bool pops;      // the line shows the bank shot into the pocket
+};
+
+class BankShot : public ::testing::TestWithParam<LineCase> {};
+
+}  // namespace
+
+TEST_P(BankShot, IsTakenOnlyWhereTheDottedLineShowsItsLanding) {
+    // Level 1 draws only the dot on the wall, later levels three dots past it: both stop short of the
+    // pocket. The long line runs on to the first bubble it meets.
+    const LineCase& c = GetParam();
+    HeadlessGame game(RunOf("bank-shot", c.level, 3));
+    engine::Engine& engine = game.engine();
+    ASSERT_TRUE(StepUntilReady(engine));
+    GameplayController* gc = Controller();
+    gc->powerUpPanel->progress = 0;  // nothing to spend instead
+    gc->powerUpPanel->UpdatePower();
+    gc->_arrowUpgraded = c.longLine;
+
+    // The pair is there to be had: the strong bot, which reckons every bounce, pops it off the wall.
+    autoplay::BoardSnapshot s;
+    ASSERT_TRUE(autoplay::BoardSnapshot::Capture(*gc, s));
+    const autoplay::Plan strong = AutoplayBot::PlannerFor(Strength::Strong).Choose(s, gc->_loadedBubble->ID, 0);
+    ASSERT_EQ(strong.outcome.popped, 3);
+    ASSERT_GE(autoplay::Trace(s, autoplay::VelocityTowards(s, strong.aim.touch)).bounces, 1);
+
+    AutoplayBot bot(Strength::Casual, 3);
+    ASSERT_TRUE(FeedUntilFirstPlan(bot, engine));
+    EXPECT_EQ(bot.lastPlan().outcome.popped > 0, c.pops) << "level " << c.level;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BankShot,
+                         ::testing::Values(LineCase{1, false, false}, LineCase{5, false, false},
+                                           LineCase{5, true, true}));
