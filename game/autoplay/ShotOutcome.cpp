@@ -172,7 +172,8 @@ int Work::DigCost() const {
             int cells[6][2];
             ShotPath::NeighbourCells(here % 11, -(here / 11), s_.startLeft, cells);
             for (auto& c : cells) {
-                if (c[0] < 1 || c[0] > 9 || c[1] > 0 || c[1] <= -rows) continue;
+                // Above the anchor row lies what the snapshot does not know: no way leads through it.
+                if (c[0] < 1 || c[0] > 9 || c[1] > s_.anchorRow || c[1] <= -rows) continue;
                 int i = At(c[0], c[1]);
                 if (i >= 0 && IsDragon(bubbles_[size_t(i)].id)) continue;
                 int nd = int(d) + (i >= 0 ? ClearCost(bubbles_[size_t(i)]) : 0);
