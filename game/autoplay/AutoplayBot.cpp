@@ -354,8 +354,18 @@ void AutoplayBot::Decide(GameplayController& gc, long long frame) {
     std::uniform_real_distribution<double> chance(0.0, 1.0);
     const bool swapThought = strength_ == Strength::Casual && chance(random_) < 0.15;
     plan_ = (swapThought ? swapPlanner_ : planner_).Choose(snapshot, loaded, waiting);
-    const bool pops = plan_.valid && (plan_.outcome.rescue || plan_.outcome.popped > 0 || plan_.outcome.dropped > 0);
-    if (strength_ == Strength::Casual && !pops && SpendWhenStuck(gc, snapshot, loaded, waiting, frame)) return;
+    auto pops = [](const Plan& p) {
+        return p.valid && (p.outcome.rescue || p.outcome.popped > 0 || p.outcome.dropped > 0);
+    };
+    if (strength_ == Strength::Casual && !pops(plan_)) {
+        // Nothing to make with this colour: a person looks at the waiting bubble, and only when that
+        // makes nothing either reaches for the charge bar.
+        if (!swapThought && waiting != 0 && waiting != loaded) {
+            Plan swapped = swapPlanner_.Choose(snapshot, loaded, waiting);
+            if (pops(swapped)) plan_ = swapped;
+        }
+        if (!pops(plan_) && SpendWhenStuck(gc, snapshot, loaded, waiting, frame)) return;
+    }
     if (!plan_.valid) {
         // Nothing lands anywhere (should not happen on a real board): shoot straight up.
         std::optional<Aim> up = planner_.AimAt(snapshot, 90.0f);

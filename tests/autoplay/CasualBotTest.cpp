@@ -163,7 +163,9 @@ struct BarCase {
     const char* name;
     const char* fixture;
     float charge;
-    bool spends;
+    int loaded, waiting;  // kind codes put in the launcher; 0: as dealt
+    int shot;             // kind code of the shot the bot fires; 0: any colour
+    bool spends, swaps;
 };
 
 class ChargeBar : public ::testing::TestWithParam<BarCase> {};
@@ -180,6 +182,8 @@ TEST_P(ChargeBar, IsSpentOnABombOrRainbowOnlyWhenNoShotMakesAGroup) {
     ASSERT_NE(bar, nullptr);
     bar->progress = c.charge;
     bar->UpdatePower();
+    if (c.loaded) gc->_loadedBubble->SetBubbleColor(c.loaded, 0, 0);
+    if (c.waiting) gc->_waitingBubble->SetBubbleColor(c.waiting, 0, 0);
     AutoplayBot bot(Strength::Casual, 9);
     int shot = 0;
     for (int f = 0; f < 1500 && !shot; ++f) {
@@ -189,22 +193,23 @@ TEST_P(ChargeBar, IsSpentOnABombOrRainbowOnlyWhenNoShotMakesAGroup) {
     }
     ASSERT_NE(shot, 0) << "the bot shot";
     EXPECT_EQ(bot.powerUpsSpent(), c.spends ? 1 : 0);
-    if (c.spends) {
-        // Only a bomb pops anything among lockers: a rainbow finds no colour beside it.
-        EXPECT_EQ(shot, BubbleKind::BOMB);
-        EXPECT_FLOAT_EQ(bar->progress, c.charge - PowerUpController::HALF_CHARGE);
-    } else {
+    EXPECT_EQ(bot.swaps(), c.swaps ? 1 : 0);
+    if (c.shot)
+        EXPECT_EQ(shot, c.shot);
+    else
         EXPECT_TRUE(BubbleKind::IsColour(shot)) << shot;
-        EXPECT_FLOAT_EQ(bar->progress, c.charge);
-    }
+    EXPECT_FLOAT_EQ(bar->progress, c.spends ? c.charge - PowerUpController::HALF_CHARGE : c.charge);
     EXPECT_FALSE(gc->gamePaused) << "the panel is closed again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, ChargeBar,
-                         ::testing::Values(BarCase{"StuckFullBar", "stuck", 20, true},
-                                           BarCase{"StuckHalfBar", "stuck", 10, true},
-                                           BarCase{"StuckBarUnderHalf", "stuck", 9, false},
-                                           BarCase{"GroupToMake", "open", 20, false}),
+                         // Among lockers only a bomb pops anything: a rainbow finds no colour beside it.
+                         ::testing::Values(BarCase{"StuckFullBar", "stuck", 20, 0, 0, BubbleKind::BOMB, true, false},
+                                           BarCase{"StuckHalfBar", "stuck", 10, 0, 0, BubbleKind::BOMB, true, false},
+                                           BarCase{"StuckBarUnderHalf", "stuck", 9, 0, 0, 0, false, false},
+                                           BarCase{"GroupToMake", "open", 20, 0, 0, 0, false, false},
+                                           BarCase{"GroupForTheWaitingColour", "waiting-group", 20, 1, 2, 2, false,
+                                                   true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
