@@ -109,13 +109,19 @@ TEST(CasualBot, SeesNothingAboveTheView) {
 }
 
 TEST(CasualBot, ItsAimingLineIsTheOneTheGameDraws) {
-    // Level 1 draws one dot past a wall, level 5 on the first stretch of the mirrored line; a fan
-    // of aims, straight at the board and off either wall.
-    for (int level : {1, 5}) {
+    // Level 1 draws only the dot on a wall, level 5 the first stretch of the mirrored line, and
+    // the long line all of it; a fan of aims, straight at the board and off either wall.
+    struct Line {
+        int level;
+        bool longLine;
+    };
+    for (Line l : {Line{1, false}, Line{5, false}, Line{5, true}}) {
+        const int level = l.level;
         HeadlessGame game(RunOf("", level, 3));
         engine::Engine& engine = game.engine();
         ASSERT_TRUE(StepUntilReady(engine)) << level;
         GameplayController* gc = Controller();
+        gc->_arrowUpgraded = l.longLine;
         ArrowController* arrow = gc->_shootArrow.get();
         ASSERT_NE(arrow, nullptr);
         autoplay::ShotPlanner planner = AutoplayBot::PlannerFor(Strength::Casual);
@@ -133,7 +139,8 @@ TEST(CasualBot, ItsAimingLineIsTheOneTheGameDraws) {
             const float turned =
                 std::atan2(aim->touch.y - s.lineOrigin.y, aim->touch.x - s.lineOrigin.x) * engine::kRad2Deg;
             const autoplay::AimLine line = autoplay::LayOutAimLine(s, turned);
-            const std::string where = "level " + std::to_string(level) + ", " + std::to_string(angle) + " degrees";
+            const std::string where = "level " + std::to_string(level) + (l.longLine ? ", long line, " : ", ") +
+                                      std::to_string(angle) + " degrees";
             EXPECT_EQ(line.bounce, arrow->needExtend != 0) << where;
             if (line.bounce && arrow->needExtend != 0) {
                 ++bounced;
