@@ -129,5 +129,6 @@ GameOutcome PlayLevel(const LevelRun& run) {
     GameOutcome out = watch.outcome();
     out.level = run.level;
     out.shots = bot.shotsFired();
+    out.powerUps = bot.powerUpsSpent();
     return out;
 }

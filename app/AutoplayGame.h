@@ -24,6 +24,7 @@ struct GameOutcome {
     int score = 0;
     int stars = 0;
     long long frames = 0;
+    int powerUps = 0;  // rainbows and bombs the bot took from the charge bar
 };
 const char* ResultName(GameOutcome::Result r);
 

@@ -12,7 +12,10 @@
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
 #include "game/core/GlobalData.h"
+#include "game/core/ProgressStore.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/gameplay/PowerUp.h"
+#include "game/gameplay/PowerUpController.h"
 #include "game/scenes/AdSdk.h"
 #include "game/scenes/GameSceneController.h"
 #include "game/scenes/LevelSelectController.h"
@@ -52,6 +55,10 @@ engine::GameObject* FindShownButton(engine::Transform* t, const std::string& nam
     return nullptr;
 }
 
+// Dig cost (ShotOutcome's half bubbles) a person still calls within reach of the extra shots an offer
+// gives: about two bubbles cleared a shot.
+constexpr int kWinnableDigPerShot = 4;
+
 struct Timing {
     int thinkLo, thinkHi, dragLo, dragHi, holdLo, holdHi;
 };
@@ -78,6 +85,7 @@ PlannerOptions AutoplayBot::OptionsFor(Strength s) {
         o.angleStep = 1.0f;
         o.lookAhead = false;
         o.considerSwap = false;  // the bot's draw decides, shot by shot
+        o.followLine = true;
     }
     return o;
 }
@@ -96,6 +104,11 @@ ShotPlanner AutoplayBot::PlannerFor(Strength s, bool swap) {
     };
     m.overInterface = [](engine::Vector2 p) {
         return engine::EventSystem::RaycastTopmost(engine::Canvas::ScreenToCanvas(p)) != nullptr;
+    };
+    // A narrow window shows less of the field than the walls enclose.
+    m.onScreen = [](engine::Vector2 p) {
+        const engine::Vector2 size = engine::Engine::Current().platform().ScreenSize();
+        return p.x >= 0 && p.y >= 0 && p.x < size.x && p.y < size.y;
     };
     PlannerOptions o = OptionsFor(s);
     o.considerSwap = o.considerSwap || swap;
@@ -146,7 +159,7 @@ void AutoplayBot::Feed(engine::Engine& engine) {
         game_ = gc;
         phase_ = Phase::Idle;
         introTapped_ = wasFlying_ = offerTaken_ = false;
-        stillSince_ = -1;
+        stillSince_ = spendTriedAt_ = spendPower_ = -1;
         pending_.clear();
     }
 
@@ -168,6 +181,10 @@ void AutoplayBot::Feed(engine::Engine& engine) {
         return;
     }
     if (!pending_.empty()) return;
+    if (phase_ == Phase::Spending) {
+        Spend(*gc, frame);
+        return;
+    }
     if (gc->gameEnded() || gc->gamePaused()) {
         if (playsOn_) PlayOn(*gc, frame);
         return;
@@ -194,6 +211,8 @@ void AutoplayBot::Feed(engine::Engine& engine) {
             return;
         case Phase::Aiming:
             phase_ = Phase::Flying;
+            return;
+        case Phase::Spending:
             return;
     }
 }
@@ -229,14 +248,22 @@ void AutoplayBot::PlayOn(GameplayController& gc, long long frame) {
         target = find(sc->WinMenu, "NextButton");
     else if (gc.gameResult() < 0 && waited > 240)
         target = find(sc->LoseMenu, "RestartButton");
-    else if (gc.gamePaused() && !gc.gameEnded() && waited > 90) {
+    else if (gc.gamePaused() && !gc.gameEnded() && waited > 90 && sc->OutOfBubble &&
+             sc->OutOfBubble->activeInHierarchy()) {
         // The offer shows one of the two: the video when one can be watched, else the coins. A
-        // person takes it once a game; offered again, they let the game end.
-        if (!offerTaken_)
-            target = shown(sc->btnWatch) ? shown(sc->btnWatch) : shown(sc->btnBuy);
-        else
+        // person pays for more shots while the board looks winnable and the coins last, watches the
+        // video once a game, and otherwise lets the game end.
+        const bool coins = ProgressStore::ReadInt(ProgressStore::COIN_KEY, 0) >= GameSceneController::EXTRA_SHOTS_PRICE;
+        const bool worth = LooksWinnable(gc);
+        if (worth && coins && shown(sc->btnBuy)) {
+            target = shown(sc->btnBuy);
+            ++shotsBought_;
+        } else if (worth && !offerTaken_ && shown(sc->btnWatch)) {
+            target = shown(sc->btnWatch);
+            offerTaken_ = true;
+        } else {
             target = find(sc->OutOfBubble, "NoThanks");
-        offerTaken_ = offerTaken_ || target;
+        }
     }
     if (!target) return;
     Click(target, frame);
@@ -269,15 +296,77 @@ bool AutoplayBot::PlayOnBetweenGames(long long frame) {
     return true;
 }
 
+bool AutoplayBot::LooksWinnable(const GameplayController& gc) const {
+    BoardSnapshot snapshot;
+    if (!BoardSnapshot::Capture(gc, snapshot, strength_ == Strength::Casual)) return false;
+    return DigCost(snapshot) <= kWinnableDigPerShot * GameSceneController::EXTRA_SHOTS;
+}
+
+bool AutoplayBot::SpendWhenStuck(GameplayController& gc, const BoardSnapshot& s, int loaded, int waiting,
+                                 long long frame) {
+    PowerUpController* bar = gc.sceneParts().powerUpPanel.get();
+    if (!bar || bar->progress < PowerUpController::HALF_CHARGE || !bar->PowerButton ||
+        !bar->PowerButton->interactable || !bar->PowerButton->gameObject()->activeInHierarchy())
+        return false;
+    if (BubbleKind::IsLauncherSpecial(loaded) || spendTriedAt_ == shots_) return false;
+    if (planner_.MakesAGroup(s, loaded) || (waiting != 0 && waiting != loaded && planner_.MakesAGroup(s, waiting)))
+        return false;
+    spendTriedAt_ = shots_;
+    const Plan bomb = planner_.Choose(s, ::PowerUp::BOMB_KIND, 0);
+    const Plan rainbow = planner_.Choose(s, ::PowerUp::RAINBOW_KIND, 0);
+    const bool takeBomb = bomb.valid && (!rainbow.valid || bomb.score > rainbow.score);
+    const Plan& best = takeBomb ? bomb : rainbow;
+    // Worth the charge only where it clears more than the special bubble itself and a neighbour.
+    if (!best.valid || (!best.outcome.rescue && best.outcome.popped + best.outcome.dropped < 3)) return false;
+    spendPower_ = takeBomb ? POWERUP_BOMB : POWERUP_RAINBOW;
+    Click(bar->PowerButton->gameObject(), frame);
+    phase_ = Phase::Spending;
+    phaseFrame_ = frame + Frames(20, 45);  // a moment to look over the choice once it opens
+    return true;
+}
+
+void AutoplayBot::Spend(GameplayController& gc, long long frame) {
+    PowerUpController* bar = gc.sceneParts().powerUpPanel.get();
+    const bool open = bar && bar->PowerUpSelectPanel && bar->PowerUpSelectPanel->activeInHierarchy();
+    if (gc.gameEnded() || (!open && (spendPower_ < 0 || frame > phaseFrame_ + 60))) {
+        // Chosen and closed (the launcher now holds the special bubble), or the panel never opened.
+        phase_ = Phase::Idle;
+        spendPower_ = -1;
+        return;
+    }
+    if (!open || spendPower_ < 0 || frame < phaseFrame_) return;
+    engine::Ref<engine::Button>& choice = spendPower_ == POWERUP_BOMB ? bar->BtnBomb : bar->BtnWild;
+    if (choice && choice->interactable) {
+        Click(choice->gameObject(), frame);
+        ++powerUpsSpent_;
+    } else {
+        Click(FindUnder(&bar->PowerUpSelectPanel->transform(), "Close"), frame);
+    }
+    spendPower_ = -1;
+}
+
 void AutoplayBot::Decide(GameplayController& gc, long long frame) {
     BoardSnapshot snapshot;
-    if (!BoardSnapshot::Capture(gc, snapshot)) return;
+    // A person sees the screen, not the rows the board's glide has lifted above it.
+    if (!BoardSnapshot::Capture(gc, snapshot, strength_ == Strength::Casual)) return;
     const int loaded = gc.loadedBubble() ? gc.loadedBubble()->ID : 0;
     int waiting = gc.waitingBubble() && !gc.waitingBubble()->isMoving ? gc.waitingBubble()->ID : 0;
     // A casual player thinks of the waiting bubble now and then; a strong one every time.
     std::uniform_real_distribution<double> chance(0.0, 1.0);
     const bool swapThought = strength_ == Strength::Casual && chance(random_) < 0.15;
     plan_ = (swapThought ? swapPlanner_ : planner_).Choose(snapshot, loaded, waiting);
+    auto pops = [](const Plan& p) {
+        return p.valid && (p.outcome.rescue || p.outcome.popped > 0 || p.outcome.dropped > 0);
+    };
+    if (strength_ == Strength::Casual && !pops(plan_)) {
+        // Nothing to make with this colour: a person looks at the waiting bubble, and only when that
+        // makes nothing either reaches for the charge bar.
+        if (!swapThought && waiting != 0 && waiting != loaded) {
+            Plan swapped = swapPlanner_.Choose(snapshot, loaded, waiting);
+            if (pops(swapped)) plan_ = swapped;
+        }
+        if (!pops(plan_) && SpendWhenStuck(gc, snapshot, loaded, waiting, frame)) return;
+    }
     if (!plan_.valid) {
         // Nothing lands anywhere (should not happen on a real board): shoot straight up.
         std::optional<Aim> up = planner_.AimAt(snapshot, 90.0f);

@@ -3,6 +3,10 @@
 // area, and for each shot a press above the launcher, a drag to the chosen aim and the release.
 // It never calls the board or the controller; it only reads them to decide (ShotPlanner).
 //
+// The casual bot knows what a person at the screen knows: the bubbles in view, the landings the
+// dotted aiming line shows, the charge bar it can spend when no shot of its colours makes a group,
+// and whether the board still looks winnable when the shots run out.
+//
 // Its own random source, seeded from the game's seed, keeps it repeatable without drawing from the
 // engine's: a replay of its recorded input (without the bot) must see the same random numbers.
 #pragma once
@@ -38,9 +42,9 @@ public:
     // Where the events go; by default to the engine's injected input.
     void SetSink(Sink sink) { sink_ = std::move(sink); }
     // After a result, go on as a person would: Next (Go On in the endless mode) after a win, Retry
-    // after a loss (and Later on the rating offer, the video or Buy on the out-of-shots offer the
-    // first time in a game and No thanks after, Play in the map's dialog, the close button of an
-    // advert's card). Off: the bot stops at the result.
+    // after a loss (and Later on the rating offer, Play in the map's dialog, the close button of an
+    // advert's card). Out of shots with the board still winnable, it buys more with its coins, or
+    // watches the video once a game; otherwise it says No thanks. Off: the bot stops at the result.
     void SetPlaysOn(bool on) { playsOn_ = on; }
     // Call before each engine step: sends the events of the frame about to run.
     void Feed(engine::Engine& engine);
@@ -48,6 +52,9 @@ public:
     Strength strength() const { return strength_; }
     int shotsFired() const { return shots_; }
     int swaps() const { return swaps_; }
+    // Rainbows and bombs taken from the charge bar, and the offers of more shots bought with coins.
+    int powerUpsSpent() const { return powerUpsSpent_; }
+    int shotsBought() const { return shotsBought_; }
     // The plan of the last shot decided (for tests and the attract mode's captions).
     const Plan& lastPlan() const { return lastPlan_; }
 
@@ -61,7 +68,8 @@ public:
     static bool ReadyToAim(const GameplayController& gc);
 
 private:
-    enum class Phase { Idle, Thinking, Swapping, Aiming, Flying };
+    // Spending: the charge bar's panel was asked for; the choice is pressed once it shows.
+    enum class Phase { Idle, Thinking, Swapping, Aiming, Flying, Spending };
     struct Timed {
         long long frame;
         engine::InputEvents::Event event;
@@ -70,6 +78,12 @@ private:
     void Schedule(long long frame, engine::InputEvents::Kind kind, engine::Vector2 at);
     void Decide(GameplayController& gc, long long frame);
     void ScheduleAim(long long frame);
+    // With no group to make, opens the charge bar's panel for a rainbow or bomb that would pop
+    // something; true when it did.
+    bool SpendWhenStuck(GameplayController& gc, const BoardSnapshot& s, int loaded, int waiting, long long frame);
+    void Spend(GameplayController& gc, long long frame);
+    // A dragon in sight and few enough bubbles in the way for the shots an offer gives.
+    bool LooksWinnable(const GameplayController& gc) const;
     // Clicks whatever a person would press once the game has paused or ended.
     void PlayOn(GameplayController& gc, long long frame);
     // Outside a running game (an advert's card, the level map): true while something there waits.
@@ -91,11 +105,13 @@ private:
     long long stillSince_ = -1;    // first frame of the current pause or end
     long long betweenSince_ = -1;  // first frame a card or the map's dialog showed
     bool introTapped_ = false;
-    bool offerTaken_ = false;  // this game's out-of-shots offer was taken once
+    bool offerTaken_ = false;  // this game's video for more shots was watched
+    int spendPower_ = -1;      // the power-up to press once the panel shows; -1 when pressed
+    int spendTriedAt_ = -1;    // shots_ when the bar was last opened: once per shot at most
     bool wasFlying_ = false;
     engine::Vector2 lastRelease_{-1, -1};
     Plan plan_, lastPlan_;
-    int shots_ = 0, swaps_ = 0;
+    int shots_ = 0, swaps_ = 0, powerUpsSpent_ = 0, shotsBought_ = 0;
 };
 
 }  // namespace autoplay

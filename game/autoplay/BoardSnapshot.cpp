@@ -3,13 +3,15 @@
 
 #include <algorithm>
 
+#include "engine/Camera.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
+#include "game/gameplay/ArrowController.h"
 #include "game/gameplay/GameplayController.h"
 
 namespace autoplay {
 
-bool BoardSnapshot::Capture(const GameplayController& gc, BoardSnapshot& out) {
+bool BoardSnapshot::Capture(const GameplayController& gc, BoardSnapshot& out, bool inViewOnly) {
     auto* board = dynamic_cast<BubbleBoard*>(gc.bubbleBoard());
     if (!board) return false;
     out = BoardSnapshot{};
@@ -24,10 +26,21 @@ bool BoardSnapshot::Capture(const GameplayController& gc, BoardSnapshot& out) {
     out.speedDiv = gc.sceneParts()._FlyingSpeedDiv;
     if (gc.sceneParts().LoadedPosition) out.launch = gc.sceneParts().LoadedPosition->position();
     if (gc.loadedBubble()) out.launch = gc.loadedBubble()->transform()->position();
+    if (const ArrowController* arrow = gc.sceneParts()._shootArrow.get()) {
+        out.lineOrigin = arrow->transform()->position();
+        out.lineDots = int(arrow->ArrowParts.size());
+        out.lineExtendDots = int(arrow->extenderParts.size());
+        out.lineLong = gc.arrowUpgraded();
+    }
+    if (inViewOnly)
+        if (const engine::Camera* cam = engine::Camera::main())
+            out.viewTop = cam->transform()->position().y + cam->orthographicSize;
     out.bubbles.reserve(board->_bubbleList.size());
     for (const auto& ref : board->_bubbleList) {
         const Bubble* b = ref.get();
         if (!b) continue;
+        // Half a bubble on the screen shows its colour; less than that is out of sight.
+        if (b->transform()->position().y > out.viewTop) continue;
         SnapBubble s;
         s.column = b->_positionX;
         s.row = b->_positionY;
@@ -37,6 +50,10 @@ bool BoardSnapshot::Capture(const GameplayController& gc, BoardSnapshot& out) {
         s.thunder = b->isThundered;
         s.local = b->transform()->localPosition();
         out.bubbles.push_back(s);
+    }
+    if (inViewOnly && !out.bubbles.empty()) {
+        out.anchorRow = out.bubbles.front().row;
+        for (const SnapBubble& s : out.bubbles) out.anchorRow = std::max(out.anchorRow, s.row);
     }
     out.Index();
     return true;

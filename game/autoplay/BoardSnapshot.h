@@ -2,7 +2,12 @@
 // places, the board's position, the walls and the launcher), taken from the running game so that
 // candidate shots can be flown and resolved without touching the game. Cells are looked up by grid
 // position; rows run from 0 at the top down to negative numbers, as on the board.
+//
+// A snapshot taken as a person sees the game holds only the bubbles on the screen: rows that the
+// board's glide has lifted above the view are left out, and the topmost row in view is taken to
+// hang from the ceiling, as it seems to from below.
 #pragma once
+#include <limits>
 #include <vector>
 
 #include "engine/Math.h"
@@ -31,9 +36,21 @@ struct BoardSnapshot {
     engine::Vector3 launch;                   // where the loaded bubble sits
     int speedDiv = 7;
     std::vector<SnapBubble> bubbles;  // in the board list's order
+    // World y of the top of the view; bubbles above it are unknown. Infinite for a snapshot of
+    // the whole board.
+    float viewTop = std::numeric_limits<float>::infinity();
+    // Row whose bubbles hold the rest up: 0, or the topmost row in view when row 0 is out of it.
+    int anchorRow = 0;
+    // The aiming line as the arrow draws it: where it starts (the arrow's place), the dots of its
+    // main line and of the mirrored one, and whether the long-line power-up shows all of the latter.
+    // lineDots 0: no arrow known.
+    engine::Vector3 lineOrigin;
+    int lineDots = 0, lineExtendDots = 0;
+    bool lineLong = false;
 
-    // Takes the snapshot of the game that `gc` runs; false when it has no board.
-    static bool Capture(const GameplayController& gc, BoardSnapshot& out);
+    // Takes the snapshot of the game that `gc` runs; false when it has no board. `inViewOnly`:
+    // only what the screen shows (see the top of this file).
+    static bool Capture(const GameplayController& gc, BoardSnapshot& out, bool inViewOnly = false);
 
     // Index of the first bubble at a cell that keeps a landing shot out, or -1.
     int HolderAt(int column, int row) const;

@@ -172,7 +172,8 @@ int Work::DigCost() const {
             int cells[6][2];
             ShotPath::NeighbourCells(here % 11, -(here / 11), s_.startLeft, cells);
             for (auto& c : cells) {
-                if (c[0] < 1 || c[0] > 9 || c[1] > 0 || c[1] <= -rows) continue;
+                // Above the anchor row lies what the snapshot does not know: no way leads through it.
+                if (c[0] < 1 || c[0] > 9 || c[1] > s_.anchorRow || c[1] <= -rows) continue;
                 int i = At(c[0], c[1]);
                 if (i >= 0 && IsDragon(bubbles_[size_t(i)].id)) continue;
                 int nd = int(d) + (i >= 0 ? ClearCost(bubbles_[size_t(i)]) : 0);
@@ -311,12 +312,12 @@ Outcome Resolve(const BoardSnapshot& s, const TraceResult& trace, int shotId, Bo
         for (int k = 0; k < around; ++k) o.sameColourNeighbours += w[nb[k]].id == shotId && w[nb[k]].frost == 0;
     }
 
-    // Drop: what no longer hangs from row 0 through its links falls.
+    // Drop: what no longer hangs from the anchor row (row 0 when it is known) through its links falls.
     if (!queue.empty() || !trace.passed.empty()) {
         std::vector<char> held(size_t(w.size()), 0);
         std::vector<int> stack;
         for (int i = 0; i < w.size(); ++i)
-            if (w.Alive(i) && w[i].row == 0) {
+            if (w.Alive(i) && w[i].row >= s.anchorRow) {
                 held[size_t(i)] = 1;
                 stack.push_back(i);
             }

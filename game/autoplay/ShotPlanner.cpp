@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/autoplay/AimLine.h"
 #include "game/autoplay/ShotTracer.h"
 
 namespace autoplay {
@@ -36,6 +37,7 @@ std::optional<Aim> ShotPlanner::AimAt(const BoardSnapshot& s, float angle) const
         if (point.y < kBoxBottom) break;
         engine::Vector2 screen = mapping_.toScreen(point);
         screen = {Quantize(screen.x), Quantize(screen.y)};
+        if (mapping_.onScreen && !mapping_.onScreen(screen)) continue;
         if (mapping_.overInterface && mapping_.overInterface(screen)) continue;
         Aim a;
         a.angle = angle;
@@ -70,13 +72,21 @@ const std::vector<std::optional<Aim>>& ShotPlanner::AimsFor(const BoardSnapshot&
     return aimCache_.back().aims;
 }
 
-std::vector<ShotPlanner::Run> ShotPlanner::Sweep(const BoardSnapshot& s, int shotId, float step) const {
+std::vector<ShotPlanner::Run> ShotPlanner::Sweep(const BoardSnapshot& s, int shotId, float step,
+                                                 bool followLine) const {
     std::vector<Run> runs;
     const std::vector<std::optional<Aim>>& aims = AimsFor(s, step);
+    followLine = followLine && s.lineDots > 0;
     for (int index = 0; index < int(aims.size()); ++index) {
         const std::optional<Aim>& aim = aims[size_t(index)];
         if (!aim) continue;  // breaks the stretch: the aims on either side are no neighbours
         TraceResult t = Trace(s, VelocityTowards(s, aim->touch));
+        if (followLine) {
+            // The arrow turns towards the release point itself, which is rounded to the screen's grid.
+            const float angle =
+                std::atan2(aim->touch.y - s.lineOrigin.y, aim->touch.x - s.lineOrigin.x) * engine::kRad2Deg;
+            if (!LineShowsLanding(s, LayOutAimLine(s, angle), t)) continue;  // breaks the stretch too
+        }
         if (!runs.empty() && runs.back().last == index - 1 && SameLanding(runs.back().trace, t)) {
             runs.back().last = index;
             continue;
@@ -101,13 +111,27 @@ std::vector<ShotPlanner::Run> ShotPlanner::Sweep(const BoardSnapshot& s, int sho
 
 double ShotPlanner::BestScore(const BoardSnapshot& s, int shotId) const {
     double best = -1e9;
-    for (const Run& r : Sweep(s, shotId, options_.lookAheadStep)) best = std::max(best, r.score);
+    for (const Run& r : Sweep(s, shotId, options_.lookAheadStep, options_.followLine)) best = std::max(best, r.score);
     return best;
 }
 
-Plan ShotPlanner::Choose(const BoardSnapshot& s, int loaded, int waiting) const {
-    Plan plan;
+bool ShotPlanner::MakesAGroup(const BoardSnapshot& s, int shotId) const {
     if (!aimCache_.empty() && !(aimCache_.front().launch == s.launch)) aimCache_.clear();
+    for (const Run& r : Sweep(s, shotId, options_.angleStep, options_.followLine))
+        if (r.trace.landed && (r.outcome.rescue || r.outcome.popped > 0 || r.outcome.dropped > 0)) return true;
+    return false;
+}
+
+Plan ShotPlanner::Choose(const BoardSnapshot& s, int loaded, int waiting) const {
+    if (!aimCache_.empty() && !(aimCache_.front().launch == s.launch)) aimCache_.clear();
+    Plan plan = ChooseAmong(s, loaded, waiting, options_.followLine);
+    // Where the line shows no landing at all (the board out of its reach), a person shoots anyway.
+    if (!plan.valid && options_.followLine) plan = ChooseAmong(s, loaded, waiting, false);
+    return plan;
+}
+
+Plan ShotPlanner::ChooseAmong(const BoardSnapshot& s, int loaded, int waiting, bool followLine) const {
+    Plan plan;
     struct Option {
         bool swap;
         int shot, next;
@@ -117,7 +141,7 @@ Plan ShotPlanner::Choose(const BoardSnapshot& s, int loaded, int waiting) const 
 
     double bestTotal = -1e18;
     for (const Option& opt : options) {
-        std::vector<Run> runs = Sweep(s, opt.shot, options_.angleStep);
+        std::vector<Run> runs = Sweep(s, opt.shot, options_.angleStep, followLine);
         const std::vector<std::optional<Aim>>& aims = AimsFor(s, options_.angleStep);
         std::vector<size_t> order(runs.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;

@@ -18,6 +18,8 @@ struct PlannerOptions {
     int lookAheadCandidates = 4;  // best first shots that get a look ahead
     float lookAheadStep = 1.0f;   // degrees, for the second shot
     bool considerSwap = true;
+    // Only shots whose landing the dotted aiming line shows (AimLine); when none is shown, any.
+    bool followLine = false;
 };
 
 // Screen pixels (origin bottom left) and world points, converted as the game's camera does.
@@ -26,6 +28,8 @@ struct ScreenMapping {
     std::function<engine::Vector3(engine::Vector2)> toWorld;
     // A press there would go to a button or a panel, not to the game (may be empty: nothing is).
     std::function<bool(engine::Vector2)> overInterface;
+    // The point lies on the screen (may be empty: every point does).
+    std::function<bool(engine::Vector2)> onScreen;
 };
 
 struct Aim {
@@ -58,6 +62,9 @@ public:
     // `loaded` and `waiting` are kind codes (waiting 0: none).
     Plan Choose(const BoardSnapshot& s, int loaded, int waiting) const;
 
+    // Whether some aim the planner would consider lands `shotId` where it pops or drops bubbles.
+    bool MakesAGroup(const BoardSnapshot& s, int shotId) const;
+
     // How good an outcome is for the player; a rescue beats everything.
     static double Score(const Outcome& o);
 
@@ -68,7 +75,9 @@ private:
         Outcome outcome;
         double score = 0;
     };
-    std::vector<Run> Sweep(const BoardSnapshot& s, int shotId, float step) const;
+    // `followLine`: leave out the aims whose landing the aiming line does not show.
+    std::vector<Run> Sweep(const BoardSnapshot& s, int shotId, float step, bool followLine) const;
+    Plan ChooseAmong(const BoardSnapshot& s, int loaded, int waiting, bool followLine) const;
     // The aims of a sweep: they depend only on the launcher, the camera and the buttons, so they
     // are worked out once (the look-up of the buttons under a point is the dear part).
     const std::vector<std::optional<Aim>>& AimsFor(const BoardSnapshot& s, float step) const;

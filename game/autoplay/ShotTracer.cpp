@@ -65,7 +65,13 @@ TraceResult Trace(const BoardSnapshot& s, engine::Vector2 velocity) {
             p = p + engine::Vector3(v.x, v.y, 0);
             int code = ShotPath::TestWalls(p, s.walls);
             if (code == ShotPath::BELOW) return r;
-            ShotPath::Bounce(code, p, v, s.walls);
+            if (ShotPath::Bounce(code, p, v, s.walls)) {
+                if (r.bounces++ == 0) {
+                    r.firstWall = code;
+                    r.firstBounce = p;
+                }
+                r.lastBounce = p;
+            }
         }
         if (p.y < lowest - s.radius) continue;
         bool popped = false;
@@ -73,6 +79,7 @@ TraceResult Trace(const BoardSnapshot& s, engine::Vector2 velocity) {
         if (popped) lowest = Lowest(s, r.passed);
         if (!arrived) continue;
 
+        r.arrival = p;
         // The landing: snap to the nearest cell and step back along the path while it is taken.
         engine::Vector3 step(v.x / 10.0f, v.y / 10.0f, 0);
         engine::Vector3 local = p - s.boardPos;

@@ -11,8 +11,12 @@ namespace autoplay {
 struct TraceResult {
     bool landed = false;  // false: the shot left below the field or never arrived
     int column = 0, row = 0;
-    std::vector<int> passed;  // see-through bubbles (snapshot indices) the shot popped on its way
-    int frames = 0;           // frames from the release to the landing
+    std::vector<int> passed;                  // see-through bubbles (snapshot indices) the shot popped on its way
+    int frames = 0;                           // frames from the release to the landing
+    int bounces = 0;                          // off the side walls, before the landing
+    int firstWall = 0;                        // ShotPath::LEFT or RIGHT: the wall of the first bounce (0: none)
+    engine::Vector3 firstBounce, lastBounce;  // where the shot turned at its first and last bounce
+    engine::Vector3 arrival;                  // where the shot was when it met the board
 };
 
 // The launch velocity of a throw towards the world point `touch` from the snapshot's launcher.

@@ -29,13 +29,13 @@ struct Running {
 std::string Encode(const GameOutcome& o) {
     std::ostringstream s;
     s << int(o.result) << ' ' << o.shots << ' ' << o.budget << ' ' << o.spent << ' ' << o.score << ' ' << o.stars << ' '
-      << o.frames;
+      << o.frames << ' ' << o.powerUps;
     return s.str();
 }
 bool Decode(const std::string& text, GameOutcome& o) {
     std::istringstream s(text);
     int result = 0;
-    if (!(s >> result >> o.shots >> o.budget >> o.spent >> o.score >> o.stars >> o.frames)) return false;
+    if (!(s >> result >> o.shots >> o.budget >> o.spent >> o.score >> o.stars >> o.frames >> o.powerUps)) return false;
     o.result = GameOutcome::Result(result);
     return true;
 }
@@ -174,13 +174,13 @@ std::vector<LevelSummary> Summarize(const std::vector<Game>& games) {
 
 std::string GamesCsv(const std::vector<Game>& games) {
     std::ostringstream s;
-    s << "level,strength,seed,won,outcome,shots,budget,spent,score,stars,frames\n";
+    s << "level,strength,seed,won,outcome,shots,budget,spent,score,stars,frames,power_ups\n";
     for (const Game& g : games) {
         const GameOutcome& o = g.outcome;
         s << g.level << ',' << autoplay::StrengthName(g.strength) << ',' << g.seed << ','
           << (o.result == GameOutcome::Result::Won ? 1 : 0) << ',' << (g.crashed ? "crashed" : ResultName(o.result))
           << ',' << o.shots << ',' << o.budget << ',' << o.spent << ',' << o.score << ',' << o.stars << ',' << o.frames
-          << '\n';
+          << ',' << o.powerUps << '\n';
     }
     return s.str();
 }
