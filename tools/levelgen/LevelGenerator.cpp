@@ -2,6 +2,7 @@
 // everything hangs from the top, no row is wider than nine cells, and each dragon sits behind
 // bubbles that have to be cleared before a shot can land beside it.
 #include "tools/levelgen/LevelGenerator.h"
+#include "tools/levelgen/BoardRules.h"
 #include "tools/levelgen/Tuning.h"
 
 #include <algorithm>
@@ -414,15 +415,16 @@ std::string SummaryLine(const Level& level) {
             kinds += FeatureName(Feature(f));
             if (FeatureIntroLevel(Feature(f)) == plan.level) kinds += " (new)";
         }
-    char buf[512];
+    const BoardFigures f = Measure(level.board);
+    char buf[640];
     std::snprintf(buf, sizeof buf,
-                  "%3d  rows %2d  colours %d  bubbles %3d  dragons %zu  dig %5.1f  moves %2d  "
-                  "stars %5d %5d %5d%s  %-9s %-17s %s",
+                  "%3d  rows %2d  colours %d  bubbles %3d  fill %2.0f %%  group %3.1f  dragons %zu  sight %2d  "
+                  "deal %3.0f %% (worst %3.0f %%)  dig %5.1f  moves %2d  stars %5d %5d %5d%s  %-9s %-17s %s",
                   plan.level, level.board.Rows(), plan.colours,
-                  level.board.CountIf([](int code) { return code != Cell::EMPTY; }), level.board.Dragons().size(),
-                  level.digCost, level.moves, level.stars[0], level.stars[1], level.stars[2],
-                  level.tuned ? " (measured)" : "", level.shape.c_str(), level.pattern.c_str(),
-                  kinds.empty() ? "plain" : kinds.c_str());
+                  level.board.CountIf([](int code) { return code != Cell::EMPTY; }), f.fill * 100, f.meanGroup,
+                  level.board.Dragons().size(), f.rowsToSight, f.dealStart * 100, f.dealWorst * 100, level.digCost,
+                  level.moves, level.stars[0], level.stars[1], level.stars[2], level.tuned ? " (measured)" : "",
+                  level.shape.c_str(), level.pattern.c_str(), kinds.empty() ? "plain" : kinds.c_str());
     return buf;
 }
 

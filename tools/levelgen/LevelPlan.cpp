@@ -57,6 +57,14 @@ int FeatureIntroLevel(Feature f) {
     return kFeatures[int(f)].introLevel;
 }
 
+Feature NewFeature(int level) {
+    Feature newest = Feature::Count;
+    for (int f = 0; f < int(Feature::Count); ++f)
+        if (kFeatures[f].introLevel <= level && (kFeatures[f].introLevel - 1) / 10 == (level - 1) / 10)
+            newest = Feature(f);
+    return newest;
+}
+
 LevelPlan MakePlan(int level, unsigned long long seed) {
     Random rng(seed * 0x100000001B3ull + std::uint64_t(level) * 7919u + 17u);
     LevelPlan plan;

@@ -25,6 +25,8 @@ enum class Feature {
 const char* FeatureName(Feature f);
 // First level on which a kind appears.
 int FeatureIntroLevel(Feature f);
+// The kind a level's chapter brought in most lately, Feature::Count in the first chapter.
+Feature NewFeature(int level);
 
 struct LevelPlan {
     int level = 1;
