@@ -39,7 +39,7 @@ int MaxRows(int level) {
 }
 
 bool ThunderPuzzle(int level) {
-    return level == 27 || level == 58 || level == 94;
+    return level == 77 || level == 95 || level == 112;
 }
 
 }  // namespace Rules

@@ -76,7 +76,8 @@ public:
     // Empties every bubble that does not hang from row 0 through its neighbours.
     int DropUnhung();
     bool AllHung() const;
-    // A dragon with a free cell or the space under the board beside it can be hit at once.
+    // A bubble (a dragon, say) with a free cell or the space under the board beside it can be hit
+    // at once.
     bool Exposed(GridPos dragon) const;
     // Bubbles to clear (frozen layers count half a bubble more each) before a shot can land beside
     // some dragon, coming from below through free cells; a negative value means no dragon can be
