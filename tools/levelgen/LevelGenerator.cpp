@@ -73,10 +73,10 @@ std::vector<GridPos> placeDragons(Random& rng, const LevelPlan& plan, const Mask
 std::string fillColours(Random& rng, const LevelPlan& plan, HexBoard& board, const Mask& mask,
                         const std::vector<int>& palette, GridPos focus) {
     const int n = int(palette.size());
-    std::vector<std::string> patterns = {"bands", "clusters", "columns"};
-    if (plan.level > 4) patterns.insert(patterns.end(), {"stripes", "rings", "clusters"});
-    if (plan.level > 15) patterns.insert(patterns.end(), {"chevrons", "mirrored clusters", "clusters"});
-    if (plan.level > 50) patterns.insert(patterns.end(), {"mirrored clusters", "rings"});
+    // No bands or rings: one colour across the board, or round a dragon, would drop it at a shot.
+    std::vector<std::string> patterns = {"clusters", "columns"};
+    if (plan.level > 4) patterns.insert(patterns.end(), {"stripes", "clusters"});
+    if (plan.level > 15) patterns.insert(patterns.end(), {"mirrored clusters", "clusters"});
     const std::string pattern = rng.Pick(patterns);
 
     const int phase = rng.Range(0, n);
@@ -132,6 +132,43 @@ std::string fillColours(Random& rng, const LevelPlan& plan, HexBoard& board, con
     }
 
     return pattern;
+}
+
+// The patch round each dragon is laid in pairs of unlike colours, so each pop there clears only
+// a little of the way in and no single pop cuts the dragon loose.
+void shellColours(Random& rng, HexBoard& board, const std::vector<GridPos>& dragons, int core,
+                  const std::vector<int>& palette) {
+    if (core < 2 || palette.size() < 3) return;
+    std::vector<GridPos> cells;
+    for (GridPos p : board.All())
+        for (GridPos d : dragons)
+            if (!Cell::IsDragon(board.At(p)) && board.At(p) != Cell::EMPTY && hexDistance(p, d) <= core) {
+                cells.push_back(p);
+                break;
+            }
+    std::vector<char> done(size_t(board.Rows()) * HexBoard::COLUMNS, 0);
+    rng.Shuffle(cells);
+    for (GridPos seed : cells) {
+        if (done[idx(seed)]) continue;
+        std::vector<GridPos> pair{seed};
+        for (GridPos n : HexBoard::Neighbours(seed))
+            if (pair.size() < 2 && board.Inside(n) && !done[idx(n)] &&
+                std::find(cells.begin(), cells.end(), n) != cells.end())
+                pair.push_back(n);
+        std::vector<int> choice;
+        for (int colour : palette) {
+            bool touches = false;
+            for (GridPos p : pair)
+                for (GridPos n : HexBoard::Neighbours(p))
+                    touches |= board.Inside(n) && done[idx(n)] && Cell::Kind(board.At(n)) == colour;
+            if (!touches) choice.push_back(colour);
+        }
+        const int colour = choice.empty() ? rng.Pick(palette) : rng.Pick(choice);
+        for (GridPos p : pair) {
+            board.At(p) = Cell::Make(colour);
+            done[idx(p)] = 1;
+        }
+    }
 }
 
 // ---- special kinds ----
@@ -209,16 +246,27 @@ void placeSpecials(Random& rng, const LevelPlan& plan, HexBoard& board) {
         }
     }
 
+    // A spreading bubble turns its surroundings into one colour, so near a dragon one shot would
+    // clear the whole dig.
     pool = plainColourCells(board, middleTop, middleBottom, false);
+    std::erase_if(pool, [&](GridPos p) {
+        for (GridPos d : board.Dragons())
+            if (hexDistance(p, d) <= 3) return true;
+        return false;
+    });
     take(pool, amount(Feature::Spreading),
          [&](GridPos p) { board.At(p) = Cell::Make(Cell::Kind(board.At(p)) + Cell::SPREAD_FIRST - 1); });
+    pool = plainColourCells(board, middleTop, middleBottom, false);
     // Thunder clears its whole row, so in a dragon's row it would be a short cut past the dig;
     // only a few levels set it there on purpose: buried at the far end of the row, a second dig
     // for a player who spots it.
     std::vector<int> dragonRows;
     for (GridPos d : board.Dragons()) dragonRows.push_back(d.row);
-    std::erase_if(
-        pool, [&](GridPos p) { return std::find(dragonRows.begin(), dragonRows.end(), p.row) != dragonRows.end(); });
+    // Thunder sits low, where the row it clears is one the player digs through anyway: a cleared
+    // row above a dragon cuts it loose (it falls, and the level is won), and one just under it
+    // opens its cell.
+    const int lowestDragon = dragonRows.empty() ? 0 : *std::max_element(dragonRows.begin(), dragonRows.end());
+    std::erase_if(pool, [&](GridPos p) { return p.row <= std::max(lowestDragon + 1, rows - 3); });
     int thunder = amount(Feature::Thunder);
     if (Rules::ThunderPuzzle(plan.level) && thunder > 0 && !dragonRows.empty()) {
         const GridPos d = board.Dragons().front();
@@ -226,8 +274,7 @@ void placeSpecials(Random& rng, const LevelPlan& plan, HexBoard& board) {
         for (int c = 1; c <= HexBoard::COLUMNS; ++c) {
             const GridPos p{c, d.row};
             if (Cell::IsColour(board.At(p)) && Cell::Digit(board.At(p)) == 0 && !nearDragon(board, p) &&
-                !board.Exposed(p) &&
-                (far.column == 0 || std::abs(c - d.column) > std::abs(far.column - d.column)))
+                !board.Exposed(p) && (far.column == 0 || std::abs(c - d.column) > std::abs(far.column - d.column)))
                 far = p;
         }
         if (far.column != 0) {
@@ -240,11 +287,27 @@ void placeSpecials(Random& rng, const LevelPlan& plan, HexBoard& board) {
     pool = plainColourCells(board, 0, rows - 1, false);
     take(pool, amount(Feature::FrozenTwice), setDigit(Cell::FROZEN_TWICE));
     take(pool, amount(Feature::Frozen), setDigit(Cell::FROZEN));
+
+    // Later on the dragons' own neighbours are frozen, lowest first: the bird's shell has to be
+    // thawed before a shot can land beside it.
+    if (!plan.Uses(Feature::Frozen)) return;
+    const int digit = Cell::FROZEN;
+    const int shell = std::clamp((plan.level - 1) / 30 + (plan.stepInChapter >= 5 ? 1 : 0), 0, 3);
+    for (GridPos d : board.Dragons()) {
+        auto around = HexBoard::Neighbours(d);
+        std::reverse(around.begin(), around.end());  // the lower neighbours come last in link order
+        int left = shell;
+        for (GridPos n : around)
+            if (left > 0 && board.Inside(n) && Cell::IsColour(board.At(n)) && Cell::Digit(board.At(n)) == 0) {
+                board.At(n) = Cell::Kind(board.At(n)) * 10 + digit;
+                --left;
+            }
+    }
 }
 
 // ---- checks ----
 
-bool fair(const LevelPlan& plan, const HexBoard& board, double& dig, double minDig) {
+bool fair(const LevelPlan& plan, const HexBoard& board, double& dig, double minDig, int minShots) {
     if (!board.AllHung()) return false;
     const auto dragons = board.Dragons();
     if (dragons.empty()) return false;
@@ -252,6 +315,7 @@ bool fair(const LevelPlan& plan, const HexBoard& board, double& dig, double minD
         if (board.Exposed(d)) return false;
     dig = board.DigCost();
     if (dig < minDig) return false;
+    if (board.ShotsToReach(minShots) < minShots || board.ShotsToCutLoose(minShots) < minShots) return false;
     // The last row holds something, so the row count the file states is the board's height.
     bool lastRowUsed = false;
     for (int c = 1; c <= 9; ++c) lastRowUsed |= board.At({c, board.Rows() - 1}) != Cell::EMPTY;
@@ -333,25 +397,34 @@ Level GenerateBoard(int number, unsigned long long seed, int variant, const std:
                (0x9E3779B97F4A7C15ull * std::uint64_t(variant)));
     static constexpr int kDragonKinds[] = {21, 23, 24, 25};  // never 22: its plain cell "220" reads as a monster
     double minDig = level.plan.minDigCost;
+    int minShots = level.plan.minShots;
     for (int attempt = 1;; ++attempt) {
         // Levels that will not come out at their planned depth are made a little shallower
         // rather than not at all.
         if (attempt % 60 == 0 && minDig > 1) minDig -= 1;
+        if (attempt % 150 == 75 && minShots > 2) minShots -= 1;
         LevelPlan& plan = level.plan;
         HexBoard board(plan.rows);
         const std::string shape = rng.Pick(ShapesForLevel(plan.level));
         Mask mask = DrawShape(shape, plan.rows, rng);
         const auto dragons = placeDragons(rng, plan, mask);
         if (dragons.empty()) continue;
-        // Each dragon sits in a solid patch as deep as the dig the plan asks for.
+        // Each dragon sits in a solid patch as deep as the dig the plan asks for, and hangs from
+        // the top by a stalk as thick: on a board of thin threads, one popped thread would drop
+        // the dragon and win the level at the first shots.
         Mask keep(mask.size(), 0);
         const int core = std::max(1, int(std::ceil(minDig)));
         for (size_t i = 0; i < dragons.size(); ++i) {
             int kind = kDragonKinds[(size_t(plan.chapter) + i * 2 + size_t(rng.Range(0, 2))) % 4];
             if (i < dragonKinds.size()) kind = dragonKinds[i];
             board.At(dragons[i]) = Cell::Make(kind);
-            for (GridPos p : board.All())
-                if (hexDistance(p, dragons[i]) <= core) mask[idx(p)] = keep[idx(p)] = 1;
+            const double stalk = core * 0.8 + 0.6;
+            for (GridPos p : board.All()) {
+                const double across =
+                    (p.column + (p.row % 2 ? 0.5 : 0.0)) - (dragons[i].column + (dragons[i].row % 2 ? 0.5 : 0.0));
+                if (hexDistance(p, dragons[i]) <= core || (p.row <= dragons[i].row && std::abs(across) <= stalk))
+                    mask[idx(p)] = keep[idx(p)] = 1;
+            }
         }
         HangFromTop(mask, plan.rows);
         FitFill(mask, plan.rows, 0.56, 0.70, keep, rng);
@@ -359,10 +432,11 @@ Level GenerateBoard(int number, unsigned long long seed, int variant, const std:
         rng.Shuffle(palette);
         palette.resize(size_t(plan.colours));
         const std::string pattern = fillColours(rng, plan, board, mask, palette, dragons[0]);
+        shellColours(rng, board, dragons, core, palette);
         placeSpecials(rng, plan, board);
         board.DropUnhung();
         double dig = 0;
-        if (!fair(plan, board, dig, minDig)) continue;
+        if (!fair(plan, board, dig, minDig, minShots)) continue;
         level.board = board;
         level.digCost = dig;
         level.shape = shape;
@@ -399,14 +473,15 @@ std::string SummaryLine(const Level& level) {
         }
     const BoardFigures f = Measure(level.board);
     char buf[640];
-    std::snprintf(buf, sizeof buf,
-                  "%3d  rows %2d  colours %d  bubbles %3d  fill %2.0f %%  group %3.1f  dragons %zu  sight %2d  "
-                  "deal %3.0f %% (worst %3.0f %%)  dig %5.1f  moves %2d  stars %5d %5d %5d%s  %-9s %-17s %s",
-                  plan.level, level.board.Rows(), plan.colours,
-                  level.board.CountIf([](int code) { return code != Cell::EMPTY; }), f.fill * 100, f.meanGroup,
-                  level.board.Dragons().size(), f.rowsToSight, f.dealStart * 100, f.dealWorst * 100, level.digCost,
-                  level.moves, level.stars[0], level.stars[1], level.stars[2], level.tuned ? " (measured)" : "",
-                  level.shape.c_str(), level.pattern.c_str(), kinds.empty() ? "plain" : kinds.c_str());
+    std::snprintf(
+        buf, sizeof buf,
+        "%3d  rows %2d  colours %d  bubbles %3d  fill %2.0f %%  group %3.1f  dragons %zu  sight %2d  "
+        "deal %3.0f %% (worst %3.0f %%)  dig %4.1f  reach %d  cut %d  moves %2d  stars %5d %5d %5d%s  %-9s %-17s %s",
+        plan.level, level.board.Rows(), plan.colours, level.board.CountIf([](int code) { return code != Cell::EMPTY; }),
+        f.fill * 100, f.meanGroup, level.board.Dragons().size(), f.rowsToSight, f.dealStart * 100, f.dealWorst * 100,
+        level.digCost, level.board.ShotsToReach(9), level.board.ShotsToCutLoose(9), level.moves, level.stars[0],
+        level.stars[1], level.stars[2], level.tuned ? " (measured)" : "", level.shape.c_str(), level.pattern.c_str(),
+        kinds.empty() ? "plain" : kinds.c_str());
     return buf;
 }
 

@@ -86,7 +86,12 @@ LevelPlan MakePlan(int level, unsigned long long seed) {
     // A second dragon gives a choice of where to dig; it comes with the taller boards.
     plan.dragons = level > 40 && (plan.stepInChapter % 3 == 2) ? 2 : 1;
 
-    plan.minDigCost = std::clamp(1 + level / 40 + plan.stepInChapter / 5 - (intro ? 1 : 0), 1, 4);
+    // The board is never deeper than the screen shows, so the dig is a wider patch round the
+    // dragon rather than more rows above it.
+    plan.minDigCost = std::clamp(1 + level / 30 + plan.stepInChapter / 5 - (intro ? 1 : 0), 1, 5);
+    // Open shapes hang by few bubbles, so how many pops free a dragon, or drop it, is what keeps a
+    // level from ending in a shot or two.
+    plan.minShots = std::clamp(2 + level / 25 + plan.stepInChapter / 4 - (intro ? 1 : 0), 2, 7);
 
     for (int f = 0; f < int(Feature::Count); ++f) {
         const int introLevel = kFeatures[f].introLevel;

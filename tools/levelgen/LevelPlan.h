@@ -36,6 +36,7 @@ struct LevelPlan {
     int colours = 3;
     int dragons = 1;
     int minDigCost = 2;                    // bubbles to clear before a dragon can be hit, at the least
+    int minShots = 2;                      // shots, at the least, to reach a dragon or to cut it loose
     int amount[int(Feature::Count)] = {};  // how many of each special kind (per board)
     double difficulty = 0;                 // 0..1, drives budget slack and targets
 
