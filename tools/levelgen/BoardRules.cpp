@@ -269,25 +269,29 @@ BoardFigures Measure(const HexBoard& board) {
 
 std::vector<std::string> BoardFaults(int level, const HexBoard& board, const BoardFigures& f) {
     std::vector<std::string> out;
-    char line[160];
-    auto fault = [&](const char* format, auto... values) {
-        std::snprintf(line, sizeof line, format, values...);
-        out.push_back(line);
+    auto number = [](double v, int decimals) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*f", decimals, v);
+        return std::string(text);
     };
-    if (board.Rows() > Rules::MaxRows(level)) fault("%d rows, more than %d", board.Rows(), Rules::MaxRows(level));
+    const int maxRows = Rules::MaxRows(level);
+    if (board.Rows() > maxRows)
+        out.push_back(std::to_string(board.Rows()) + " rows, more than " + std::to_string(maxRows));
     if (f.fill < Rules::MIN_FILL - 1e-9 || f.fill > Rules::MAX_FILL + 1e-9)
-        fault("%.0f %% of its rows filled", f.fill * 100);
-    if (f.meanGroup < Rules::MIN_MEAN_GROUP - 1e-9) fault("a mean colour group of %.2f", f.meanGroup);
+        out.push_back(number(f.fill * 100, 0) + " % of its rows filled");
+    if (f.meanGroup < Rules::MIN_MEAN_GROUP - 1e-9) out.push_back("a mean colour group of " + number(f.meanGroup, 2));
     if (f.minPlainPerColour < Rules::MIN_PLAIN_PER_COLOUR)
-        fault("a colour with only %d plain bubbles", f.minPlainPerColour);
+        out.push_back("a colour with only " + std::to_string(f.minPlainPerColour) + " plain bubbles");
     int others = 0;
     for (Feature k : f.kinds) others += k != NewFeature(level);
-    if (others > Rules::MAX_OTHER_KINDS) fault("%d special kinds besides the chapter's new one", others);
-    if (f.thunderInDragonRow && !Rules::ThunderPuzzle(level)) fault("a thunder bubble in a dragon's row");
-    if (f.dragonUnderHud) fault("a dragon under the HUD at the start");
+    if (others > Rules::MAX_OTHER_KINDS)
+        out.push_back(std::to_string(others) + " special kinds besides the chapter's new one");
+    if (f.thunderInDragonRow && !Rules::ThunderPuzzle(level)) out.push_back("a thunder bubble in a dragon's row");
+    if (f.dragonUnderHud) out.push_back("a dragon under the HUD at the start");
     if (f.rowsToSight < 0 || f.rowsToSight > Rules::MAX_ROWS_TO_SIGHT)
-        fault("no dragon in view within %d rows of play", Rules::MAX_ROWS_TO_SIGHT);
-    if (f.dealWorst < Rules::MIN_DEAL - 1e-9) fault("a deal of %.0f %% that the player can use", f.dealWorst * 100);
+        out.push_back("no dragon in view within " + std::to_string(Rules::MAX_ROWS_TO_SIGHT) + " rows of play");
+    if (f.dealWorst < Rules::MIN_DEAL - 1e-9)
+        out.push_back("a deal of " + number(f.dealWorst * 100, 0) + " % that the player can use");
     return out;
 }
 
