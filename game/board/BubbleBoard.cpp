@@ -15,6 +15,7 @@
 #include "game/core/BubbleKinds.h"
 #include "game/core/EffectsPool.h"
 #include "game/core/GlobalData.h"
+#include "game/core/LauncherDeal.h"
 #include "game/core/Registered.h"
 
 using engine::Holds;
@@ -200,15 +201,16 @@ void BubbleBoard::GetConnectedBubble(Bubble* bubble, BubbleList& container, int 
 }
 
 int BubbleBoard::GetRandomColor() {
-    std::vector<int> candidates;
-    int looked = 0;
-    for (auto it = _bubbleList.rbegin(); it != _bubbleList.rend() && looked < 91; ++it, ++looked) {
-        Bubble* b = it->get();
-        if (b && BubbleKind::IsColour(b->ID) && b->special == BubbleSpecial::PLAIN) candidates.push_back(b->ID);
+    std::vector<int> cells;
+    cells.reserve(_bubbleList.size());
+    for (const auto& ref : _bubbleList) {
+        const Bubble* b = ref.get();
+        cells.push_back(b ? LevelCell::Make(b->ID, b->special) : LauncherDeal::GONE);
     }
-    if (candidates.empty()) return 1;
-    int n = static_cast<int>(candidates.size());
-    return candidates[engine::Random::Range(n / 2, n)];
+    const std::vector<int> candidates = LauncherDeal::Candidates(cells);
+    if (candidates.empty()) return LauncherDeal::NO_CANDIDATE_COLOUR;
+    const int n = static_cast<int>(candidates.size());
+    return candidates[size_t(engine::Random::Range(LauncherDeal::FirstDealt(n), n))];
 }
 
 void BubbleBoard::UpdateWinLose() {

@@ -137,3 +137,33 @@ TEST(CampaignTuning, StarTargetsFollowTheMeasuredScores) {
     EXPECT_EQ(back[5].stars[2], 2350);
     EXPECT_EQ(back[5].board, tuning[5].board);
 }
+
+TEST(CampaignTuning, BudgetsStayShortAndStepGentlyInsideAChapter) {
+    // Level 33 needs 45 shots of the strong bot: its board is swapped for the next one, and held to
+    // the longest budget when no board is left to try. Levels 35 and 36 need 12 and 30: the 12 is
+    // raised to 19 so that 30 is within 1.6 times it. Level 41 opens a chapter and may stand apart
+    // from level 40. The casual bot wins its share of each (14 of 20; 18 on the opener).
+    std::vector<campaign::Game> games;
+    struct Need {
+        int level, shots;
+        uint32_t casualWins;
+    };
+    const Need needs[] = {{33, 44, 14}, {35, 11, 14}, {36, 29, 14}, {40, 9, 14}, {41, 29, 18}};
+    for (uint32_t s = 1; s <= 20; ++s)
+        for (const Need& n : needs) {
+            games.push_back(Played(n.level, Strength::Strong, s, true, n.shots - int(s % 2), 1000));
+            games.push_back(Played(n.level, Strength::Casual, s, s <= n.casualWins, n.shots - int(s % 3), 800));
+        }
+    for (bool reroll : {true, false}) {
+        SCOPED_TRACE(reroll ? "with another board to try" : "with none");
+        campaign::Tuning tuning;
+        std::vector<std::string> notes;
+        campaign::TuneBudgets(games, "", reroll, tuning, notes);
+        EXPECT_EQ(tuning[33].variant, reroll ? 1 : 0);
+        EXPECT_EQ(tuning[33].moves, reroll ? 0 : 40);
+        EXPECT_EQ(tuning[35].moves, 19);
+        EXPECT_EQ(tuning[36].moves, 30);
+        EXPECT_EQ(tuning[40].moves, 10);
+        EXPECT_EQ(tuning[41].moves, 30);
+    }
+}

@@ -37,11 +37,11 @@ TEST_P(BuiltInLevel, CuttingItsDragonLooseWinsIt) {
     EXPECT_NE(SaveFile().find("LevelStar-" + std::to_string(level) + " : "), std::string::npos);
 }
 
-// One level for each dragon kind among those with no dragon in the top row (31: kind 21, 47: 23,
-// 26: 24, 24: 25; level 30, where players met the fault, now has its dragon in the top row). The
-// tuned boards change with the tuning; pick others when one gets a dragon in its top row. The
-// full set of levels took as long as the rest of the suite.
-INSTANTIATE_TEST_SUITE_P(Levels, BuiltInLevel, ::testing::Values(31, 47, 26, 24),
+// One level for each dragon kind, each with one dragon (31: kind 21, 44: 23, 24: 24, 26: 25). No
+// built-in dragon sits in the top row any more (it would start under the HUD), but the boards
+// change with the tuning: pick others when one gets a dragon in its top row or a second dragon.
+// The full set of levels took as long as the rest of the suite.
+INSTANTIATE_TEST_SUITE_P(Levels, BuiltInLevel, ::testing::Values(31, 44, 24, 26),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param);
                          });

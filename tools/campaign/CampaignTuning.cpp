@@ -10,6 +10,7 @@
 #include "engine/Resources.h"
 #include "game/core/GlobalData.h"
 #include "game/core/MapData.h"
+#include "tools/levelgen/BoardRules.h"
 #include "tools/levelgen/Tuning.h"
 
 namespace campaign {
@@ -140,6 +141,10 @@ void TuneBudgets(const std::vector<Game>& probe, const std::string& levelsDir, b
                                 " even without a shot limit");
         }
         budget = std::max(budget, 6);
+        // A board that takes more shots than a short game has is too big for its place; the next
+        // board of the plan is tried rather than a longer budget.
+        const bool tooLong = budget > levelgen::Rules::MAX_BUDGET;
+        unfair = unfair || tooLong;
         // The casual share this budget gives; out of its band (the strong bot needing far more
         // shots than a person, or a person winning too seldom even without a limit) the board is
         // no good for this place in the game.
@@ -161,8 +166,35 @@ void TuneBudgets(const std::vector<Game>& probe, const std::string& levelsDir, b
             notes.push_back(line);
             continue;
         }
+        if (tooLong) {
+            notes.push_back("level " + std::to_string(level) + ": needs " + std::to_string(budget) +
+                            " shots; held to " + std::to_string(levelgen::Rules::MAX_BUDGET));
+            budget = levelgen::Rules::MAX_BUDGET;
+        }
         e.moves = budget;
         e.board = FileFingerprint(levelsDir, level);
+    }
+    EvenOutBudgets(tuning);
+}
+
+void EvenOutBudgets(Tuning& tuning) {
+    // Raising the smaller of two neighbours never breaks a pair already even, so a few passes
+    // settle every chapter.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto& [level, e] : tuning) {
+            if ((level - 1) % 10 < 2) continue;  // a chapter's opener may stand apart
+            auto before = tuning.find(level - 1);
+            if (before == tuning.end() || before->second.moves <= 0 || e.moves <= 0) continue;
+            TuningEntry& a = before->second;
+            TuningEntry& low = a.moves < e.moves ? a : e;
+            const int high = std::max(a.moves, e.moves);
+            const int least = int(std::ceil(high / levelgen::Rules::MAX_BUDGET_STEP - 1e-9));
+            if (low.moves < least) {
+                low.moves = least;
+                changed = true;
+            }
+        }
     }
 }
 

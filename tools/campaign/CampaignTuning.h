@@ -37,9 +37,14 @@ constexpr int MAX_VARIANT = 16;
 // Sets each level's budget: enough for the strong bot to win every seed with a shot to spare, and
 // for the casual bot to win its target share. Lines about levels that miss a goal go to `notes`.
 // With `reroll`, a level that a bot cannot win often enough even without a shot limit gets the
-// generator's next board variant instead (and needs another probe).
+// generator's next board variant instead (and needs another probe); so does one that needs more
+// shots than the longest budget allows, which it is held to otherwise. Neighbours' budgets are
+// evened out at the end (EvenOutBudgets).
 void TuneBudgets(const std::vector<Game>& probe, const std::string& levelsDir, bool reroll, Tuning& tuning,
                  std::vector<std::string>& notes);
+// Raises the smaller budget of two neighbours inside a chapter (its opener aside) until neither is
+// more than the rules' step above the other.
+void EvenOutBudgets(Tuning& tuning);
 // Sets each level's star targets: two near the casual bot's median winning score, three near the
 // strong bot's upper quartile, one below every win.
 void TuneStars(const std::vector<Game>& games, const std::string& levelsDir, Tuning& tuning);

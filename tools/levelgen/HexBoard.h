@@ -76,12 +76,19 @@ public:
     // Empties every bubble that does not hang from row 0 through its neighbours.
     int DropUnhung();
     bool AllHung() const;
-    // A dragon with a free cell or the space under the board beside it can be hit at once.
+    // A bubble (a dragon, say) with a free cell or the space under the board beside it can be hit
+    // at once.
     bool Exposed(GridPos dragon) const;
     // Bubbles to clear (frozen layers count half a bubble more each) before a shot can land beside
     // some dragon, coming from below through free cells; a negative value means no dragon can be
     // reached by matching colours alone.
     double DigCost() const;
+    // Shots a player needs at the least, counting one shot per colour group popped (a frozen,
+    // spreading or see-through bubble counts as a group of its own; lockers, monsters and black
+    // holes cannot be popped): to open a cell beside some dragon to shots from below, and to cut
+    // some dragon loose from the top row, so that it falls. Counted up to `limit`.
+    int ShotsToReach(int limit) const;
+    int ShotsToCutLoose(int limit) const;
     int CountIf(bool (*pred)(int)) const;
     std::string RowText(int row) const;
 

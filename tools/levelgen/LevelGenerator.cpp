@@ -2,6 +2,7 @@
 // everything hangs from the top, no row is wider than nine cells, and each dragon sits behind
 // bubbles that have to be cleared before a shot can land beside it.
 #include "tools/levelgen/LevelGenerator.h"
+#include "tools/levelgen/BoardRules.h"
 #include "tools/levelgen/Tuning.h"
 
 #include <algorithm>
@@ -10,12 +11,11 @@
 #include <functional>
 
 #include "tools/levelgen/Random.h"
+#include "tools/levelgen/Shapes.h"
 
 namespace levelgen {
 
 namespace {
-
-using Mask = std::vector<char>;  // per cell of the board: 1 = a bubble goes here
 
 size_t idx(GridPos p) {
     return size_t(p.row) * HexBoard::COLUMNS + size_t(p.column - 1);
@@ -34,76 +34,38 @@ int hexDistance(GridPos a, GridPos b) {
     return (std::abs(ax - bx) + std::abs(ay - by) + std::abs(az - bz)) / 2;
 }
 
-// ---- shapes: which cells hold a bubble ----
+// ---- shapes and dragons ----
 
-std::string makeShape(Random& rng, const LevelPlan& plan, Mask& mask) {
-    const int rows = plan.rows;
-    std::fill(mask.begin(), mask.end(), 1);
-    auto clear = [&](GridPos p) {
-        if (p.row >= 0 && p.row < rows && p.column >= 1 && p.column <= 9) mask[idx(p)] = 0;
-    };
-    std::vector<std::string> shapes = {"block"};
-    if (plan.level > 2) shapes.insert(shapes.end(), {"funnel", "jagged", "cave"});
-    if (plan.level > 8) shapes.insert(shapes.end(), {"pillars", "hourglass", "jagged"});
-    if (plan.level > 30) shapes.insert(shapes.end(), {"cave", "pillars", "hourglass"});
-    const std::string shape = rng.Pick(shapes);
-
-    if (shape == "funnel") {
-        const int depth = std::max(2, rows / 3);
-        for (int r = rows - depth; r < rows; ++r) {
-            const int cut = (r - (rows - depth)) / 2 + 1;
-            for (int c = 1; c <= cut; ++c) {
-                clear({c, r});
-                clear(HexBoard::Mirror({c, r}));
-            }
-        }
-    } else if (shape == "jagged") {
-        for (int c = 1; c <= 5; ++c) {
-            const int height = rows - rng.Range(0, std::min(4, rows / 3 + 1));
-            for (int r = height; r < rows; ++r) {
-                clear({c, r});
-                clear(HexBoard::Mirror({c, r}));
-            }
-        }
-    } else if (shape == "cave") {
-        const int height = std::max(1, rows / 3 + rng.Range(-1, 2));
-        const int half = rng.Range(0, 2);
-        for (int r = rows - height; r < rows; ++r)
-            for (int c = 5 - half; c <= 5 + half; ++c) clear({c, r});
-    } else if (shape == "pillars") {
-        const int height = std::max(2, rows / 2 + rng.Range(-1, 2));
-        const int gap = rng.Pick(std::vector<int>{2, 3});
-        for (int r = rows - height; r < rows; ++r) {
-            clear({gap, r});
-            clear(HexBoard::Mirror({gap, r}));
-        }
-    } else if (shape == "hourglass") {
-        const int waist = rows / 2 + rng.Range(-1, 2);
-        for (int r = waist - 1; r <= waist + 1; ++r) {
-            clear({1, r});
-            clear(HexBoard::Mirror({1, r}));
-        }
-        clear({2, waist});
-        clear(HexBoard::Mirror({2, waist}));
+// Rows where a dragon shows below the HUD at the start, or within a few rows of play, with a row
+// of bubbles under it.
+std::vector<int> dragonRows(int rows) {
+    std::vector<int> out;
+    for (int r = 1; r <= rows - 2; ++r) {
+        const int k = View::RowsUntilInView(rows, r);
+        if (k >= 0 && k <= Rules::MAX_ROWS_TO_SIGHT) out.push_back(r);
     }
-    // A few air pockets inside the board, mirrored, for looks; they change nothing for the player.
-    if (plan.level > 5) {
-        for (int n = rng.Range(0, 3); n > 0; --n) {
-            GridPos p{rng.Range(1, 5), rng.Range(1, std::max(2, rows - 3))};
-            clear(p);
-            clear(HexBoard::Mirror(p));
-        }
-    }
-    return shape;
+    return out;
 }
 
-std::vector<GridPos> placeDragons(Random& rng, const LevelPlan& plan) {
-    const int deepest = plan.level <= 20 ? 0 : std::min(3, plan.rows / 6);
-    const int row = rng.Range(0, deepest + 1);
-    if (plan.dragons == 1) return {{rng.Range(3, 8), row}};
-    const int column = rng.Range(2, 5);
-    const int otherRow = std::clamp(row + rng.Range(-1, 2), 0, deepest);
-    return {{column, row}, HexBoard::Mirror({column, otherRow})};
+// Dragons go as high as they still show, inside the shape where it can hold them; a second one on
+// the other side of the board.
+std::vector<GridPos> placeDragons(Random& rng, const LevelPlan& plan, const Mask& mask) {
+    const std::vector<int> rows = dragonRows(plan.rows);
+    if (rows.empty()) return {};
+    const int highest = rows.front(), lowest = std::min(rows.back(), highest + 2);
+    std::vector<GridPos> inside, any;
+    for (int r = highest; r <= lowest; ++r)
+        for (int c = 2; c <= 8; ++c) {
+            any.push_back({c, r});
+            if (mask[idx({c, r})]) inside.push_back({c, r});
+        }
+    const GridPos first = rng.Pick(inside.empty() ? any : inside);
+    if (plan.dragons == 1) return {first};
+    std::vector<GridPos> far;
+    for (GridPos p : inside.empty() ? any : inside)
+        if (std::abs(p.column - first.column) >= 4) far.push_back(p);
+    if (far.empty()) far.push_back({first.column <= 5 ? 8 : 2, first.row});
+    return {first, rng.Pick(far)};
 }
 
 // ---- colour patterns ----
@@ -111,20 +73,21 @@ std::vector<GridPos> placeDragons(Random& rng, const LevelPlan& plan) {
 std::string fillColours(Random& rng, const LevelPlan& plan, HexBoard& board, const Mask& mask,
                         const std::vector<int>& palette, GridPos focus) {
     const int n = int(palette.size());
-    std::vector<std::string> patterns = {"bands", "clusters"};
-    if (plan.level > 4) patterns.insert(patterns.end(), {"stripes", "rings"});
-    if (plan.level > 15) patterns.insert(patterns.end(), {"chevrons", "mirrored clusters", "clusters"});
-    if (plan.level > 50) patterns.insert(patterns.end(), {"mirrored clusters", "rings"});
+    // No bands or rings: one colour across the board, or round a dragon, would drop it at a shot.
+    std::vector<std::string> patterns = {"clusters", "columns"};
+    if (plan.level > 4) patterns.insert(patterns.end(), {"stripes", "clusters"});
+    if (plan.level > 15) patterns.insert(patterns.end(), {"mirrored clusters", "clusters"});
     const std::string pattern = rng.Pick(patterns);
 
     const int phase = rng.Range(0, n);
     std::vector<int> chunkShift(10);
     for (int& s : chunkShift) s = rng.Range(0, 2);
-    const int bandHeight = plan.level < 20 ? 2 : 1 + rng.Range(0, 2);
+    const int bandHeight = 2;
     auto colourAt = [&](GridPos p) -> int {
         if (pattern == "bands")
             return palette[size_t((p.row / bandHeight + chunkShift[size_t((p.column - 1) / 3)] + phase) % n)];
         if (pattern == "stripes") return palette[size_t(((p.column - 1) / 2 + p.row / 3 + phase) % n)];
+        if (pattern == "columns") return palette[size_t(((p.column - 1) / 2 + phase) % n)];
         if (pattern == "rings") return palette[size_t((hexDistance(p, focus) + phase) % n)];
         if (pattern == "chevrons") return palette[size_t(((std::abs(p.column - 5) + p.row) / 2 + phase) % n)];
         return 0;
@@ -137,8 +100,8 @@ std::string fillColours(Random& rng, const LevelPlan& plan, HexBoard& board, con
     if (pattern.ends_with("clusters")) {
         const bool mirrored = pattern == "mirrored clusters";
         // Larger patches early on: a shot that joins one clears more.
-        const int minPatch = plan.level < 30 ? 3 : 2;
-        const int maxPatch = plan.level < 30 ? 5 : plan.level < 80 ? 4 : 3;
+        const int minPatch = 3;
+        const int maxPatch = plan.level < 30 ? 6 : plan.level < 80 ? 5 : 4;
         std::vector<GridPos> order;
         for (GridPos p : board.All())
             if (mask[idx(p)] && (!mirrored || p.column <= 5)) order.push_back(p);
@@ -168,11 +131,44 @@ std::string fillColours(Random& rng, const LevelPlan& plan, HexBoard& board, con
                 }
     }
 
-    // Break up the biggest groups a little more on later levels.
-    const int noise = int(plan.difficulty * 14);
-    for (GridPos p : board.All())
-        if (Cell::IsColour(board.At(p)) && rng.Chance(noise)) board.At(p) = palette[size_t(rng.Range(0, n))] * 10;
     return pattern;
+}
+
+// The patch round each dragon is laid in pairs of unlike colours, so each pop there clears only
+// a little of the way in and no single pop cuts the dragon loose.
+void shellColours(Random& rng, HexBoard& board, const std::vector<GridPos>& dragons, int core,
+                  const std::vector<int>& palette) {
+    if (core < 2 || palette.size() < 3) return;
+    std::vector<GridPos> cells;
+    for (GridPos p : board.All())
+        for (GridPos d : dragons)
+            if (!Cell::IsDragon(board.At(p)) && board.At(p) != Cell::EMPTY && hexDistance(p, d) <= core) {
+                cells.push_back(p);
+                break;
+            }
+    std::vector<char> done(size_t(board.Rows()) * HexBoard::COLUMNS, 0);
+    rng.Shuffle(cells);
+    for (GridPos seed : cells) {
+        if (done[idx(seed)]) continue;
+        std::vector<GridPos> pair{seed};
+        for (GridPos n : HexBoard::Neighbours(seed))
+            if (pair.size() < 2 && board.Inside(n) && !done[idx(n)] &&
+                std::find(cells.begin(), cells.end(), n) != cells.end())
+                pair.push_back(n);
+        std::vector<int> choice;
+        for (int colour : palette) {
+            bool touches = false;
+            for (GridPos p : pair)
+                for (GridPos n : HexBoard::Neighbours(p))
+                    touches |= board.Inside(n) && done[idx(n)] && Cell::Kind(board.At(n)) == colour;
+            if (!touches) choice.push_back(colour);
+        }
+        const int colour = choice.empty() ? rng.Pick(palette) : rng.Pick(choice);
+        for (GridPos p : pair) {
+            board.At(p) = Cell::Make(colour);
+            done[idx(p)] = 1;
+        }
+    }
 }
 
 // ---- special kinds ----
@@ -250,19 +246,68 @@ void placeSpecials(Random& rng, const LevelPlan& plan, HexBoard& board) {
         }
     }
 
+    // A spreading bubble turns its surroundings into one colour, so near a dragon one shot would
+    // clear the whole dig.
     pool = plainColourCells(board, middleTop, middleBottom, false);
+    std::erase_if(pool, [&](GridPos p) {
+        for (GridPos d : board.Dragons())
+            if (hexDistance(p, d) <= 3) return true;
+        return false;
+    });
     take(pool, amount(Feature::Spreading),
          [&](GridPos p) { board.At(p) = Cell::Make(Cell::Kind(board.At(p)) + Cell::SPREAD_FIRST - 1); });
-    take(pool, amount(Feature::Thunder), setDigit(Cell::THUNDER));
+    pool = plainColourCells(board, middleTop, middleBottom, false);
+    // Thunder clears its whole row, so in a dragon's row it would be a short cut past the dig;
+    // only a few levels set it there on purpose: buried at the far end of the row, a second dig
+    // for a player who spots it.
+    std::vector<int> dragonRows;
+    for (GridPos d : board.Dragons()) dragonRows.push_back(d.row);
+    // Thunder sits low, where the row it clears is one the player digs through anyway: a cleared
+    // row above a dragon cuts it loose (it falls, and the level is won), and one just under it
+    // opens its cell.
+    const int lowestDragon = dragonRows.empty() ? 0 : *std::max_element(dragonRows.begin(), dragonRows.end());
+    std::erase_if(pool, [&](GridPos p) { return p.row <= std::max(lowestDragon + 1, rows - 3); });
+    int thunder = amount(Feature::Thunder);
+    if (Rules::ThunderPuzzle(plan.level) && thunder > 0 && !dragonRows.empty()) {
+        const GridPos d = board.Dragons().front();
+        GridPos far{0, d.row};
+        for (int c = 1; c <= HexBoard::COLUMNS; ++c) {
+            const GridPos p{c, d.row};
+            if (Cell::IsColour(board.At(p)) && Cell::Digit(board.At(p)) == 0 && !nearDragon(board, p) &&
+                !board.Exposed(p) && (far.column == 0 || std::abs(c - d.column) > std::abs(far.column - d.column)))
+                far = p;
+        }
+        if (far.column != 0) {
+            board.At(far) = Cell::Kind(board.At(far)) * 10 + Cell::THUNDER;
+            --thunder;
+        }
+    }
+    take(pool, thunder, setDigit(Cell::THUNDER));
     take(pool, amount(Feature::FrozenThunder), setDigit(Cell::FROZEN_THUNDER));
     pool = plainColourCells(board, 0, rows - 1, false);
     take(pool, amount(Feature::FrozenTwice), setDigit(Cell::FROZEN_TWICE));
     take(pool, amount(Feature::Frozen), setDigit(Cell::FROZEN));
+
+    // Later on the dragons' own neighbours are frozen, lowest first: the bird's shell has to be
+    // thawed before a shot can land beside it.
+    if (!plan.Uses(Feature::Frozen)) return;
+    const int digit = Cell::FROZEN;
+    const int shell = std::clamp((plan.level - 1) / 30 + (plan.stepInChapter >= 5 ? 1 : 0), 0, 3);
+    for (GridPos d : board.Dragons()) {
+        auto around = HexBoard::Neighbours(d);
+        std::reverse(around.begin(), around.end());  // the lower neighbours come last in link order
+        int left = shell;
+        for (GridPos n : around)
+            if (left > 0 && board.Inside(n) && Cell::IsColour(board.At(n)) && Cell::Digit(board.At(n)) == 0) {
+                board.At(n) = Cell::Kind(board.At(n)) * 10 + digit;
+                --left;
+            }
+    }
 }
 
 // ---- checks ----
 
-bool fair(const LevelPlan& plan, const HexBoard& board, double& dig, double minDig) {
+bool fair(const LevelPlan& plan, const HexBoard& board, double& dig, double minDig, int minShots, double dealMargin) {
     if (!board.AllHung()) return false;
     const auto dragons = board.Dragons();
     if (dragons.empty()) return false;
@@ -270,15 +315,14 @@ bool fair(const LevelPlan& plan, const HexBoard& board, double& dig, double minD
         if (board.Exposed(d)) return false;
     dig = board.DigCost();
     if (dig < minDig) return false;
-    // The launcher draws its colours from plain colour bubbles near the bottom of the board.
-    int plainLow = 0;
-    for (GridPos p : board.All())
-        if (p.row >= board.Rows() - 4 && Cell::IsColour(board.At(p)) && Cell::Digit(board.At(p)) == 0) ++plainLow;
-    if (plainLow < 6) return false;
+    if (board.ShotsToReach(minShots) < minShots || board.ShotsToCutLoose(minShots) < minShots) return false;
     // The last row holds something, so the row count the file states is the board's height.
     bool lastRowUsed = false;
     for (int c = 1; c <= 9; ++c) lastRowUsed |= board.At({c, board.Rows() - 1}) != Cell::EMPTY;
-    return lastRowUsed && plan.rows == board.Rows();
+    if (!lastRowUsed || plan.rows != board.Rows()) return false;
+    const BoardFigures figures = Measure(board);
+    // The deal is judged on a plain player's shots; a margin covers a player who shoots otherwise.
+    return figures.dealWorst >= Rules::MIN_DEAL + dealMargin && BoardFaults(plan.level, board, figures).empty();
 }
 
 int roundTo(double v, int step) {
@@ -299,8 +343,8 @@ void priceLevel(Level& level) {
     const double needed = level.digCost * 0.75 + 3 + plan.colours - 3;
     const double slack = 2.3 - 0.9 * plan.difficulty;
     int moves = int(std::ceil(needed * slack)) + traps;
-    moves = std::max(moves, 12 + plan.level / 8);
-    level.moves = std::min(moves, 60);
+    moves = std::max(moves, 10 + plan.level / 12);
+    level.moves = std::min(moves, Rules::MAX_BUDGET);
 
     // On a win every bubble left drops (20 points each) and each shot left pays 50.
     const double shotsUsed = std::min(double(level.moves), needed * 1.3);
@@ -355,31 +399,46 @@ Level GenerateBoard(int number, unsigned long long seed, int variant, const std:
                (0x9E3779B97F4A7C15ull * std::uint64_t(variant)));
     static constexpr int kDragonKinds[] = {21, 23, 24, 25};  // never 22: its plain cell "220" reads as a monster
     double minDig = level.plan.minDigCost;
+    int minShots = level.plan.minShots;
     for (int attempt = 1;; ++attempt) {
         // Levels that will not come out at their planned depth are made a little shallower
         // rather than not at all.
         if (attempt % 60 == 0 && minDig > 1) minDig -= 1;
+        if (attempt % 150 == 75 && minShots > 2) minShots -= 1;
         LevelPlan& plan = level.plan;
         HexBoard board(plan.rows);
-        Mask mask(size_t(plan.rows) * HexBoard::COLUMNS);
-        const std::string shape = makeShape(rng, plan, mask);
-        const auto dragons = placeDragons(rng, plan);
+        const std::string shape = rng.Pick(ShapesForLevel(plan.level));
+        Mask mask = DrawShape(shape, plan.rows, rng);
+        const auto dragons = placeDragons(rng, plan, mask);
+        if (dragons.empty()) continue;
+        // Each dragon sits in a solid patch as deep as the dig the plan asks for, and hangs from
+        // the top by a stalk as thick: on a board of thin threads, one popped thread would drop
+        // the dragon and win the level at the first shots.
+        Mask keep(mask.size(), 0);
+        const int core = std::max(1, int(std::ceil(minDig)));
         for (size_t i = 0; i < dragons.size(); ++i) {
             int kind = kDragonKinds[(size_t(plan.chapter) + i * 2 + size_t(rng.Range(0, 2))) % 4];
             if (i < dragonKinds.size()) kind = dragonKinds[i];
             board.At(dragons[i]) = Cell::Make(kind);
-            mask[idx(dragons[i])] = 1;
-            for (GridPos n : HexBoard::Neighbours(dragons[i]))
-                if (board.Inside(n)) mask[idx(n)] = 1;
+            const double stalk = core * 0.8 + 0.6;
+            for (GridPos p : board.All()) {
+                const double across =
+                    (p.column + (p.row % 2 ? 0.5 : 0.0)) - (dragons[i].column + (dragons[i].row % 2 ? 0.5 : 0.0));
+                if (hexDistance(p, dragons[i]) <= core || (p.row <= dragons[i].row && std::abs(across) <= stalk))
+                    mask[idx(p)] = keep[idx(p)] = 1;
+            }
         }
+        HangFromTop(mask, plan.rows);
+        FitFill(mask, plan.rows, 0.56, 0.70, keep, rng);
         std::vector<int> palette = {1, 2, 3, 4, 5, 6};
         rng.Shuffle(palette);
         palette.resize(size_t(plan.colours));
         const std::string pattern = fillColours(rng, plan, board, mask, palette, dragons[0]);
+        shellColours(rng, board, dragons, core, palette);
         placeSpecials(rng, plan, board);
         board.DropUnhung();
         double dig = 0;
-        if (!fair(plan, board, dig, minDig)) continue;
+        if (!fair(plan, board, dig, minDig, minShots, attempt < 400 ? 0.05 : 0.0)) continue;
         level.board = board;
         level.digCost = dig;
         level.shape = shape;
@@ -414,15 +473,17 @@ std::string SummaryLine(const Level& level) {
             kinds += FeatureName(Feature(f));
             if (FeatureIntroLevel(Feature(f)) == plan.level) kinds += " (new)";
         }
-    char buf[512];
-    std::snprintf(buf, sizeof buf,
-                  "%3d  rows %2d  colours %d  bubbles %3d  dragons %zu  dig %5.1f  moves %2d  "
-                  "stars %5d %5d %5d%s  %-9s %-17s %s",
-                  plan.level, level.board.Rows(), plan.colours,
-                  level.board.CountIf([](int code) { return code != Cell::EMPTY; }), level.board.Dragons().size(),
-                  level.digCost, level.moves, level.stars[0], level.stars[1], level.stars[2],
-                  level.tuned ? " (measured)" : "", level.shape.c_str(), level.pattern.c_str(),
-                  kinds.empty() ? "plain" : kinds.c_str());
+    const BoardFigures f = Measure(level.board);
+    char buf[640];
+    std::snprintf(
+        buf, sizeof buf,
+        "%3d  rows %2d  colours %d  bubbles %3d  fill %2.0f %%  group %3.1f  dragons %zu  sight %2d  "
+        "deal %3.0f %% (worst %3.0f %%)  dig %4.1f  reach %d  cut %d  moves %2d  stars %5d %5d %5d%s  %-9s %-17s %s",
+        plan.level, level.board.Rows(), plan.colours, level.board.CountIf([](int code) { return code != Cell::EMPTY; }),
+        f.fill * 100, f.meanGroup, level.board.Dragons().size(), f.rowsToSight, f.dealStart * 100, f.dealWorst * 100,
+        level.digCost, level.board.ShotsToReach(9), level.board.ShotsToCutLoose(9), level.moves, level.stars[0],
+        level.stars[1], level.stars[2], level.tuned ? " (measured)" : "", level.shape.c_str(), level.pattern.c_str(),
+        kinds.empty() ? "plain" : kinds.c_str());
     return buf;
 }
 

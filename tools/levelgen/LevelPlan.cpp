@@ -2,7 +2,9 @@
 #include "tools/levelgen/LevelPlan.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "tools/levelgen/BoardRules.h"
 #include "tools/levelgen/Random.h"
 
 namespace levelgen {
@@ -57,6 +59,14 @@ int FeatureIntroLevel(Feature f) {
     return kFeatures[int(f)].introLevel;
 }
 
+Feature NewFeature(int level) {
+    Feature newest = Feature::Count;
+    for (int f = 0; f < int(Feature::Count); ++f)
+        if (kFeatures[f].introLevel <= level && (kFeatures[f].introLevel - 1) / 10 == (level - 1) / 10)
+            newest = Feature(f);
+    return newest;
+}
+
 LevelPlan MakePlan(int level, unsigned long long seed) {
     Random rng(seed * 0x100000001B3ull + std::uint64_t(level) * 7919u + 17u);
     LevelPlan plan;
@@ -67,8 +77,8 @@ LevelPlan MakePlan(int level, unsigned long long seed) {
     plan.difficulty = (level - 1) / 119.0;
 
     // Taller boards as the game goes on, a saw tooth inside each chapter, and a breather on the
-    // level that brings in a new kind.
-    plan.rows = std::clamp(5 + level / 7 + plan.stepInChapter / 4 - (intro ? 2 : 0), 5, 24);
+    // level that brings in a new kind; never taller than lets a dragon show on the screen.
+    plan.rows = std::clamp(5 + level / 13 + plan.stepInChapter / 4 - (intro ? 2 : 0), 5, Rules::MaxRows(level));
 
     plan.colours = level <= 5 ? 3 : level <= 35 ? 4 : level <= 100 ? 5 : 6;
     if (intro) plan.colours = std::max(3, plan.colours - 1);
@@ -76,7 +86,12 @@ LevelPlan MakePlan(int level, unsigned long long seed) {
     // A second dragon gives a choice of where to dig; it comes with the taller boards.
     plan.dragons = level > 40 && (plan.stepInChapter % 3 == 2) ? 2 : 1;
 
-    plan.minDigCost = std::clamp(2 + level / 12 + plan.stepInChapter / 5 - (intro ? 1 : 0), 2, 14);
+    // The board is never deeper than the screen shows, so the dig is a wider patch round the
+    // dragon rather than more rows above it.
+    plan.minDigCost = std::clamp(1 + level / 30 + plan.stepInChapter / 5 - (intro ? 1 : 0), 1, 5);
+    // Open shapes hang by few bubbles, so how many pops free a dragon, or drop it, is what keeps a
+    // level from ending in a shot or two.
+    plan.minShots = std::clamp(2 + level / 25 + plan.stepInChapter / 4 - (intro ? 1 : 0), 2, 7);
 
     for (int f = 0; f < int(Feature::Count); ++f) {
         const int introLevel = kFeatures[f].introLevel;
@@ -87,8 +102,15 @@ LevelPlan MakePlan(int level, unsigned long long seed) {
         if (!featured && !rng.Chance(55 + int(plan.difficulty * 30))) continue;  // mixed, not everything at once
         plan.amount[f] = featured ? rng.Range(a.featuredLo, a.featuredHi + 1) : rng.Range(a.laterLo, a.laterHi + 1);
         // Boards grow; so do the specials on them, a little.
-        if (plan.rows >= 16 && !featured) plan.amount[f] += rng.Range(0, 2);
+        if (plan.rows >= 13 && !featured) plan.amount[f] += rng.Range(0, 2);
     }
+    // A few kinds at a time besides the chapter's new one, so each board asks one thing of the
+    // player rather than everything at once.
+    std::vector<int> others;
+    for (int f = 0; f < int(Feature::Count); ++f)
+        if (plan.amount[f] > 0 && Feature(f) != NewFeature(level)) others.push_back(f);
+    rng.Shuffle(others);
+    for (size_t i = Rules::MAX_OTHER_KINDS; i < others.size(); ++i) plan.amount[others[i]] = 0;
     return plan;
 }
 

@@ -25,6 +25,8 @@ enum class Feature {
 const char* FeatureName(Feature f);
 // First level on which a kind appears.
 int FeatureIntroLevel(Feature f);
+// The kind a level's chapter brought in most lately, Feature::Count in the first chapter.
+Feature NewFeature(int level);
 
 struct LevelPlan {
     int level = 1;
@@ -34,6 +36,7 @@ struct LevelPlan {
     int colours = 3;
     int dragons = 1;
     int minDigCost = 2;                    // bubbles to clear before a dragon can be hit, at the least
+    int minShots = 2;                      // shots, at the least, to reach a dragon or to cut it loose
     int amount[int(Feature::Count)] = {};  // how many of each special kind (per board)
     double difficulty = 0;                 // 0..1, drives budget slack and targets
 
