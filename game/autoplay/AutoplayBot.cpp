@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <optional>
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -217,13 +219,23 @@ void AutoplayBot::Feed(engine::Engine& engine) {
     }
 }
 
-void AutoplayBot::Click(engine::GameObject* obj, long long frame) {
-    if (!obj || !obj->activeInHierarchy()) return;
+std::optional<engine::Vector2> AutoplayBot::OnScreen(engine::GameObject* obj) {
+    if (!obj || !obj->activeInHierarchy()) return std::nullopt;
     auto* rect = obj->GetComponent<engine::RectTransform>();
-    if (!rect) return;
-    engine::Vector2 at = rect->worldRect().center();
-    Schedule(frame, K::MouseDown, at);
-    Schedule(frame + 3, K::MouseUp, at);
+    if (!rect) return std::nullopt;
+    // The button stands in the canvas; a press goes where the screen shows it, and a window
+    // narrower than the canvas shows no button past its edges.
+    const engine::Vector2 at = engine::Canvas::CanvasToScreen(rect->worldRect().center());
+    const engine::Vector2 size = engine::Engine::Current().platform().ScreenSize();
+    if (at.x < 0 || at.y < 0 || at.x >= size.x || at.y >= size.y) return std::nullopt;
+    return at;
+}
+
+void AutoplayBot::Click(engine::GameObject* obj, long long frame) {
+    const std::optional<engine::Vector2> at = OnScreen(obj);
+    if (!at) return;
+    Schedule(frame, K::MouseDown, *at);
+    Schedule(frame + 3, K::MouseUp, *at);
 }
 
 void AutoplayBot::PlayOn(GameplayController& gc, long long frame) {
@@ -306,7 +318,7 @@ bool AutoplayBot::SpendWhenStuck(GameplayController& gc, const BoardSnapshot& s,
                                  long long frame) {
     PowerUpController* bar = gc.sceneParts().powerUpPanel.get();
     if (!bar || bar->progress < PowerUpController::HALF_CHARGE || !bar->PowerButton ||
-        !bar->PowerButton->interactable || !bar->PowerButton->gameObject()->activeInHierarchy())
+        !bar->PowerButton->interactable || !OnScreen(bar->PowerButton->gameObject()))
         return false;
     if (BubbleKind::IsLauncherSpecial(loaded) || spendTriedAt_ == shots_) return false;
     if (planner_.MakesAGroup(s, loaded) || (waiting != 0 && waiting != loaded && planner_.MakesAGroup(s, waiting)))

@@ -88,6 +88,8 @@ private:
     void PlayOn(GameplayController& gc, long long frame);
     // Outside a running game (an advert's card, the level map): true while something there waits.
     bool PlayOnBetweenGames(long long frame);
+    // Where the screen shows the button, if it shows it at all.
+    static std::optional<engine::Vector2> OnScreen(engine::GameObject* obj);
     void Click(engine::GameObject* obj, long long frame);
     int Frames(int lo, int hi);  // a random whole number of frames, lo..hi
 

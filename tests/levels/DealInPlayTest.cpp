@@ -58,7 +58,7 @@ TEST(DealInPlay, EveryLevelStartsWithColoursTheFirstShotCanUse) {
             bot.Feed(engine);
             engine.Step();
             GameplayController* gc = Registered<GameplayController>::Get();
-            if (!gc || gc->gameEnded) break;
+            if (!gc || gc->gameEnded()) break;
             // The board just before a shot leaves is the board the shot before it left behind.
             if (bot.shotsFired() > shots && haveBefore) {
                 const double share = DealShare(before);
