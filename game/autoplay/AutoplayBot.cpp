@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <optional>
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
