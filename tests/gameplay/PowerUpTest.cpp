@@ -105,6 +105,21 @@ TEST_F(EndGameTest, EndlessModeHasNoShotBudgetToAddToOrRunOutOf) {
     }
 }
 
+// The bar is earned: a game begins with nothing to spend, in either mode.
+TEST_F(EndGameTest, AGameBeginsWithAnEmptyBar) {
+    for (GameMode mode : {PUZZLE_MODE, ENDLESS_MODE}) {
+        SCOPED_TRACE(mode == PUZZLE_MODE ? "a level" : "endless");
+        OpenLevel("TwoShots.xml", mode, 1);
+        PlayReady();
+        auto* panel = engine::GameObject::Find("PowerUpCanvas")->GetComponent<PowerUpController>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FLOAT_EQ(panel->progress, 0);
+        EXPECT_FALSE(panel->PowerButton->interactable);
+        EXPECT_FALSE(panel->BtnBomb->interactable);
+        EXPECT_FALSE(panel->BtnWild->interactable);
+    }
+}
+
 TEST_F(EndGameTest, TheChargeDecidesWhichPowerUpsCanBeTaken) {
     OpenLevel("TwoShots.xml");
     PlayReady();
