@@ -141,23 +141,6 @@ void PlayOneShot(HexBoard& board, std::vector<GridPos>& list) {
     std::erase_if(list, [&](GridPos p) { return board.At(p) == Cell::EMPTY; });
 }
 
-// Pops every group of one colour that a shot can reach and join (two or more bubbles), and what
-// falls with them: a player who went for that colour.
-void PopColour(HexBoard& board, std::vector<GridPos>& list, int colour) {
-    const std::vector<char> open = OpenToShots(board);
-    std::vector<char> popped(size_t(board.Rows()) * HexBoard::COLUMNS, 0);
-    for (GridPos p : board.All()) {
-        if (!open[at(p)] || board.At(p) != Cell::EMPTY) continue;
-        const std::vector<GridPos> group = SameColourGroup(board, p, colour, Joinable);
-        if (group.size() >= 2)
-            for (GridPos q : group) popped[at(q)] = 1;
-    }
-    for (GridPos p : board.All())
-        if (popped[at(p)]) board.At(p) = Cell::EMPTY;
-    board.DropUnhung();
-    std::erase_if(list, [&](GridPos p) { return board.At(p) == Cell::EMPTY; });
-}
-
 }  // namespace
 
 double DealShare(const HexBoard& board, const std::vector<GridPos>& list) {
@@ -170,21 +153,6 @@ double DealShare(const HexBoard& board, const std::vector<GridPos>& list) {
     for (int c = 1; c <= BubbleKind::COLOURS; ++c)
         if (reachable[size_t(c)]) share += shares[size_t(c)];
     return share;
-}
-
-double WorstAfterAnyColour(const HexBoard& board, const std::vector<GridPos>& list) {
-    double worst = 1;
-    for (int colour = 1; colour <= BubbleKind::COLOURS; ++colour) {
-        HexBoard after = board;
-        std::vector<GridPos> left = list;
-        PopColour(after, left, colour);
-        if (left.size() == list.size()) continue;
-        const auto dragons = after.Dragons();
-        if (dragons.empty() || std::any_of(dragons.begin(), dragons.end(), [&](GridPos d) { return after.Exposed(d); }))
-            continue;  // as good as won
-        worst = std::min(worst, DealShare(after, left));
-    }
-    return worst;
 }
 
 BoardFigures Measure(const HexBoard& board) {
@@ -251,7 +219,7 @@ BoardFigures Measure(const HexBoard& board) {
             list.push_back(p);
         }
     f.dealStart = DealShare(play, list);
-    f.dealWorst = std::min(f.dealStart, WorstAfterAnyColour(play, list));
+    f.dealWorst = f.dealStart;
     // Once a dragon can be hit the game is as good as won, and what the launcher deals then no
     // longer matters.
     auto won = [&] {
@@ -262,7 +230,7 @@ BoardFigures Measure(const HexBoard& board) {
     for (int shot = 0; shot < Rules::DEAL_SHOTS && !won(); ++shot) {
         PlayOneShot(play, list);
         if (won()) break;
-        f.dealWorst = std::min({f.dealWorst, DealShare(play, list), WorstAfterAnyColour(play, list)});
+        f.dealWorst = std::min(f.dealWorst, DealShare(play, list));
     }
     return f;
 }

@@ -63,8 +63,7 @@ struct BoardFigures {
     bool dragonUnderHud = false;
     int rowsToSight = -1;  // the least of View::RowsUntilInView over the dragons
     double dealStart = 0;  // share of the launcher's deal that matches a bubble a shot can reach
-    double dealWorst = 0;  // the least such share at the start and after each of the first shots,
-                           // or after any one colour's reachable groups are popped there
+    double dealWorst = 0;  // the least such share at the start and after each of the first shots
 };
 
 BoardFigures Measure(const HexBoard& board);
@@ -72,10 +71,6 @@ BoardFigures Measure(const HexBoard& board);
 // The deal figure of a board whose list (the board's bubble list, in list order) is `list`: the share
 // of what the launcher deals whose colour some reachable bubble has.
 double DealShare(const HexBoard& board, const std::vector<GridPos>& list);
-
-// The least deal share once every reachable group of some one colour is popped (and what hung
-// from it has fallen), over the colours: whatever colour the player went for first.
-double WorstAfterAnyColour(const HexBoard& board, const std::vector<GridPos>& list);
 
 // Everything wrong with a level by the rules, one phrase each; empty when it keeps them all.
 std::vector<std::string> BoardFaults(int level, const HexBoard& board, const BoardFigures& figures);

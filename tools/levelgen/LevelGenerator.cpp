@@ -307,7 +307,7 @@ void placeSpecials(Random& rng, const LevelPlan& plan, HexBoard& board) {
 
 // ---- checks ----
 
-bool fair(const LevelPlan& plan, const HexBoard& board, double& dig, double minDig, int minShots, double dealMargin) {
+bool fair(const LevelPlan& plan, const HexBoard& board, double& dig, double minDig, int minShots) {
     if (!board.AllHung()) return false;
     const auto dragons = board.Dragons();
     if (dragons.empty()) return false;
@@ -320,9 +320,7 @@ bool fair(const LevelPlan& plan, const HexBoard& board, double& dig, double minD
     bool lastRowUsed = false;
     for (int c = 1; c <= 9; ++c) lastRowUsed |= board.At({c, board.Rows() - 1}) != Cell::EMPTY;
     if (!lastRowUsed || plan.rows != board.Rows()) return false;
-    const BoardFigures figures = Measure(board);
-    // The deal is judged on a plain player's shots; a margin covers a player who shoots otherwise.
-    return figures.dealWorst >= Rules::MIN_DEAL + dealMargin && BoardFaults(plan.level, board, figures).empty();
+    return BoardFaults(plan.level, board, Measure(board)).empty();
 }
 
 int roundTo(double v, int step) {
@@ -438,7 +436,7 @@ Level GenerateBoard(int number, unsigned long long seed, int variant, const std:
         placeSpecials(rng, plan, board);
         board.DropUnhung();
         double dig = 0;
-        if (!fair(plan, board, dig, minDig, minShots, attempt < 400 ? 0.05 : 0.0)) continue;
+        if (!fair(plan, board, dig, minDig, minShots)) continue;
         level.board = board;
         level.digCost = dig;
         level.shape = shape;
