@@ -227,10 +227,11 @@ TEST_F(ShippedLevelsTest, SpecialKindsArriveOneAtATimeAndBoardsGrow) {
         for (int n = from; n <= to; ++n) sum += field(*GlobalData::FindMapData(n));
         return sum / (to - from + 1);
     };
+    // The boards and the scores grow; the budgets do not have to. They follow from the curve the
+    // bots are tuned to, under a cap of 40 shots and gentle steps inside a chapter (BuiltInBoards).
     auto rows = [](const MapData& m) { return double(m.MapSizeY); };
-    auto moves = [](const MapData& m) { return double(m.Moves); };
     auto threeStars = [](const MapData& m) { return double(m.Targets[2]); };
-    for (auto field : {+rows, +moves, +threeStars}) {
+    for (auto field : {+rows, +threeStars}) {
         EXPECT_LT(average(1, 20, field), average(51, 70, field));
         EXPECT_LT(average(51, 70, field), average(101, 120, field));
     }
