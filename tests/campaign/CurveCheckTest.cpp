@@ -26,50 +26,58 @@ Levels Passing() {
 
 struct Case {
     const char* name;
-    std::function<void(Levels&, double& wide)> change;
+    std::function<void(Levels&)> change;
     int level;         // where the fault is named; 0: none
     const char* says;  // a word of the fault's text
 };
 
 const Case kCases[] = {
-    {"AsMadeUp", [](Levels&, double&) {}, 0, ""},
-    {"StrongBotLosesTooOften", [](Levels& l, double&) { l[17].strong = 0.97; }, 17, "strong"},
-    {"FirstChapterTooHard", [](Levels& l, double&) { l[4].casual = 0.93; }, 4, "under 95"},
-    {"LateLevelTooHard", [](Levels& l, double&) { l[30].casual = 0.29; }, 30, "under 30"},
-    {"StepTooSteepInsideAChapter", [](Levels& l, double&) { l[15].casual = 0.60; }, 15, "from level 14"},
-    {"StepDownFromTheOpenerTooSteep", [](Levels& l, double&) { l[12].casual = 0.80; }, 12, "from level 11"},
-    {"OpenerNotAboveTheLevelBefore", [](Levels& l, double&) { l[11].casual = 0.97; }, 11, "level 10"},
-    {"OpenerNotAboveTheLevelAfter", [](Levels& l, double&) { l[22].casual = 0.58; }, 21, "level 22"},
-    {"FirstLevelNotAboveTheSecond", [](Levels& l, double&) { l[2].casual = 0.97; }, 1, "level 2"},
+    {"AsMadeUp", [](Levels&) {}, 0, ""},
+    {"StrongBotLosesTooOften", [](Levels& l) { l[17].strong = 0.97; }, 17, "strong"},
+    {"FirstChapterTooHard", [](Levels& l) { l[4].casual = 0.93; }, 4, "under 95"},
+    {"LateLevelTooHard", [](Levels& l) { l[30].casual = 0.29; }, 30, "under 30"},
+    {"StepTooSteepInsideAChapter", [](Levels& l) { l[15].casual = 0.60; }, 15, "from level 14"},
+    {"StepDownFromTheOpenerTooSteep", [](Levels& l) { l[12].casual = 0.80; }, 12, "from level 11"},
+    {"OpenerNotAboveTheLevelBefore", [](Levels& l) { l[11].casual = 0.97; }, 11, "level 10"},
+    {"OpenerNotAboveTheLevelAfter", [](Levels& l) { l[22].casual = 0.58; }, 21, "level 22"},
+    {"FirstLevelNotAboveTheSecond", [](Levels& l) { l[2].casual = 0.97; }, 1, "level 2"},
     // A chapter may open far above where the last one ended: its new kind starts gently.
     {"BigStepIntoAChapterIsFine",
-     [](Levels& l, double&) {
+     [](Levels& l) {
          l[21].casual = 0.70;
          l[22].casual = 0.60;
      },
      0, ""},
     {"LevelNotPlayedIsNotJudged",
-     [](Levels& l, double&) {
+     [](Levels& l) {
          l[10].casual = -1;
          l[11].casual = 0.90;
          l[12].casual = 0.85;
      },
      0, ""},
-    {"WideAimErrorJustEnough", [](Levels&, double& wide) { wide = 0.90; }, 0, ""},
-    {"WideAimErrorBreaksChapterOne", [](Levels&, double& wide) { wide = 0.89; }, 1, "wide aim error"},
+    // Chapter 1 with a clumsier hand counts as a whole, at 90 % on the mean of its levels.
+    {"WideAimErrorJustEnough",
+     [](Levels& l) {
+         for (int i = 1; i <= 10; ++i) l[i].wide = i == 4 ? 0.80 : 0.90 + 0.1 / 9;
+     },
+     0, ""},
+    {"WideAimErrorBreaksChapterOne",
+     [](Levels& l) {
+         for (int i = 1; i <= 10; ++i) l[i].wide = i == 7 ? 0.70 : 0.92;
+     },
+     7, "wide aim error"},
 };
 
-class CurveRule : public testing::TestWithParam<Case> {};
+class CurveCase : public testing::TestWithParam<Case> {};
 
 }  // namespace
 
-TEST_P(CurveRule, IsJudgedAtTheLevelThatBreaksIt) {
+TEST_P(CurveCase, IsJudgedAtTheLevelThatBreaksIt) {
     Levels levels = Passing();
-    double wide = 0.95;
-    GetParam().change(levels, wide);
+    GetParam().change(levels);
     std::vector<campaign::CurveLevel> list;
     for (const auto& [n, l] : levels) list.push_back(l);
-    const auto faults = campaign::CheckCurve(list, wide);
+    const auto faults = campaign::CheckCurve(list);
     std::string all;
     for (const auto& f : faults) all += "level " + std::to_string(f.level) + ": " + f.rule + "\n";
     if (!GetParam().level) {
@@ -81,5 +89,5 @@ TEST_P(CurveRule, IsJudgedAtTheLevelThatBreaksIt) {
     EXPECT_NE(faults[0].rule.find(GetParam().says), std::string::npos) << all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, CurveRule, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Rates, CurveCase, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });

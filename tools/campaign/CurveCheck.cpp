@@ -29,8 +29,7 @@ bool SameChapter(int a, int b) {
 
 }  // namespace
 
-std::vector<CurveFault> CheckCurve(const std::vector<CurveLevel>& levels, double wideChapterOne,
-                                   const CurveRules& rules) {
+std::vector<CurveFault> CheckCurve(const std::vector<CurveLevel>& levels, const CurveRules& rules) {
     std::map<int, CurveLevel> at;
     for (const CurveLevel& l : levels) at[l.level] = l;
     auto casual = [&](int level) {
@@ -38,31 +37,44 @@ std::vector<CurveFault> CheckCurve(const std::vector<CurveLevel>& levels, double
         return it == at.end() ? -1.0 : it->second.casual;
     };
     std::vector<CurveFault> faults;
-    auto fault = [&](int level, const std::string& rule) { faults.push_back({level, rule}); };
+    using Kind = CurveFault::Kind;
+    auto fault = [&](int level, Kind kind, const std::string& rule) { faults.push_back({level, kind, rule}); };
     for (const auto& [level, l] : at) {
         if (Played(l.strong) && l.strong < rules.strongLeast - kSlack)
-            fault(level, "strong bot wins " + Pct(l.strong) + ", under " + Pct(rules.strongLeast));
+            fault(level, Kind::StrongShare, "strong bot wins " + Pct(l.strong) + ", under " + Pct(rules.strongLeast));
         if (!Played(l.casual)) continue;
         const double least = level <= rules.firstLevels ? rules.casualFirstLeast : rules.casualLeast;
-        if (l.casual < least - kSlack) fault(level, "casual bot wins " + Pct(l.casual) + ", under " + Pct(least));
+        if (l.casual < least - kSlack)
+            fault(level, Kind::CasualShare, "casual bot wins " + Pct(l.casual) + ", under " + Pct(least));
         const double before = casual(level - 1);
         if (Played(before) && SameChapter(level - 1, level) &&
             std::fabs(l.casual - before) > rules.neighbourStep + kSlack)
-            fault(level, "casual share moves " + Pct(std::fabs(l.casual - before)) + " from level " +
-                             std::to_string(level - 1) + ", more than " + Pct(rules.neighbourStep));
+            fault(level, Kind::NeighbourStep,
+                  "casual share moves " + Pct(std::fabs(l.casual - before)) + " from level " +
+                      std::to_string(level - 1) + ", more than " + Pct(rules.neighbourStep));
         if ((level - 1) % 10 == 0) {
             // A chapter's opener brings a new kind: it must read as a breather on both sides.
             for (int other : {level - 1, level + 1}) {
                 const double o = casual(other);
                 if (Played(o) && l.casual < o + rules.openerLead - kSlack)
-                    fault(level, "chapter opener's casual share " + Pct(l.casual) + " is not " + Pct(rules.openerLead) +
-                                     " above level " + std::to_string(other) + "'s " + Pct(o));
+                    fault(level, Kind::OpenerLead,
+                          "chapter opener's casual share " + Pct(l.casual) + " is not " + Pct(rules.openerLead) +
+                              " above level " + std::to_string(other) + "'s " + Pct(o));
             }
         }
     }
-    if (Played(wideChapterOne) && wideChapterOne < rules.wideChapterLeast - kSlack)
-        fault(1, "chapter 1 with the wide aim error: casual bot wins " + Pct(wideChapterOne) + ", under " +
-                     Pct(rules.wideChapterLeast));
+    double wideSum = 0;
+    int wideLevels = 0, weakest = 0;
+    for (const auto& [level, l] : at) {
+        if (!SameChapter(level, 1) || !Played(l.wide)) continue;
+        wideSum += l.wide;
+        ++wideLevels;
+        if (!weakest || l.wide < at[weakest].wide) weakest = level;
+    }
+    if (wideLevels && wideSum / wideLevels < rules.wideChapterLeast - kSlack)
+        fault(weakest, Kind::WideHand,
+              "chapter 1 with the wide aim error: casual bot wins " + Pct(wideSum / wideLevels) + ", under " +
+                  Pct(rules.wideChapterLeast) + " (this level " + Pct(at[weakest].wide) + ")");
     std::stable_sort(faults.begin(), faults.end(),
                      [](const CurveFault& a, const CurveFault& b) { return a.level < b.level; });
     return faults;

@@ -20,21 +20,23 @@ struct CurveRules {
     double wideChapterLeast = 0.90;  // chapter 1 with a clumsier hand
 };
 
-// One level's shares of games won; negative: not played.
+// One level's shares of games won; negative: not played. `wide`: the casual bot's with the wider
+// aim error.
 struct CurveLevel {
     int level = 0;
-    double strong = -1, casual = -1;
+    double strong = -1, casual = -1, wide = -1;
 };
 
 struct CurveFault {
+    enum class Kind { StrongShare, CasualShare, NeighbourStep, OpenerLead, WideHand };
     int level = 0;
+    Kind kind = Kind::StrongShare;
     std::string rule;
 };
 
-// The rules broken, in level order. `wideChapterOne` is the casual share of chapter 1 played with
-// the wider aim error (negative: not played). Rules that need a level not played are not judged.
-std::vector<CurveFault> CheckCurve(const std::vector<CurveLevel>& levels, double wideChapterOne = -1,
-                                   const CurveRules& rules = {});
+// The rules broken, in level order. Rules that need a level not played are not judged. Chapter 1
+// with the wider hand is judged on the mean of its levels' shares and named at its weakest level.
+std::vector<CurveFault> CheckCurve(const std::vector<CurveLevel>& levels, const CurveRules& rules = {});
 
 // The win rates of a campaign's summaries, one entry per level.
 std::vector<CurveLevel> CurveLevels(const std::vector<LevelSummary>& levels);
