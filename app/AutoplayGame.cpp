@@ -120,6 +120,7 @@ HeadlessGame::~HeadlessGame() {
 GameOutcome PlayLevel(const LevelRun& run) {
     HeadlessGame game(run);
     autoplay::AutoplayBot bot(run.strength, run.seed);
+    bot.SetAimError(run.casualAimError);
     EndWatch watch;
     for (long long f = 1; f <= run.frameLimit; ++f) {
         bot.Feed(game.engine());

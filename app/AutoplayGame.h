@@ -48,7 +48,8 @@ struct LevelRun {
     int level = 1;
     autoplay::Strength strength = autoplay::Strength::Strong;
     uint32_t seed = 1;
-    std::string levelsDir;                  // empty: the built-in levels
+    std::string levelsDir;  // empty: the built-in levels
+    float casualAimError = autoplay::AutoplayBot::DEFAULT_AIM_ERROR;
     long long frameLimit = 60LL * 60 * 20;  // twenty minutes of play
 };
 

@@ -385,9 +385,11 @@ void AutoplayBot::Decide(GameplayController& gc, long long frame) {
         plan_.valid = true;
         plan_.aim = *up;
     }
-    if (strength_ == Strength::Casual) {
-        // A person's hand: a few degrees off the intended line.
-        float error = std::clamp(std::normal_distribution<float>(0.0f, 1.3f)(random_), -4.0f, 4.0f);
+    if (strength_ == Strength::Casual && aimError_ > 0) {
+        // A person's hand: a few degrees off the intended line. The bound grows with the spread
+        // (written so that the default's bound is exactly 4 degrees, as the levels were tuned).
+        const float bound = 4.0f * (aimError_ / DEFAULT_AIM_ERROR);
+        float error = std::clamp(std::normal_distribution<float>(0.0f, aimError_)(random_), -bound, bound);
         float angle = std::clamp(plan_.aim.angle + error, ShotPlanner::MIN_ANGLE, ShotPlanner::MAX_ANGLE);
         if (std::optional<Aim> off = planner_.AimAt(snapshot, angle)) plan_.aim = *off;
     }

@@ -46,6 +46,11 @@ public:
     // advert's card). Out of shots with the board still winnable, it buys more with its coins, or
     // watches the video once a game; otherwise it says No thanks. Off: the bot stops at the result.
     void SetPlaysOn(bool on) { playsOn_ = on; }
+    // The casual hand's aim error: the spread in degrees of a normal distribution around the
+    // intended line, never more than about three spreads off. A strong bot aims true whatever it is.
+    static constexpr float DEFAULT_AIM_ERROR = 1.3f;
+    void SetAimError(float degrees) { aimError_ = degrees; }
+    float aimError() const { return aimError_; }
     // Call before each engine step: sends the events of the frame about to run.
     void Feed(engine::Engine& engine);
 
@@ -94,6 +99,7 @@ private:
     int Frames(int lo, int hi);  // a random whole number of frames, lo..hi
 
     Strength strength_;
+    float aimError_ = DEFAULT_AIM_ERROR;
     ShotPlanner planner_, swapPlanner_;
     std::mt19937 random_;
     Sink sink_;

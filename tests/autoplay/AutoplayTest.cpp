@@ -157,6 +157,29 @@ TEST(AutoplayBot, TheSameSeedGivesTheSameGame) {
     EXPECT_FALSE(SameEvents(a.events, c.events));
 }
 
+TEST(AutoplayBot, OnlyTheCasualHandWandersWithTheAimError) {
+    // Level 30 is won on these seeds by a casual player who aims true; a hand ten degrees wide
+    // misses often enough to lose some of them. The strong bot aims true whatever the setting.
+    int trueWins = 0, wideWins = 0;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        LevelRun run = RunOf(30, Strength::Casual, seed);
+        run.casualAimError = 0;
+        trueWins += PlayLevel(run).result == GameOutcome::Result::Won;
+        run.casualAimError = 10;
+        wideWins += PlayLevel(run).result == GameOutcome::Result::Won;
+    }
+    EXPECT_EQ(trueWins, 4);
+    EXPECT_LT(wideWins, trueWins);
+
+    LevelRun strong = RunOf(30, Strength::Strong, 1);
+    const GameOutcome usual = PlayLevel(strong);
+    strong.casualAimError = 10;
+    const GameOutcome wide = PlayLevel(strong);
+    EXPECT_EQ(wide.result, usual.result);
+    EXPECT_EQ(wide.shots, usual.shots);
+    EXPECT_EQ(wide.frames, usual.frames);
+}
+
 TEST(AutoplayBot, InTheAttractModeWatchesTheOfferedVideoOnceAndThenLetsTheGameEnd) {
     // One shot on a board it cannot clear in one, no coins, adverts on: the out-of-shots offer
     // can only show its video.

@@ -11,6 +11,7 @@
 #include "ScratchFolder.h"
 #include "tools/campaign/Campaign.h"
 #include "tools/campaign/CampaignTuning.h"
+#include "tools/levelgen/BoardRules.h"
 
 namespace {
 
@@ -167,3 +168,54 @@ TEST(CampaignTuning, BudgetsStayShortAndStepGentlyInsideAChapter) {
         EXPECT_EQ(tuning[41].moves, 30);
     }
 }
+
+namespace {
+
+using Kind = campaign::CurveFault::Kind;
+
+struct Rejection {
+    const char* name;
+    std::vector<Kind> faults;  // all on level 5
+    int moves, variant;        // the level's tuning before
+    int movesAfter, variantAfter;
+    const char* note;  // a word of the note about level 5
+};
+
+const Rejection kRejections[] = {
+    {"StrongLossesGetAShotMore", {Kind::StrongShare}, 12, 2, 13, 2, "budget 13"},
+    {"StrongLossesAtTheLongestBudgetGetANewBoard",
+     {Kind::StrongShare},
+     levelgen::Rules::MAX_BUDGET,
+     2,
+     0,
+     3,
+     "board variant 3 next"},
+    {"CasualShareGetsANewBoard", {Kind::CasualShare}, 12, 0, 0, 1, "board variant 1 next"},
+    {"SteepStepGetsANewBoard", {Kind::NeighbourStep}, 12, 0, 0, 1, "board variant 1 next"},
+    {"MoreThanTheStrongShareGetsANewBoard", {Kind::StrongShare, Kind::OpenerLead}, 12, 4, 0, 5, "variant 5"},
+    {"LastBoardIsKept", {Kind::CasualShare}, 12, campaign::MAX_VARIANT, 12, campaign::MAX_VARIANT, "kept"},
+};
+
+class HeldOutFault : public testing::TestWithParam<Rejection> {};
+
+}  // namespace
+
+TEST_P(HeldOutFault, GivesTheLevelItsNextTry) {
+    const Rejection& r = GetParam();
+    campaign::Tuning tuning;
+    tuning[5] = {5, r.moves, {100, 200, 300}, 0x1234u, r.variant};
+    std::vector<campaign::CurveFault> faults;
+    for (Kind k : r.faults) faults.push_back({5, k, "a rule"});
+    std::vector<std::string> notes;
+    campaign::RejectFailing(faults, tuning, notes);
+    EXPECT_EQ(tuning[5].moves, r.movesAfter);
+    EXPECT_EQ(tuning[5].variant, r.variantAfter);
+    // A new board must be measured again: its old fingerprint would let the old budget stand.
+    EXPECT_EQ(tuning[5].board, r.variantAfter != r.variant ? 0u : 0x1234u);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("level 5:"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find(r.note), std::string::npos) << notes[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, HeldOutFault, testing::ValuesIn(kRejections),
+                         [](const testing::TestParamInfo<Rejection>& i) { return std::string(i.param.name); });

@@ -102,6 +102,7 @@ std::vector<Game> Run(const Config& config, const std::function<void(int, int)>&
                 run.strength = games[next].strength;
                 run.seed = games[next].seed;
                 run.levelsDir = config.levelsDir;
+                run.casualAimError = config.casualAimError;
                 WriteAll(fds[1], Encode(PlayLevel(run)) + "\n");
                 close(fds[1]);
                 _exit(0);

@@ -19,6 +19,7 @@ struct Config {
     std::string levelsDir;  // empty: the built-in levels
     int jobs = 0;           // 0: one per core
     std::vector<int> only;  // when not empty, only these levels (between first and last)
+    float casualAimError = autoplay::AutoplayBot::DEFAULT_AIM_ERROR;
 };
 
 struct Game {

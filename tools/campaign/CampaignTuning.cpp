@@ -198,6 +198,34 @@ void EvenOutBudgets(Tuning& tuning) {
     }
 }
 
+void RejectFailing(const std::vector<CurveFault>& faults, Tuning& tuning, std::vector<std::string>& notes) {
+    std::map<int, std::vector<const CurveFault*>> byLevel;
+    for (const CurveFault& f : faults) byLevel[f.level].push_back(&f);
+    for (const auto& [level, list] : byLevel) {
+        TuningEntry& e = tuning[level];
+        e.level = level;
+        const bool strongOnly = std::all_of(
+            list.begin(), list.end(), [](const CurveFault* f) { return f->kind == CurveFault::Kind::StrongShare; });
+        char line[200];
+        if (strongOnly && e.moves > 0 && e.moves < levelgen::Rules::MAX_BUDGET) {
+            e.moves += 1;
+            std::snprintf(line, sizeof line, "level %d: the strong bot loses on held-out seeds; budget %d", level,
+                          e.moves);
+        } else if (e.variant < MAX_VARIANT) {
+            e.variant += 1;
+            e.moves = 0;
+            e.board = 0;
+            std::snprintf(line, sizeof line, "level %d: %s on held-out seeds; board variant %d next", level,
+                          list.front()->rule.c_str(), e.variant);
+        } else {
+            std::snprintf(line, sizeof line, "level %d: %s on held-out seeds; no board left, kept", level,
+                          list.front()->rule.c_str());
+        }
+        notes.push_back(line);
+    }
+    EvenOutBudgets(tuning);
+}
+
 void TuneStars(const std::vector<Game>& games, const std::string& levelsDir, Tuning& tuning) {
     auto strong = ByLevel(games, autoplay::Strength::Strong);
     auto casual = ByLevel(games, autoplay::Strength::Casual);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/campaign/Campaign.h"
+#include "tools/campaign/CurveCheck.h"
 
 namespace campaign {
 
@@ -45,6 +46,11 @@ void TuneBudgets(const std::vector<Game>& probe, const std::string& levelsDir, b
 // Raises the smaller budget of two neighbours inside a chapter (its opener aside) until neither is
 // more than the rules' step above the other.
 void EvenOutBudgets(Tuning& tuning);
+// Turns the curve's faults on held-out seeds into the tuner's next try: a level whose only fault
+// is the strong bot losing a game now and then gets a shot more (while the budget allows it); any
+// other fault, the generator's next board, to be probed again. Notes name each level changed
+// ("board variant N next" for a new board); budgets are evened out again at the end.
+void RejectFailing(const std::vector<CurveFault>& faults, Tuning& tuning, std::vector<std::string>& notes);
 // Sets each level's star targets: two near the casual bot's median winning score, three near the
 // strong bot's upper quartile, one below every win.
 void TuneStars(const std::vector<Game>& games, const std::string& levelsDir, Tuning& tuning);

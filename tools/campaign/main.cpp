@@ -5,6 +5,13 @@
 //   campaign [--seeds N] [--first-seed S] [--first N] [--last N] [--levels DIR] [--jobs N] [--out DIR]
 //            [--strength strong|casual|both] [--only N,N,...]
 //            [--tune-budgets FILE [--reroll]] [--tune-stars FILE]
+//            [--casual-aim-error DEG] [--check-curve [--wide-aim-error DEG] [--reject-failing FILE]]
+//
+// --check-curve judges the difficulty curve on the seeds played (best on seeds the tuning never
+// saw: --first-seed 101 --seeds 60), prints the figures per level and chapter, writes them to
+// campaign-curve.md and exits with status 1 naming each level and rule that fails. Chapter 1 is
+// played once more by the casual bot with the wide aim error (twice the usual; 0 leaves it out).
+// With --reject-failing, a failing level's tuning gets its next try (a shot more, or its next board).
 //
 // Tuning the levels (see the README): a probe campaign on levels without a real shot limit sets
 // the budgets, a campaign on the levels made with them sets the star targets:
@@ -12,6 +19,7 @@
 //   levelgen && campaign --tune-stars tools/levelgen/Tuning.inc && levelgen
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +31,7 @@
 #include "engine/Log.h"
 #include "tools/campaign/Campaign.h"
 #include "tools/campaign/CampaignTuning.h"
+#include "tools/campaign/CurveCheck.h"
 
 namespace {
 
@@ -31,7 +40,9 @@ int Usage() {
                  "usage: campaign [--seeds N] [--first-seed S] [--first N] [--last N] [--levels DIR] [--jobs N]\n"
                  "                [--out DIR]\n"
                  "                [--strength strong|casual|both] [--only N,N,...]\n"
-                 "                [--tune-budgets FILE [--reroll]] [--tune-stars FILE]\n");
+                 "                [--tune-budgets FILE [--reroll]] [--tune-stars FILE]\n"
+                 "                [--casual-aim-error DEG]\n"
+                 "                [--check-curve [--wide-aim-error DEG] [--reject-failing FILE]]\n");
     return 2;
 }
 
@@ -51,16 +62,25 @@ bool Number(const char* text, int lo, int hi, int& out) {
     return true;
 }
 
+bool Degrees(const char* text, float& out) {
+    char* end = nullptr;
+    float v = std::strtof(text, &end);
+    if (!text[0] || *end || !(v >= 0.0f && v <= 45.0f)) return false;
+    out = v;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     campaign::Config config;
-    std::string out = ".", tuneBudgets, tuneStars;
-    bool reroll = false;
+    std::string out = ".", tuneBudgets, tuneStars, rejectFailing;
+    bool reroll = false, checkCurve = false;
+    float wideAimError = 2 * autoplay::AutoplayBot::DEFAULT_AIM_ERROR;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--reroll") {
-            reroll = true;
+        if (arg == "--reroll" || arg == "--check-curve") {
+            (arg == "--reroll" ? reroll : checkCurve) = true;
             continue;
         }
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -86,6 +106,10 @@ int main(int argc, char** argv) {
             ok = ok && Number(v, 1, 120, config.first);
         else if (arg == "--last")
             ok = ok && Number(v, 1, 120, config.last);
+        else if (arg == "--casual-aim-error")
+            ok = ok && Degrees(v, config.casualAimError);
+        else if (arg == "--wide-aim-error")
+            ok = ok && Degrees(v, wideAimError);
         else if (arg == "--jobs")
             ok = ok && Number(v, 1, 4096, config.jobs);
         else if (arg == "--levels")
@@ -94,6 +118,8 @@ int main(int argc, char** argv) {
             out = ok ? v : "";
         else if (arg == "--tune-budgets")
             tuneBudgets = ok ? v : "";
+        else if (arg == "--reject-failing")
+            rejectFailing = ok ? v : "";
         else if (arg == "--tune-stars")
             tuneStars = ok ? v : "";
         else if (arg == "--strength") {
@@ -110,7 +136,7 @@ int main(int argc, char** argv) {
         if (!ok) return Usage();
         ++i;
     }
-    if (config.first > config.last) return Usage();
+    if (config.first > config.last || (!rejectFailing.empty() && !checkCurve)) return Usage();
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     engine::Debug::SetQuiet(true);  // the games' information lines would bury the progress bar
@@ -159,6 +185,55 @@ int main(int argc, char** argv) {
         } else {
             std::printf("%s written; run levelgen to make the levels with it\n", file.c_str());
         }
+    }
+    if (checkCurve) {
+        // Chapter 1 again with a clumsier hand: a person new to the game must still get through it.
+        std::vector<campaign::CurveLevel> curveLevels = campaign::CurveLevels(levels);
+        const bool casual = std::find(config.strengths.begin(), config.strengths.end(), autoplay::Strength::Casual) !=
+                            config.strengths.end();
+        if (casual && wideAimError > 0 && config.first <= 10) {
+            campaign::Config wide = config;
+            wide.strengths = {autoplay::Strength::Casual};
+            wide.last = std::min(10, config.last);
+            wide.casualAimError = wideAimError;
+            std::vector<campaign::Game> wideGames;
+            if (wideAimError == config.casualAimError) {
+                for (const campaign::Game& g : games)
+                    if (g.strength == autoplay::Strength::Casual && g.level <= 10) wideGames.push_back(g);
+            } else {
+                wideGames = campaign::Run(wide, progress);
+                if (tty) std::fputc('\n', stderr);
+            }
+            int wins = 0;
+            for (const campaign::Game& g : wideGames) wins += g.outcome.result == GameOutcome::Result::Won;
+            for (const campaign::LevelSummary& w : campaign::Summarize(wideGames))
+                for (campaign::CurveLevel& l : curveLevels)
+                    if (l.level == w.level) l.wide = w.winRate;
+            if (!wideGames.empty())
+                std::printf("\nchapter 1, casual bot at %.2f degrees: %.1f %% of %zu games won\n", wideAimError,
+                            100.0 * wins / double(wideGames.size()), wideGames.size());
+        }
+        char head[160];
+        std::snprintf(head, sizeof head, "\nCurve on seeds %u-%u, casual aim error %.2f degrees:\n\n", config.firstSeed,
+                      config.firstSeed + uint32_t(config.seeds) - 1, config.casualAimError);
+        std::string curve = head + campaign::CurveTable(games);
+        const auto faults = campaign::CheckCurve(curveLevels);
+        curve += faults.empty() ? "\nEvery rule of the curve holds.\n" : "\nRules that fail:\n\n";
+        for (const campaign::CurveFault& f : faults)
+            curve += "- level " + std::to_string(f.level) + ": " + f.rule + "\n";
+        std::printf("%s", curve.c_str());
+        ok = Write(fs::path(out) / "campaign-curve.md", curve) && ok;
+        if (!rejectFailing.empty()) {
+            campaign::Tuning tuning = campaign::ReadTuning(rejectFailing);
+            std::vector<std::string> notes;
+            campaign::RejectFailing(faults, tuning, notes);
+            for (const std::string& n : notes) std::printf("%s\n", n.c_str());
+            if (!campaign::WriteTuning(rejectFailing, tuning)) {
+                std::fprintf(stderr, "campaign: %s: cannot write\n", rejectFailing.c_str());
+                ok = false;
+            }
+        }
+        if (!faults.empty()) ok = false;
     }
     int stuck = 0;
     for (const auto& g : games) stuck += g.outcome.result == GameOutcome::Result::Stuck;
