@@ -68,6 +68,11 @@ Timing TimingFor(Strength s) {
     return {12, 40, 12, 24, 3, 10};
 }
 
+// A narrow window shows less of the field than the walls enclose, and no button past its edges.
+bool InsideTheScreen(engine::Vector2 p) {
+    const engine::Vector2 size = engine::Engine::Current().platform().ScreenSize();
+    return p.x >= 0 && p.y >= 0 && p.x < size.x && p.y < size.y;
+}
 }  // namespace
 
 const char* StrengthName(Strength s) {
@@ -106,11 +111,7 @@ ShotPlanner AutoplayBot::PlannerFor(Strength s, bool swap) {
     m.overInterface = [](engine::Vector2 p) {
         return engine::EventSystem::RaycastTopmost(engine::Canvas::ScreenToCanvas(p)) != nullptr;
     };
-    // A narrow window shows less of the field than the walls enclose.
-    m.onScreen = [](engine::Vector2 p) {
-        const engine::Vector2 size = engine::Engine::Current().platform().ScreenSize();
-        return p.x >= 0 && p.y >= 0 && p.x < size.x && p.y < size.y;
-    };
+    m.onScreen = InsideTheScreen;
     PlannerOptions o = OptionsFor(s);
     o.considerSwap = o.considerSwap || swap;
     return ShotPlanner(o, std::move(m));
@@ -225,8 +226,7 @@ std::optional<engine::Vector2> AutoplayBot::OnScreen(engine::GameObject* obj) {
     // The button stands in the canvas; a press goes where the screen shows it, and a window
     // narrower than the canvas shows no button past its edges.
     const engine::Vector2 at = engine::Canvas::CanvasToScreen(rect->worldRect().center());
-    const engine::Vector2 size = engine::Engine::Current().platform().ScreenSize();
-    if (at.x < 0 || at.y < 0 || at.x >= size.x || at.y >= size.y) return std::nullopt;
+    if (!InsideTheScreen(at)) return std::nullopt;
     return at;
 }
 

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "FileText.h"
+
 namespace coretest {
 
 inline std::filesystem::path Fixtures() {
@@ -36,10 +38,7 @@ private:
 };
 
 inline std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return testsupport::ReadAll(p);
 }
 
 inline void WriteFile(const std::filesystem::path& p, const std::string& text) {

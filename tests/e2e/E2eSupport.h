@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "FileText.h"
+
 extern char** environ;
 
 namespace e2etest {
@@ -19,10 +21,7 @@ inline const std::filesystem::path kFixtures = std::filesystem::path(BR_SOURCE_D
 inline const std::filesystem::path kProgram = std::filesystem::path(BR_BINARY_DIR) / "bubble-rescue";
 
 inline std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return testsupport::ReadAll(p);
 }
 
 // Runs the program with these arguments (no shell) and returns its exit status (-1: it did not

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "FileText.h"
 #include "engine/platform/File.h"
 
 namespace fs = std::filesystem;
@@ -21,12 +22,7 @@ using engine::platform::WriteOutput;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::ReadAll;
 
 std::string ReadPipe(int fd) {
     std::string text;

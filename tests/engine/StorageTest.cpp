@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "FileText.h"
 #include "ScratchFolder.h"
 #include "engine/AppIdentity.h"
 #include "engine/Log.h"
@@ -20,12 +21,7 @@ using engine::platform::FileOp;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::ReadAll;
 
 size_t CountEntries(const fs::path& dir) {
     return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}));
