@@ -1,5 +1,5 @@
 // The campaign: one row per game in a fixed order whatever order the games finish in, summaries
-// that agree with the rows, and the tuning rules that turn the figures into budgets and targets.
+// that agree with the rows, and the star targets the scores give.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +11,6 @@
 #include "ScratchFolder.h"
 #include "tools/campaign/Campaign.h"
 #include "tools/campaign/CampaignTuning.h"
-#include "tools/levelgen/BoardRules.h"
 
 namespace {
 
@@ -91,33 +90,6 @@ TEST(Campaign, WritesOneRowPerGameInOrderAndItsRatesMatchTheRows) {
     EXPECT_NE(campaign::ChartSvg(campaign::Summarize(games), "test").find("<svg"), std::string::npos);
 }
 
-TEST(CampaignTuning, BudgetsLetTheStrongBotWinEverySeedAndTheCasualBotItsShare) {
-    // Level 2: the strong bot needs at most 9 shots; the casual bot wins 18 of 20 seeds needing 10
-    // to 27 shots. Its target share on level 2 is just under 95 %, so 19 seeds... it only wins 18.
-    // Level 30: the casual bot's share is about 80 %: its 16th cheapest win sets the budget.
-    std::vector<campaign::Game> games;
-    for (uint32_t s = 1; s <= 20; ++s) {
-        games.push_back(Played(2, Strength::Strong, s, true, 5 + int(s % 5), 1000));
-        games.push_back(Played(2, Strength::Casual, s, s <= 18, 9 + int(s), 800));
-        games.push_back(Played(30, Strength::Strong, s, true, 12, 1000));
-        games.push_back(Played(30, Strength::Casual, s, true, 10 + int(s), 800));
-    }
-    campaign::Tuning tuning;
-    std::vector<std::string> notes;
-    campaign::TuneBudgets(games, "", false, tuning, notes);
-    const int wanted30 = int(std::ceil(campaign::CasualTarget(30) * 20 - 1e-9));
-    EXPECT_EQ(tuning[30].moves, 10 + wanted30);
-    EXPECT_EQ(tuning[2].moves, 10) << "strong needs 9, plus one to spare; the casual share cannot be met";
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find("level 2: the casual bot won 18 of 20"), std::string::npos) << notes[0];
-
-    // A strong bot that cannot win every seed even without a limit makes the board change.
-    games.push_back(Played(30, Strength::Strong, 21, false, 0, 0));
-    campaign::TuneBudgets(games, "", true, tuning, notes);
-    EXPECT_EQ(tuning[30].variant, 1);
-    EXPECT_EQ(tuning[30].moves, 0);
-}
-
 TEST(CampaignTuning, StarTargetsFollowTheMeasuredScores) {
     std::vector<campaign::Game> games;
     for (uint32_t s = 1; s <= 4; ++s) {
@@ -138,84 +110,3 @@ TEST(CampaignTuning, StarTargetsFollowTheMeasuredScores) {
     EXPECT_EQ(back[5].stars[2], 2350);
     EXPECT_EQ(back[5].board, tuning[5].board);
 }
-
-TEST(CampaignTuning, BudgetsStayShortAndStepGentlyInsideAChapter) {
-    // Level 33 needs 45 shots of the strong bot: its board is swapped for the next one, and held to
-    // the longest budget when no board is left to try. Levels 35 and 36 need 12 and 30: the 12 is
-    // raised to 19 so that 30 is within 1.6 times it. Level 41 opens a chapter and may stand apart
-    // from level 40. The casual bot wins its share of each (14 of 20; 18 on the opener).
-    std::vector<campaign::Game> games;
-    struct Need {
-        int level, shots;
-        uint32_t casualWins;
-    };
-    const Need needs[] = {{33, 44, 14}, {35, 11, 14}, {36, 29, 14}, {40, 9, 14}, {41, 29, 18}};
-    for (uint32_t s = 1; s <= 20; ++s)
-        for (const Need& n : needs) {
-            games.push_back(Played(n.level, Strength::Strong, s, true, n.shots - int(s % 2), 1000));
-            games.push_back(Played(n.level, Strength::Casual, s, s <= n.casualWins, n.shots - int(s % 3), 800));
-        }
-    for (bool reroll : {true, false}) {
-        SCOPED_TRACE(reroll ? "with another board to try" : "with none");
-        campaign::Tuning tuning;
-        std::vector<std::string> notes;
-        campaign::TuneBudgets(games, "", reroll, tuning, notes);
-        EXPECT_EQ(tuning[33].variant, reroll ? 1 : 0);
-        EXPECT_EQ(tuning[33].moves, reroll ? 0 : 40);
-        EXPECT_EQ(tuning[35].moves, 19);
-        EXPECT_EQ(tuning[36].moves, 30);
-        EXPECT_EQ(tuning[40].moves, 10);
-        EXPECT_EQ(tuning[41].moves, 30);
-    }
-}
-
-namespace {
-
-using Kind = campaign::CurveFault::Kind;
-
-struct Rejection {
-    const char* name;
-    std::vector<Kind> faults;  // all on level 5
-    int moves, variant;        // the level's tuning before
-    int movesAfter, variantAfter;
-    const char* note;  // a word of the note about level 5
-};
-
-const Rejection kRejections[] = {
-    {"StrongLossesGetAShotMore", {Kind::StrongShare}, 12, 2, 13, 2, "budget 13"},
-    {"StrongLossesAtTheLongestBudgetGetANewBoard",
-     {Kind::StrongShare},
-     levelgen::Rules::MAX_BUDGET,
-     2,
-     0,
-     3,
-     "board variant 3 next"},
-    {"CasualShareGetsANewBoard", {Kind::CasualShare}, 12, 0, 0, 1, "board variant 1 next"},
-    {"SteepStepGetsANewBoard", {Kind::NeighbourStep}, 12, 0, 0, 1, "board variant 1 next"},
-    {"MoreThanTheStrongShareGetsANewBoard", {Kind::StrongShare, Kind::OpenerLead}, 12, 4, 0, 5, "variant 5"},
-    {"LastBoardIsKept", {Kind::CasualShare}, 12, campaign::MAX_VARIANT, 12, campaign::MAX_VARIANT, "kept"},
-};
-
-class HeldOutFault : public testing::TestWithParam<Rejection> {};
-
-}  // namespace
-
-TEST_P(HeldOutFault, GivesTheLevelItsNextTry) {
-    const Rejection& r = GetParam();
-    campaign::Tuning tuning;
-    tuning[5] = {5, r.moves, {100, 200, 300}, 0x1234u, r.variant};
-    std::vector<campaign::CurveFault> faults;
-    for (Kind k : r.faults) faults.push_back({5, k, "a rule"});
-    std::vector<std::string> notes;
-    campaign::RejectFailing(faults, tuning, notes);
-    EXPECT_EQ(tuning[5].moves, r.movesAfter);
-    EXPECT_EQ(tuning[5].variant, r.variantAfter);
-    // A new board must be measured again: its old fingerprint would let the old budget stand.
-    EXPECT_EQ(tuning[5].board, r.variantAfter != r.variant ? 0u : 0x1234u);
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find("level 5:"), std::string::npos) << notes[0];
-    EXPECT_NE(notes[0].find(r.note), std::string::npos) << notes[0];
-}
-
-INSTANTIATE_TEST_SUITE_P(Faults, HeldOutFault, testing::ValuesIn(kRejections),
-                         [](const testing::TestParamInfo<Rejection>& i) { return std::string(i.param.name); });

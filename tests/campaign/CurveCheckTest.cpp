@@ -13,8 +13,8 @@ namespace {
 
 using Levels = std::map<int, campaign::CurveLevel>;
 
-// Three chapters that meet every rule, several of them exactly: level 2 at 95 % and level 1 just
-// five points above it, level 26 at 30 %, steps of 5 to 10 points.
+// Three chapters that meet every rule, several of them exactly: level 2 at 95 %, level 26 at 30 %,
+// steps of 5 to 10 points, chapter 2 opening five points above both its neighbours.
 Levels Passing() {
     const double casual[30] = {1.00, 0.95, 0.95, 0.95, 0.95, 0.95, 0.95, 0.95, 0.95, 0.95,  //
                                1.00, 0.90, 0.85, 0.80, 0.75, 0.70, 0.65, 0.60, 0.55, 0.50,  //
@@ -38,9 +38,34 @@ const Case kCases[] = {
     {"LateLevelTooHard", [](Levels& l) { l[30].casual = 0.29; }, 30, "under 30"},
     {"StepTooSteepInsideAChapter", [](Levels& l) { l[15].casual = 0.60; }, 15, "from level 14"},
     {"StepDownFromTheOpenerTooSteep", [](Levels& l) { l[12].casual = 0.80; }, 12, "from level 11"},
-    {"OpenerNotAboveTheLevelBefore", [](Levels& l) { l[11].casual = 0.97; }, 11, "level 10"},
+    {"OpenerNotAboveTheLevelBefore",
+     [](Levels& l) {
+         l[21].casual = 0.54;
+         l[22].casual = 0.45;
+     },
+     21, "level 20"},
+    // Against a level of chapter 1, itself held at 95 % or more, an opener need only not be below.
+    {"EleventhLevelLevelWithTheTenth",
+     [](Levels& l) {
+         l[10].casual = 0.98;
+         l[11].casual = 0.98;
+     },
+     0, ""},
+    {"EleventhLevelBelowTheTenth",
+     [](Levels& l) {
+         l[10].casual = 1.00;
+         l[11].casual = 0.98;
+     },
+     11, "level 10"},
     {"OpenerNotAboveTheLevelAfter", [](Levels& l) { l[22].casual = 0.58; }, 21, "level 22"},
-    {"FirstLevelNotAboveTheSecond", [](Levels& l) { l[2].casual = 0.97; }, 1, "level 2"},
+    // The game's first level has no level before it: it need only not fall below the second.
+    {"FirstLevelLevelWithTheSecond", [](Levels& l) { l[2].casual = 1.00; }, 0, ""},
+    {"FirstLevelBelowTheSecond",
+     [](Levels& l) {
+         l[1].casual = 0.96;
+         l[2].casual = 0.97;
+     },
+     1, "level 2"},
     // A chapter may open far above where the last one ended: its new kind starts gently.
     {"BigStepIntoAChapterIsFine",
      [](Levels& l) {

@@ -29,6 +29,12 @@ bool SameChapter(int a, int b) {
 
 }  // namespace
 
+double OpenerLead(int neighbour, const CurveRules& rules) {
+    return neighbour <= rules.firstLevels && rules.casualFirstLeast + rules.openerLead > 1.0 - kSlack
+               ? 0.0
+               : rules.openerLead;
+}
+
 std::vector<CurveFault> CheckCurve(const std::vector<CurveLevel>& levels, const CurveRules& rules) {
     std::map<int, CurveLevel> at;
     for (const CurveLevel& l : levels) at[l.level] = l;
@@ -56,10 +62,11 @@ std::vector<CurveFault> CheckCurve(const std::vector<CurveLevel>& levels, const 
             // A chapter's opener brings a new kind: it must read as a breather on both sides.
             for (int other : {level - 1, level + 1}) {
                 const double o = casual(other);
-                if (Played(o) && l.casual < o + rules.openerLead - kSlack)
+                const double lead = OpenerLead(other, rules);
+                if (Played(o) && l.casual < o + lead - kSlack)
                     fault(level, Kind::OpenerLead,
-                          "chapter opener's casual share " + Pct(l.casual) + " is not " + Pct(rules.openerLead) +
-                              " above level " + std::to_string(other) + "'s " + Pct(o));
+                          "chapter opener's casual share " + Pct(l.casual) + " is not " + Pct(lead) + " above level " +
+                              std::to_string(other) + "'s " + Pct(o));
             }
         }
     }

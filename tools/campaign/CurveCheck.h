@@ -34,6 +34,12 @@ struct CurveFault {
     std::string rule;
 };
 
+// The lead a chapter's first level needs over a neighbour. A level of the first chapter must stay
+// at 95 % or more itself, so a lead of five points over one would pin it at exactly 95 %: over
+// those (level 2 for the first level, level 10 for the eleventh) the opener need only not fall
+// below it.
+double OpenerLead(int neighbour, const CurveRules& rules);
+
 // The rules broken, in level order. Rules that need a level not played are not judged. Chapter 1
 // with the wider hand is judged on the mean of its levels' shares and named at its weakest level.
 std::vector<CurveFault> CheckCurve(const std::vector<CurveLevel>& levels, const CurveRules& rules = {});

@@ -4,19 +4,22 @@
 //
 //   campaign [--seeds N] [--first-seed S] [--first N] [--last N] [--levels DIR] [--jobs N] [--out DIR]
 //            [--strength strong|casual|both] [--only N,N,...]
-//            [--tune-budgets FILE [--reroll]] [--tune-stars FILE]
-//            [--casual-aim-error DEG] [--check-curve [--wide-aim-error DEG] [--reject-failing FILE]]
+//            [--tune-stars FILE] [--casual-aim-error DEG] [--check-curve [--wide-aim-error DEG]]
+//   campaign --fit-curve FILE --probe-dir DIR [--measured DIR,DIR,...] [--first-held-seed S]
 //
 // --check-curve judges the difficulty curve on the seeds played (best on seeds the tuning never
 // saw: --first-seed 101 --seeds 60), prints the figures per level and chapter, writes them to
 // campaign-curve.md and exits with status 1 naming each level and rule that fails. Chapter 1 is
 // played once more by the casual bot with the wide aim error (twice the usual; 0 leaves it out).
-// With --reject-failing, a failing level's tuning gets its next try (a shot more, or its next board).
 //
-// Tuning the levels (see the README): a probe campaign on levels without a real shot limit sets
-// the budgets, a campaign on the levels made with them sets the star targets:
-//   levelgen --moves 99 --out /tmp/probe && campaign --levels /tmp/probe --tune-budgets tools/levelgen/Tuning.inc
-//   levelgen && campaign --tune-stars tools/levelgen/Tuning.inc && levelgen
+// --fit-curve plays nothing: it picks every level's board and budget from probes of several boards
+// (levelgen --variant V --moves 99 into DIR/V/levels, a campaign on them into DIR/V/games) so that
+// the curve's rules hold on seeds from S on (101) and the shares lie closest to the fit's targets
+// on the seeds before, and writes them to FILE. --measured adds campaigns played with the fitted
+// budgets on the held-out seeds (DIR/levels, DIR/games), whose shares replace the probes' reading.
+//
+// Tuning the levels: tools/tune-levels runs the probes, the fit, the held-out checks and the star
+// tuning (--tune-stars FILE sets the star targets from the campaign's scores) in turn.
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -32,6 +36,7 @@
 #include "tools/campaign/Campaign.h"
 #include "tools/campaign/CampaignTuning.h"
 #include "tools/campaign/CurveCheck.h"
+#include "tools/campaign/CurveFit.h"
 
 namespace {
 
@@ -40,9 +45,9 @@ int Usage() {
                  "usage: campaign [--seeds N] [--first-seed S] [--first N] [--last N] [--levels DIR] [--jobs N]\n"
                  "                [--out DIR]\n"
                  "                [--strength strong|casual|both] [--only N,N,...]\n"
-                 "                [--tune-budgets FILE [--reroll]] [--tune-stars FILE]\n"
-                 "                [--casual-aim-error DEG]\n"
-                 "                [--check-curve [--wide-aim-error DEG] [--reject-failing FILE]]\n");
+                 "                [--tune-stars FILE] [--casual-aim-error DEG]\n"
+                 "                [--check-curve [--wide-aim-error DEG]]\n"
+                 "       campaign --fit-curve FILE --probe-dir DIR [--measured DIR,...] [--first-held-seed S]\n");
     return 2;
 }
 
@@ -70,17 +75,50 @@ bool Degrees(const char* text, float& out) {
     return true;
 }
 
+// Picks the boards and budgets from the probes and writes them into the tuning table.
+int FitCurve(const std::string& file, const std::string& probeDir, const std::vector<std::string>& measured,
+             uint32_t firstHeldSeed) {
+    std::vector<std::string> notes;
+    std::vector<campaign::ProbedBoard> boards = campaign::ReadProbes(probeDir, firstHeldSeed, notes);
+    for (const std::string& dir : measured) campaign::AddMeasured(dir, boards, notes);
+    for (const std::string& n : notes) std::fprintf(stderr, "campaign: %s\n", n.c_str());
+    if (boards.empty()) {
+        std::fprintf(stderr, "campaign: %s: no probes to fit\n", probeDir.c_str());
+        return 1;
+    }
+    const campaign::FitResult fit = campaign::FitCurve(boards);
+    if (fit.levels.empty()) {
+        std::fprintf(stderr, "campaign: the curve cannot be fitted: level %d: %s\n", fit.stuckAt, fit.why.c_str());
+        return 1;
+    }
+    std::printf(
+        "| level | board | budget | casual: tuning seeds | casual: held out | target |\n|---|---|---|---|---|---|\n");
+    for (const campaign::FitChoice& c : fit.levels)
+        std::printf("| %d | %d | %d | %.0f %% | %.0f %% | %.0f %% |\n", c.level, c.board->variant, c.budget,
+                    c.tuneCasual * 100, c.heldCasual * 100, campaign::FitTarget(c.level) * 100);
+    campaign::Tuning tuning = campaign::ReadTuning(file);
+    campaign::ApplyFit(fit, tuning);
+    if (!campaign::WriteTuning(file, tuning)) {
+        std::fprintf(stderr, "campaign: %s: cannot write\n", file.c_str());
+        return 1;
+    }
+    std::printf("%s written; run levelgen to make the levels with it\n", file.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     campaign::Config config;
-    std::string out = ".", tuneBudgets, tuneStars, rejectFailing;
-    bool reroll = false, checkCurve = false;
+    std::string out = ".", tuneStars, fitCurve, probeDir;
+    std::vector<std::string> measured;
+    int firstHeldSeed = 101;
+    bool checkCurve = false;
     float wideAimError = 2 * autoplay::AutoplayBot::DEFAULT_AIM_ERROR;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--reroll" || arg == "--check-curve") {
-            (arg == "--reroll" ? reroll : checkCurve) = true;
+        if (arg == "--check-curve") {
+            checkCurve = true;
             continue;
         }
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -116,11 +154,17 @@ int main(int argc, char** argv) {
             config.levelsDir = ok ? v : "";
         else if (arg == "--out")
             out = ok ? v : "";
-        else if (arg == "--tune-budgets")
-            tuneBudgets = ok ? v : "";
-        else if (arg == "--reject-failing")
-            rejectFailing = ok ? v : "";
-        else if (arg == "--tune-stars")
+        else if (arg == "--fit-curve")
+            fitCurve = ok ? v : "";
+        else if (arg == "--probe-dir")
+            probeDir = ok ? v : "";
+        else if (arg == "--first-held-seed")
+            ok = ok && Number(v, 2, 1 << 30, firstHeldSeed);
+        else if (arg == "--measured") {
+            std::stringstream list(ok ? v : "");
+            for (std::string dir; std::getline(list, dir, ',');)
+                if (!dir.empty()) measured.push_back(dir);
+        } else if (arg == "--tune-stars")
             tuneStars = ok ? v : "";
         else if (arg == "--strength") {
             std::string w = ok ? v : "";
@@ -136,7 +180,11 @@ int main(int argc, char** argv) {
         if (!ok) return Usage();
         ++i;
     }
-    if (config.first > config.last || (!rejectFailing.empty() && !checkCurve)) return Usage();
+    if (config.first > config.last) return Usage();
+    if (!fitCurve.empty() || !probeDir.empty()) {
+        if (fitCurve.empty() || probeDir.empty()) return Usage();
+        return FitCurve(fitCurve, probeDir, measured, uint32_t(firstHeldSeed));
+    }
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     engine::Debug::SetQuiet(true);  // the games' information lines would bury the progress bar
@@ -170,20 +218,14 @@ int main(int argc, char** argv) {
     const std::string table = campaign::ChapterTable(levels);
     ok = Write(fs::path(out) / "campaign-chapters.md", table) && ok;
     std::printf("%s", table.c_str());
-    for (const std::string& file : {tuneBudgets, tuneStars}) {
-        if (file.empty()) continue;
-        campaign::Tuning tuning = campaign::ReadTuning(file);
-        std::vector<std::string> notes;
-        if (file == tuneBudgets)
-            campaign::TuneBudgets(games, config.levelsDir, reroll, tuning, notes);
-        else
-            campaign::TuneStars(games, config.levelsDir, tuning);
-        for (const std::string& n : notes) std::printf("%s\n", n.c_str());
-        if (!campaign::WriteTuning(file, tuning)) {
-            std::fprintf(stderr, "campaign: %s: cannot write\n", file.c_str());
+    if (!tuneStars.empty()) {
+        campaign::Tuning tuning = campaign::ReadTuning(tuneStars);
+        campaign::TuneStars(games, config.levelsDir, tuning);
+        if (!campaign::WriteTuning(tuneStars, tuning)) {
+            std::fprintf(stderr, "campaign: %s: cannot write\n", tuneStars.c_str());
             ok = false;
         } else {
-            std::printf("%s written; run levelgen to make the levels with it\n", file.c_str());
+            std::printf("%s written; run levelgen to make the levels with it\n", tuneStars.c_str());
         }
     }
     if (checkCurve) {
@@ -223,16 +265,6 @@ int main(int argc, char** argv) {
             curve += "- level " + std::to_string(f.level) + ": " + f.rule + "\n";
         std::printf("%s", curve.c_str());
         ok = Write(fs::path(out) / "campaign-curve.md", curve) && ok;
-        if (!rejectFailing.empty()) {
-            campaign::Tuning tuning = campaign::ReadTuning(rejectFailing);
-            std::vector<std::string> notes;
-            campaign::RejectFailing(faults, tuning, notes);
-            for (const std::string& n : notes) std::printf("%s\n", n.c_str());
-            if (!campaign::WriteTuning(rejectFailing, tuning)) {
-                std::fprintf(stderr, "campaign: %s: cannot write\n", rejectFailing.c_str());
-                ok = false;
-            }
-        }
         if (!faults.empty()) ok = false;
     }
     int stuck = 0;

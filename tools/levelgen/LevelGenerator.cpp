@@ -374,9 +374,9 @@ std::string RowsText(const HexBoard& board) {
     return text;
 }
 
-Level GenerateLevel(int number, unsigned long long seed) {
+Level GenerateLevel(int number, unsigned long long seed, std::optional<int> board) {
     const Tuned* t = TunedLevel(number);
-    const int variant = t ? t->variant : 0;
+    const int variant = board ? *board : t ? t->variant : 0;
     // Another variant of a level is another board of the same plan, with the same dragons.
     std::vector<int> dragonKinds;
     if (variant > 0) {

@@ -2,6 +2,7 @@
 // writes the level file.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,9 @@ struct Level {
 // The rows of a board as the level file writes them, one per line (what Tuning fingerprints).
 std::string RowsText(const HexBoard& board);
 
-// The level as the game gets it: its board (the tuned variant), budget and star targets.
-Level GenerateLevel(int level, unsigned long long seed);
+// The level as the game gets it: its board (the tuned variant, or `board` when given), budget and
+// star targets (those measured apply only to the board they were measured on).
+Level GenerateLevel(int level, unsigned long long seed, std::optional<int> board = {});
 // One variant of a level's board (0: the first), without budget or targets; `dragonKinds` fixes
 // the kinds of its dragons in order (empty: drawn as usual).
 Level GenerateBoard(int level, unsigned long long seed, int variant, const std::vector<int>& dragonKinds);
