@@ -59,8 +59,9 @@ TEST(CurveFit, KeepsEveryRuleWhereTheNearestSharesWouldBreakOne) {
     // opener must stand at 97 % or more, above its target of 92 %, which the harder board of level
     // 21 would reach; and level 20 must then stay under its own target of 85 %.
     std::vector<ProbedBoard> boards = {
-        Board(20, 0, 6, 0.80, 0.05),                               //
-        Board(21, 0, 6, 1.00, 0.00), Board(21, 1, 6, 0.90, 0.02),  //
+        Board(20, 0, 6, 0.80, 0.05),  //
+        Board(21, 0, 6, 1.00, 0.00),
+        Board(21, 1, 6, 0.90, 0.02),  //
         Board(22, 0, 6, 0.90, 0.05),
     };
     const campaign::FitResult fit = campaign::FitCurve(boards);
@@ -102,7 +103,8 @@ TEST(CurveFit, GamesWithTheRealBudgetOverruleTheProbe) {
     // Measured shares that keep the rules are taken as they are, with no margin: one loss of the
     // strong bot in 60 is within its 98 %.
     boards[0].measured.clear();
-    for (int budget = 6; budget <= 40; ++budget) boards[0].measured[budget] = {{{59, 60}, {budget == first ? 43 : 20, 60}}};
+    for (int budget = 6; budget <= 40; ++budget)
+        boards[0].measured[budget] = {{{59, 60}, {budget == first ? 43 : 20, 60}}};
     fit = campaign::FitCurve(boards);
     ASSERT_EQ(fit.levels.size(), 1u) << fit.why;
     EXPECT_EQ(fit.levels[0].budget, first);
@@ -145,7 +147,10 @@ TEST(CurveFit, ReadsProbesAndWritesTheChosenBoards) {
             csv << "50,strong," << seed << ",1,won,5,99,5,900,3,600,0\n";
             const bool won = v == 0 || seed % 2 == 0;
             csv << "50,casual," << seed << "," << won << "," << (won ? "won" : "lost") << ",9,99,"
-                << (!won ? 0 : v == 0 ? 6 : 6 + seed % 4) << ",800,2,900,0\n";
+                << (!won     ? 0
+                    : v == 0 ? 6
+                             : 6 + seed % 4)
+                << ",800,2,900,0\n";
         }
         csv << "a line that is not a game\n";
     }

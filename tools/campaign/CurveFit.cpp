@@ -93,7 +93,8 @@ bool Follows(const Candidate& p, const Candidate& c, const FitRules& rules) {
 
 // The range of casual shares a level's boards reach, for the note on a level nothing fits.
 std::string Reach(const std::vector<Candidate>& list) {
-    if (list.empty()) return "no board and budget keeps the strong bot winning every seed and the casual bot above its floor";
+    if (list.empty())
+        return "no board and budget keeps the strong bot winning every seed and the casual bot above its floor";
     double lo = 1, hi = 0;
     for (const Candidate& c : list) {
         lo = std::min(lo, c.heldCasual);
@@ -103,10 +104,6 @@ std::string Reach(const std::vector<Candidate>& list) {
     std::snprintf(s, sizeof s, "%zu choices, casual held-out share %.0f-%.0f %%, none follows the level before",
                   list.size(), lo * 100, hi * 100);
     return s;
-}
-
-std::uint32_t FileBoard(const std::string& dir, int level) {
-    return FileFingerprint(dir, level);
 }
 
 struct Row {
@@ -212,8 +209,8 @@ FitResult FitCurve(const std::vector<ProbedBoard>& boards, const FitRules& rules
     int k = int(std::min_element(best.back().begin(), best.back().end()) - best.back().begin());
     for (size_t i = order.size(); i-- > 0;) {
         const Candidate& c = (*order[i])[size_t(k)];
-        result.levels.push_back({c.board->level, c.board, c.budget, c.tuneCasual, c.heldCasual, c.tuneStrong,
-                                 c.heldStrong});
+        result.levels.push_back(
+            {c.board->level, c.board, c.budget, c.tuneCasual, c.heldCasual, c.tuneStrong, c.heldStrong});
         k = from[i][size_t(k)];
     }
     std::reverse(result.levels.begin(), result.levels.end());
@@ -245,7 +242,7 @@ std::vector<ProbedBoard> ReadProbes(const std::string& dir, std::uint32_t firstH
             if (r.won) set.spent.push_back(r.spent);
         }
         for (auto& [level, b] : byLevel) {
-            b.board = FileBoard(base + "/levels", level);
+            b.board = FileFingerprint(base + "/levels", level);
             for (int s = 0; s < 2; ++s) {
                 std::sort(b.tune[s].spent.begin(), b.tune[s].spent.end());
                 std::sort(b.held[s].spent.begin(), b.held[s].spent.end());
@@ -269,7 +266,7 @@ void AddMeasured(const std::string& dir, std::vector<ProbedBoard>& boards, std::
     std::map<int, std::uint32_t> fingerprints;
     for (const auto& [key, c] : counts) {
         const int level = key.first;
-        if (!fingerprints.count(level)) fingerprints[level] = FileBoard(dir + "/levels", level);
+        if (!fingerprints.count(level)) fingerprints[level] = FileFingerprint(dir + "/levels", level);
         bool found = false;
         for (ProbedBoard& b : boards)
             if (b.level == level && b.board == fingerprints[level]) {

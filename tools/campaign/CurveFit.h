@@ -28,8 +28,8 @@ struct SeedSet {
 // A board of a level as the probes played it.
 struct ProbedBoard {
     int level = 0, variant = 0;
-    std::uint32_t board = 0;     // the fingerprint Tuning.inc keeps
-    SeedSet tune[2], held[2];    // by autoplay::Strength
+    std::uint32_t board = 0;   // the fingerprint Tuning.inc keeps
+    SeedSet tune[2], held[2];  // by autoplay::Strength
     // Games on the held-out seeds played with a real budget (the key): {wins, games} by strength.
     // They replace the probe's reading for that budget, which can differ a little: with the last
     // shot loaded there is no waiting bubble to swap with.
