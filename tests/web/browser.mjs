@@ -75,6 +75,11 @@ class Connection {
     this.next = 1;
     this.pending = new Map();
     this.listeners = [];
+    // A browser that goes away answers nothing more: what waits for an answer fails instead.
+    ws.onclose = () => {
+      for (const { reject } of this.pending.values()) reject(new Error('Chromium closed the connection'));
+      this.pending.clear();
+    };
     ws.onmessage = (e) => {
       const msg = JSON.parse(e.data);
       if (msg.id && this.pending.has(msg.id)) {
@@ -169,10 +174,16 @@ class Browser {
     const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
     return Buffer.from(data, 'base64');
   }
+  // Chromium may exit before it answers Browser.close, or not exit at all under load: it gets five
+  // seconds, then it is killed.
   async close() {
-    try { await this.conn.send('Browser.close'); } catch { /* already gone */ }
+    const proc = this.proc;
+    const exited = new Promise((r) => (proc.exitCode !== null || proc.signalCode !== null ? r() : proc.on('exit', r)));
+    const kill = setTimeout(() => proc.kill('SIGKILL'), 5000);
+    try { await Promise.race([this.conn.send('Browser.close'), exited]); } catch { /* already gone */ }
     this.conn.close();
-    await new Promise((r) => (this.proc.exitCode !== null ? r() : this.proc.on('exit', r)));
+    await exited;
+    clearTimeout(kill);
     rmSync(this.profile, { recursive: true, force: true });
   }
 }
