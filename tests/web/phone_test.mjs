@@ -1,8 +1,8 @@
 // The web page as a phone plays it: a 390 x 844 screen at three pixels per point, touch events
 // only (never a mouse event), and the browser's own rule that sound starts only after a gesture.
-// A touch on Play starts the sound and opens the level map, a swipe moves the map, a touch shot in
-// level 1 leaves one shot fewer with the sound running, and a touch the system cancels mid-aim
-// fires nothing.
+// A touch on Play starts the sound and opens the level map, a swipe moves the map, level 1 opens
+// from it, a touch shot leaves one shot fewer with the sound running (and starts the sound again
+// after the phone stopped it), and a touch the system cancels mid-aim fires nothing.
 //
 //   node --experimental-websocket tests/web/phone_test.mjs PAGE_DIR
 //
@@ -117,7 +117,8 @@ function changedShare(a, b) {
   return changed / all;
 }
 
-// Title -> Play by touch -> the level map, swiped -> level 1 -> a touch shot; the sound runs.
+// Title -> Play -> the level map, swiped away and back -> level 1 and its Play -> a touch shot, all
+// by touch: the sound runs, and starts again on the next touch after the phone stopped it.
 async function touchPlaysWithSound(browser, url, check) {
   await openPage(browser, url, "bubbleRescue.report().scene === 'HomeScene'", 'the title screen');
   await sleep(1000);
@@ -127,13 +128,14 @@ async function touchPlaysWithSound(browser, url, check) {
   const map = await browser.waitFor("bubbleRescue.report().scene === 'LevelSelect' && bubbleRescue.report()", 15000,
     'the level map after a touch on Play');
   check(map.scene === 'LevelSelect', 'a touch on Play opens the level map');
-  const state = await browser.waitFor(`(async () => {
+  const running = () => browser.waitFor(`(async () => {
     for (let i = 0; i < 40; ++i) {
       if (Module.SDL2.audioContext.state === 'running') break;
       await new Promise((r) => setTimeout(r, 50));
     }
     return Module.SDL2.audioContext.state;
   })()`, 5000, 'the audio context');
+  const state = await running();
   check(state === 'running', `after the touch on Play the sound runs (${state})`);
 
   // The map opens on level 1 at its foot; a finger drawn down the screen carries it up the chapters.
@@ -147,13 +149,30 @@ async function touchPlaysWithSound(browser, url, check) {
   check(moved > 0.3 && moved > 4 * idle,
     `a swipe moves the map (${(moved * 100).toFixed(0)}% of the picture changed, ${(idle * 100).toFixed(0)}% without it)`);
 
-  await openPage(browser, url + '?run=level1', 'bubbleRescue.report().gameStarted', 'level 1 to start');
+  // Back to the foot (the map stops there), then level 1's button and its dialog's Play.
+  for (let i = 0; i < 2; ++i) await drag(browser, await gamePoint(browser, 240, 650), await gamePoint(browser, 240, 150));
+  await sleep(2000);
+  await tap(browser, await gamePoint(browser, 324, 736));
+  const dialog = await browser.waitFor('bubbleRescue.report().dialogLevel', 5000, "level 1's dialog");
+  check(dialog === 1, `a touch on level 1 opens its dialog (level ${dialog})`);
+  await sleep(800);
+  await tap(browser, await gamePoint(browser, 240, 529));
+  const game = await browser.waitFor("(() => { const r = bubbleRescue.report(); return r.gameStarted && r; })()", 20000,
+    'level 1 after the dialog');
+  check(game.scene.startsWith('GameScene') && game.level === 1,
+    `the dialog's Play opens level 1 (${game.scene}, level ${game.level})`);
   await sleep(1500);
-  check(await audioState(browser) === 'suspended', 'a new page starts without sound again');
-  const shot = await touchShot(browser, await gamePoint(browser, 240, 300));
+
+  const aim = await gamePoint(browser, 240, 300);
+  const shot = await touchShot(browser, aim);
   check(shot.after === shot.before - 1, `a touch shoots: shots ${shot.before} -> ${shot.after}`);
-  await sleep(300);
-  check(await audioState(browser) === 'running', `after the touch shot the sound runs (${await audioState(browser)})`);
+  check(await running() === 'running', 'after the touch shot the sound runs');
+  await browser.eval('Module.SDL2.audioContext.suspend()');
+  check(await audioState(browser) === 'suspended', 'the phone stops the sound (as a call coming in does)');
+  await sleep(2000);
+  await touchShot(browser, aim);
+  const again = await running();
+  check(again === 'running', `the next touch starts it again (${again})`);
 }
 
 // Aiming, then the system takes the touch away: no shot, and the next touch still shoots.
