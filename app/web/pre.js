@@ -116,3 +116,20 @@ Module.preRun.unshift(function () {
     removeRunDependency('persistent-data');
   });
 });
+
+// Sound. A browser lets an audio context start only inside a gesture it counts as one: the end of
+// a touch, a pointer's lift, a click, a key; never a touchstart. The toolchain's own resume listens
+// once for touchstart and mousedown, and SDL cancels a touch's default, so on a phone no mouse
+// event follows and the sound never starts. These listeners ask on every such gesture while the
+// context is not running: SDL may make a new one (it closes the context with its audio device),
+// and a phone may suspend it again (a call comes in).
+(function () {
+  function resumeSound() {
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (!ctx || ctx.state === 'running' || ctx.state === 'closed') return;
+    ctx.resume().catch(function () { /* not a gesture after all; the next one asks again */ });
+  }
+  ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, resumeSound, { capture: true, passive: true });
+  });
+})();

@@ -251,7 +251,10 @@ private:
     void UpdateTouchInput();
     void TouchMoved(engine::Vector3 touch);
     void TouchEnded(engine::Vector3 touch);
-    void TouchCanceled(engine::Vector3) {}
+    // The system took the finger away (an edge swipe, the notification shade): nothing is thrown.
+    void TouchCanceled(engine::Vector3 touch);
+    // The aim ends without a throw: the dots hide, the arrow points straight up, the cat stands.
+    void DropAim();
     // True while a bubble handed to the lists has yet to report its points.
     bool PointsPending() const;
     void StarBarProcess();

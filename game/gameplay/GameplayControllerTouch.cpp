@@ -143,14 +143,26 @@ void GameplayController::TouchEnded(Vector3 touch) {
         SetState(GlobalData::STATE_CAT_STAND, true);
         return;
     }
-    if (!InArea(_parts.touchableArea, touch) || _play.bubbleSwapping) {
-        if (_parts._shootArrow) _parts._shootArrow->transform()->SetLocalEulerAngles({0, 0, 90});
-        SetState(GlobalData::STATE_CAT_STAND, true);
-        UpdateArrow();
-    } else {
+    if (!InArea(_parts.touchableArea, touch) || _play.bubbleSwapping)
+        DropAim();
+    else
         StartRoutine(ThrowBubble(touch));
-    }
     _play._usingArrow = false;
+}
+
+// A finger gone without being lifted was never a release: its aim ends as one outside the area
+// does, rather than leaving the dots on the screen with no finger under them.
+void GameplayController::TouchCanceled(Vector3) {
+    if (!_play._usingArrow) return;
+    _play._displayingArrow = false;
+    _play._usingArrow = false;
+    DropAim();
+}
+
+void GameplayController::DropAim() {
+    if (_parts._shootArrow) _parts._shootArrow->transform()->SetLocalEulerAngles({0, 0, 90});
+    SetState(GlobalData::STATE_CAT_STAND, true);
+    UpdateArrow();
 }
 
 void GameplayController::UpdateArrow() {

@@ -394,3 +394,41 @@ TEST_F(AimingTest, APressAndAReleaseInOneFrameShootLikeASlowClick) {
         EXPECT_GT(loaded->velocity.x, 0.0f) << "thrown towards the tap";
     }
 }
+
+// A finger the system takes away mid-aim (an edge swipe, the notification shade) throws nothing and
+// ends the aim, wherever it was; the same drag lifted throws.
+TEST_F(AimingTest, AFingerTakenAwayMidAimThrowsNothing) {
+    struct Case {
+        const char* what;
+        bool cancelled;
+        bool inside;  // where the finger was when it went
+    } cases[] = {
+        {"lifted in the area", false, true},
+        {"taken away in the area", true, true},
+        {"taken away outside the area", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("TwoColours.xml");
+        PlayReady();
+        ASSERT_TRUE(StepUntil([&] { return gc->shootDelay() <= 0; }));
+        platform().TouchDown(2, Screen(Towards(60)));
+        engine.Step();
+        Vector3 last = c.inside ? Towards(120) : Outside();
+        platform().TouchMove(2, Screen(last));
+        engine.Step();
+        ASSERT_TRUE(gc->usingArrow());
+        ASSERT_NE(gc->sceneParts().cat->currentAnimation(), GlobalData::STATE_CAT_STAND);
+        if (c.cancelled)
+            platform().TouchCancel(2, Screen(last));
+        else
+            platform().TouchUp(2, Screen(last));
+        engine.Step();
+        EXPECT_EQ(gc->ShotsInFlight().size(), c.cancelled ? 0u : 1u);
+        EXPECT_FALSE(gc->usingArrow());
+        EXPECT_FALSE(DotsShown());
+        ExpectAngle(90, "straight up");
+        EXPECT_EQ(gc->sceneParts().cat->currentAnimation(),
+                  c.cancelled ? GlobalData::STATE_CAT_STAND : GlobalData::STATE_CAT_THROW);
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "SdlTestSupport.h"
 #include "engine/Input.h"
@@ -102,6 +103,78 @@ TEST(SdlInput, FingersBecomeTouchesWithSmallReusedIds) {
     EXPECT_EQ(out.events[4].kind, K::TouchDown);
     EXPECT_EQ(out.events[4].id, 0) << "a lifted finger's id is free again";
     EXPECT_EQ(out.events[4].position, Vector2(0, 800));
+}
+
+// SDL plays the first finger as a mouse too, and reports a finger the system takes away as lifted;
+// the page marks such a finger just before SDL's lift. The game reads the finger alone, and a
+// marked one as cancelled.
+TEST(SdlInput, FingersReachTheGameOnlyAsTouchesAndACancelStaysACancel) {
+    auto touchMouse = [](Uint32 type) {
+        SDL_Event e = type == SDL_MOUSEMOTION ? SDL_Event{} : MouseButton(type, SDL_BUTTON_LEFT, 240, 400);
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = SDL_TOUCH_MOUSEID;
+            e.motion.x = 240;
+            e.motion.y = 400;
+        } else {
+            e.button.which = SDL_TOUCH_MOUSEID;
+        }
+        return e;
+    };
+    const SDL_Event down = Finger(SDL_FINGERDOWN, 41, 0.5f, 0.5f), move = Finger(SDL_FINGERMOTION, 41, 0.5f, 0.25f),
+                    up = Finger(SDL_FINGERUP, 41, 0.5f, 0.25f), cancel = SdlInput::TouchCancelEvent(41),
+                    otherCancel = SdlInput::TouchCancelEvent(42);
+    const SDL_Event mouseDown = touchMouse(SDL_MOUSEBUTTONDOWN), mouseMove = touchMouse(SDL_MOUSEMOTION),
+                    mouseUp = touchMouse(SDL_MOUSEBUTTONUP);
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> sdl;
+        std::string game;  // the engine's events, in order
+    } cases[] = {
+        {"a lifted finger", {mouseDown, down, mouseMove, move, mouseUp, up}, "touch-down touch-move touch-up"},
+        {"a finger taken away",
+         {mouseDown, down, mouseMove, move, cancel, mouseUp, up},
+         "touch-down touch-move touch-cancel"},
+        {"another finger's cancel", {down, otherCancel, up}, "touch-down touch-up"},
+        {"a cancel whose lift never came, then a new touch", {cancel, down, up}, "touch-down touch-up"},
+        {"a cancel is used up by its lift",
+         {down, cancel, up, down, up},
+         "touch-down touch-cancel touch-down touch-up"},
+        {"a real mouse",
+         {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 2), cancel,
+          MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, 2)},
+         "mouse-down mouse-up"},
+    };
+    auto name = [](K kind) -> std::string {
+        switch (kind) {
+            case K::MouseDown:
+                return "mouse-down";
+            case K::MouseUp:
+                return "mouse-up";
+            case K::MouseMove:
+                return "mouse-move";
+            case K::TouchDown:
+                return "touch-down";
+            case K::TouchMove:
+                return "touch-move";
+            case K::TouchUp:
+                return "touch-up";
+            case K::TouchCancel:
+                return "touch-cancel";
+            default:
+                return "other";
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SdlInput input;
+        ScreenMapping m;
+        InputEvents out;
+        for (const SDL_Event& e : c.sdl) EXPECT_EQ(input.Translate(e, m, out), SdlInput::Action::None);
+        std::string kinds;
+        for (const auto& e : out.events) kinds += (kinds.empty() ? "" : " ") + name(e.kind);
+        EXPECT_EQ(kinds, c.game);
+    }
 }
 
 TEST(SdlInput, BackKeysAndWindowKeys) {

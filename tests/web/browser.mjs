@@ -12,8 +12,8 @@ const TYPES = {
   '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png',
 };
 
-// Serves `root` on 127.0.0.1 at a free port; resolves to { url, close }.
-export function serve(root) {
+// Serves `root` on 127.0.0.1 at `port` (0: any free one); resolves to { url, close }.
+export function serve(root, port = 0) {
   const server = createServer((req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
     const file = join(root, path.endsWith('/') ? path + 'index.html' : path);
@@ -28,20 +28,22 @@ export function serve(root) {
   });
   return new Promise((resolve, reject) => {
     server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => resolve({
+    server.listen(port, '127.0.0.1', () => resolve({
       url: `http://127.0.0.1:${server.address().port}/`,
       close: () => new Promise((r) => server.close(r)),
     }));
   });
 }
 
-// Starts Chromium headless; resolves to a Browser with one page.
-export async function launch({ width = 480, height = 800, scale = 1, chromium = 'chromium' } = {}) {
+// Starts Chromium headless; resolves to a Browser with one page. `mobile` lays the page out as a
+// phone's browser does (its viewport and density); `autoplay: false` keeps the browser's own rule
+// that sound may start only after a gesture.
+export async function launch({ width = 480, height = 800, scale = 1, mobile = false, autoplay = true, chromium = 'chromium' } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'bubble-rescue-chromium-'));
   const proc = spawn(chromium, [
     '--headless=new', '--no-sandbox', '--no-first-run', '--no-default-browser-check',
     '--disable-gpu', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--autoplay-policy=no-user-gesture-required', '--mute-audio',
+    ...(autoplay ? ['--autoplay-policy=no-user-gesture-required'] : []), '--mute-audio',
     `--user-data-dir=${profile}`, '--remote-debugging-port=0', `--window-size=${width},${height}`,
     `--force-device-scale-factor=${scale}`, 'about:blank',
   ], { stdio: ['ignore', 'ignore', 'pipe'] });
@@ -56,7 +58,7 @@ export async function launch({ width = 480, height = 800, scale = 1, chromium = 
     proc.on('exit', (code) => reject(new Error(`Chromium exited (${code}): ${text.slice(-400)}`)));
   });
   const browser = new Browser(proc, profile, await Connection.open(wsUrl));
-  await browser.openPage(width, height, scale);
+  await browser.openPage(width, height, scale, mobile);
   return browser;
 }
 
@@ -73,6 +75,11 @@ class Connection {
     this.next = 1;
     this.pending = new Map();
     this.listeners = [];
+    // A browser that goes away answers nothing more: what waits for an answer fails instead.
+    ws.onclose = () => {
+      for (const { reject } of this.pending.values()) reject(new Error('Chromium closed the connection'));
+      this.pending.clear();
+    };
     ws.onmessage = (e) => {
       const msg = JSON.parse(e.data);
       if (msg.id && this.pending.has(msg.id)) {
@@ -109,13 +116,13 @@ class Browser {
       if (m.method === 'Page.loadEventFired') this.loadWaiters.splice(0).forEach((r) => r());
     });
   }
-  async openPage(width, height, scale) {
+  async openPage(width, height, scale, mobile) {
     const { targetId } = await this.conn.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await this.conn.send('Target.attachToTarget', { targetId, flatten: true });
     this.session = sessionId;
     await this.send('Page.enable');
     await this.send('Runtime.enable');
-    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: false });
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile });
   }
   send(method, params) { return this.conn.send(method, params, this.session); }
 
@@ -154,6 +161,12 @@ class Browser {
       type: kinds[type], x, y, button: type === 'move' ? 'none' : 'left', buttons: type === 'down' ? 1 : 0, clickCount: 1,
     });
   }
+  // A touch screen's event: type 'start', 'move', 'end' or 'cancel'; points [{ x, y, id }] are the
+  // fingers still down afterwards (none after the last one's end or cancel).
+  async touch(type, points = []) {
+    const kinds = { start: 'touchStart', move: 'touchMove', end: 'touchEnd', cancel: 'touchCancel' };
+    await this.send('Input.dispatchTouchEvent', { type: kinds[type], touchPoints: points });
+  }
   async key(type, key, code, keyCode) {
     await this.send('Input.dispatchKeyEvent', { type: type === 'down' ? 'keyDown' : 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
   }
@@ -161,10 +174,16 @@ class Browser {
     const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
     return Buffer.from(data, 'base64');
   }
+  // Chromium may exit before it answers Browser.close, or not exit at all under load: it gets five
+  // seconds, then it is killed.
   async close() {
-    try { await this.conn.send('Browser.close'); } catch { /* already gone */ }
+    const proc = this.proc;
+    const exited = new Promise((r) => (proc.exitCode !== null || proc.signalCode !== null ? r() : proc.on('exit', r)));
+    const kill = setTimeout(() => proc.kill('SIGKILL'), 5000);
+    try { await Promise.race([this.conn.send('Browser.close'), exited]); } catch { /* already gone */ }
     this.conn.close();
-    await new Promise((r) => (this.proc.exitCode !== null ? r() : this.proc.on('exit', r)));
+    await exited;
+    clearTimeout(kill);
     rmSync(this.profile, { recursive: true, force: true });
   }
 }

@@ -36,6 +36,7 @@ public:
     void TouchDown(int id, Vector2 p) { Queue({InputEvents::Kind::TouchDown, id, p}); }
     void TouchMove(int id, Vector2 p) { Queue({InputEvents::Kind::TouchMove, id, p}); }
     void TouchUp(int id, Vector2 p) { Queue({InputEvents::Kind::TouchUp, id, p}); }
+    void TouchCancel(int id, Vector2 p) { Queue({InputEvents::Kind::TouchCancel, id, p}); }
     void BackDown() { Queue({InputEvents::Kind::BackDown, 0, {}}); }
     void BackUp() { Queue({InputEvents::Kind::BackUp, 0, {}}); }
     void Wheel(float notchesUp) { Queue({InputEvents::Kind::Wheel, 0, {0, notchesUp}}); }

@@ -26,11 +26,28 @@ int SdlInput::FingerId(SDL_FingerID finger, bool allocate) {
     return id;
 }
 
+Uint32 SdlInput::TouchCancelEventType() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
+SDL_Event SdlInput::TouchCancelEvent(SDL_FingerID finger) {
+    SDL_Event e{};
+    e.type = TouchCancelEventType();
+    // A browser's touch identifiers are 32-bit, as the user event's code is.
+    e.user.code = Sint32(finger);
+    return e;
+}
+
 SdlInput::Action SdlInput::Translate(const SDL_Event& e, const ScreenMapping& m, InputEvents& out) {
     using K = InputEvents::Kind;
     auto mouseButton = [](Uint8 b) {
         return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1;
     };
+    if (e.type == TouchCancelEventType()) {
+        cancelled_.insert(e.user.code);
+        return Action::None;
+    }
     switch (e.type) {
         case SDL_QUIT:
             return Action::Quit;
@@ -44,16 +61,21 @@ SdlInput::Action SdlInput::Translate(const SDL_Event& e, const ScreenMapping& m,
             return Action::None;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            int b = mouseButton(e.button.button);
+            // SDL also plays the first finger as a mouse; the finger itself is read as a touch, and
+            // a cancelled one must not come back as a button's release.
+            int b = e.button.which == SDL_TOUCH_MOUSEID ? -1 : mouseButton(e.button.button);
             if (b < 0) return Action::None;
             out.events.push_back({e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp, b,
                                   m.FromWindowPoint(float(e.button.x), float(e.button.y))});
             return Action::None;
         }
         case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return Action::None;
             out.events.push_back({K::MouseMove, 0, m.FromWindowPoint(float(e.motion.x), float(e.motion.y))});
             return Action::None;
         case SDL_FINGERDOWN:
+            // A mark left by a cancel whose finger-up never came (the touch began off the canvas).
+            cancelled_.erase(e.tfinger.fingerId);
             out.events.push_back(
                 {K::TouchDown, FingerId(e.tfinger.fingerId, true), m.FromNormalized(e.tfinger.x, e.tfinger.y)});
             return Action::None;
@@ -63,9 +85,11 @@ SdlInput::Action SdlInput::Translate(const SDL_Event& e, const ScreenMapping& m,
             return Action::None;
         }
         case SDL_FINGERUP: {
+            const bool cancelled = cancelled_.erase(e.tfinger.fingerId) > 0;
             int id = FingerId(e.tfinger.fingerId, false);
             if (id < 0) return Action::None;
-            out.events.push_back({K::TouchUp, id, m.FromNormalized(e.tfinger.x, e.tfinger.y)});
+            out.events.push_back(
+                {cancelled ? K::TouchCancel : K::TouchUp, id, m.FromNormalized(e.tfinger.x, e.tfinger.y)});
             fingers_.erase(e.tfinger.fingerId);
             return Action::None;
         }

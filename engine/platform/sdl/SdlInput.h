@@ -1,10 +1,12 @@
 // Turns SDL events into the engine's input events: the left mouse button and pointer, fingers as
-// touches with small ids, and Escape / Backspace / the Android back key as the back key.
+// touches with small ids (a finger the system took away as a cancelled touch), and Escape /
+// Backspace / the Android back key as the back key.
 // Positions become game screen pixels: inside the letterbox, origin at the bottom left, y up.
 #pragma once
 #include <SDL.h>
 
 #include <map>
+#include <set>
 
 #include "engine/Input.h"
 #include "engine/platform/sdl/SdlRenderer.h"
@@ -29,9 +31,16 @@ public:
     // Appends what the event means for the game to out; returns what the platform has to do.
     Action Translate(const SDL_Event& event, const ScreenMapping& mapping, InputEvents& out);
 
+    // SDL reports a finger the system took away (a browser's touchcancel) as lifted, which would
+    // throw an aimed shot. The event below, queued just before SDL's own finger-up of that finger
+    // (the page's touchcancel listener runs ahead of SDL's), makes that finger-up a cancel.
+    static Uint32 TouchCancelEventType();
+    static SDL_Event TouchCancelEvent(SDL_FingerID finger);
+
 private:
     int FingerId(SDL_FingerID finger, bool allocate);
     std::map<SDL_FingerID, int> fingers_;
+    std::set<SDL_FingerID> cancelled_;  // fingers whose next finger-up is a cancel
 };
 
 }  // namespace engine

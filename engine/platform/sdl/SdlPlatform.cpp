@@ -3,6 +3,7 @@
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #else
 #include <SDL_image.h>
 #include <spawn.h>
@@ -65,6 +66,20 @@ std::string GlRendererName(SDL_Renderer* r) {
     const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
     return name ? reinterpret_cast<const char*>(name) : "";
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser takes a touch away (an edge swipe, the notification shade) with a touchcancel, which
+// SDL passes on as the finger's lift. Listening on the window while the event goes down to the
+// canvas runs this before SDL's own listener, so the mark lands just ahead of SDL's finger-up.
+EM_BOOL QueueTouchCancels(int, const EmscriptenTouchEvent* event, void*) {
+    for (int i = 0; i < event->numTouches; ++i)
+        if (event->touches[i].isChanged) {
+            SDL_Event mark = SdlInput::TouchCancelEvent(event->touches[i].identifier);
+            SDL_PushEvent(&mark);
+        }
+    return EM_FALSE;  // SDL's listener still ends the touch
+}
+#endif
 
 // The smallest window the game can still be played in: its buttons stay large enough to press.
 constexpr int kSmallestW = 96, kSmallestH = 160;
@@ -221,6 +236,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const SdlOptions& options, 
                                   options.width, options.height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!p->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+#ifdef __EMSCRIPTEN__
+    emscripten_set_touchcancel_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, QueueTouchCancels);
+#endif
     SDL_SetWindowMinimumSize(p->window_, kSmallestW, kSmallestH);
     p->SetIcon(options.icon);
     if (options.fitToDisplay) p->PlaceOnDisplay({});
