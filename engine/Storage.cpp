@@ -19,6 +19,7 @@ bool saidNoFolder = false;  // the working folder stands in: said once a run
 struct FolderState {
     platform::FolderLock lock;
     bool writesAllowed = true;
+    std::string keepingFault;  // empty while the platform's store keeps the folder
 };
 FolderState& folder() {
     static FolderState f;
@@ -135,6 +136,7 @@ void Storage::ResetForTests() {
     saidNoFolder = false;
     folder().lock.Release();
     folder().writesAllowed = true;
+    folder().keepingFault.clear();
     Settings::ResetForTests();
 }
 
@@ -166,6 +168,13 @@ Storage::FolderLockResult Storage::LockDataFolder() {
 
 bool Storage::WritesAllowed() {
     return folder().writesAllowed;
+}
+
+void Storage::ReportKeepingFault(const std::string& reason) {
+    folder().keepingFault = reason;
+}
+std::string Storage::KeepingFault() {
+    return folder().keepingFault;
 }
 
 std::string Storage::DeviceUniqueIdentifier() {
