@@ -24,6 +24,8 @@ public:
     static FolderLockResult LockDataFolder();
     // False while another copy of the game owns the data folder.
     static bool WritesAllowed();
+    // Why, for the player ("another copy of the game is running"); empty while writes are allowed.
+    static std::string WritesRefusedReason();
 
     // Where the platform keeps the data folder in a store of its own (the page: the browser's
     // storage), it says here why that store cannot keep it now ("the browser does not keep it"), and

@@ -422,7 +422,7 @@ bool ProgressStore::CommitsRefused() {
 }
 
 std::string ProgressStore::NotSavingReason() {
-    if (!engine::Storage::WritesAllowed()) return "another copy of the game is running";
+    if (!engine::Storage::WritesAllowed()) return engine::Storage::WritesRefusedReason();
     StoreState& st = state();
     // Asked every frame: this is where a write that failed behind the frame reaches the player.
     takeOutcomes(st);

@@ -145,7 +145,7 @@ try {
   await open(second);
   const loaded = await report(second);
   check(await note(second) === ANOTHER_TAB, `the second tab says it does not save ("${await note(second)}")`);
-  check(loaded.notSaving === 'another copy of the game is running', `the game in the second tab knows it ("${loaded.notSaving}")`);
+  check(loaded.notSaving === 'the game is open in another tab', `the game in the second tab knows it ("${loaded.notSaving}")`);
   check(loaded.coins === won.coins, `the second tab plays with the first tab's progress (${loaded.coins} coins)`);
   const again = await win(second);
   await sleep(1500);  // long past the moment its commit would have been stored

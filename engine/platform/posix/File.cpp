@@ -366,7 +366,10 @@ FolderLock::Result FolderLock::Acquire(const std::string& dir, std::string* faul
     // page asks the browser for a Web Lock before the game starts (app/web/pre.js), and the tab that
     // holds it is the one that stores the folder.
     const int writer = EM_ASM_INT({ return Module.storageWriter ? Module.storageWriter() : 0; });
-    if (writer == 2) return Result::Busy;
+    if (writer == 2) {
+        if (fault) *fault = "the game is open in another tab";
+        return Result::Busy;
+    }
     if (writer != 1) {
         if (fault) *fault = "this browser has no Web Locks";
         return Result::Failed;
