@@ -39,7 +39,8 @@ const level = readFileSync(join(here, '../e2e/fixtures/won/Level1.xml'), 'utf8')
 //   blocked  storage is blocked for the site: every open of the database fails
 //   reopen   the database opens at the start, but not again once window.refuseOpens is set
 //   nolocks  the browser has no Web Locks
-// The fixture's level 1 is won by the first shot. window.testOpen opens the database whatever the fault.
+// The fixture's level 1 is won by the first shot. window.testOpen opens the database whatever the
+// fault; window.persistAsked counts the page's requests for persistent storage.
 const initScript = `(() => {
   const q = new URLSearchParams(location.search);
   const fault = q.get('fault');
@@ -58,6 +59,12 @@ const initScript = `(() => {
       return realOpen.apply(this, args);
     };
   if (fault === 'nolocks') Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined, configurable: true });
+  // Counts the page's requests for persistent storage.
+  window.persistAsked = 0;
+  if (navigator.storage && navigator.storage.persist) {
+    const persist = navigator.storage.persist.bind(navigator.storage);
+    navigator.storage.persist = () => { window.persistAsked++; return persist(); };
+  }
   window.Module = { arguments: ['--levels', '/test-levels', '--level', '1'], preRun: [function () {
     Module.FS.mkdir('/test-levels');
     Module.FS.writeFile('/test-levels/Level1.xml', ${JSON.stringify(level)});
@@ -140,6 +147,7 @@ try {
   const firstSave = await first.waitFor(`(async () => { const s = await (${STORED}); return s && s === new TextDecoder().decode(Module.FS.readFile('/persistent/SaveData.txt')) && s; })()`,
     10000, "the first tab's win to reach the store");
   check(await note(first) === '', 'the first tab says nothing of its saving');
+  check(await first.eval('persistAsked') === 1, `the first tab asks once for persistent storage (${await first.eval('persistAsked')} times)`);
 
   const second = browser;
   await open(second);
@@ -147,6 +155,7 @@ try {
   check(await note(second) === ANOTHER_TAB, `the second tab says it does not save ("${await note(second)}")`);
   check(loaded.notSaving === 'the game is open in another tab', `the game in the second tab knows it ("${loaded.notSaving}")`);
   check(loaded.coins === won.coins, `the second tab plays with the first tab's progress (${loaded.coins} coins)`);
+  check(await second.eval('persistAsked') === 0, 'the second tab, which stores nothing, does not ask for persistent storage');
   const again = await win(second);
   await sleep(1500);  // long past the moment its commit would have been stored
   check(again.coins > won.coins, `the second tab's win pays (${won.coins} -> ${again.coins} coins in that tab)`);
