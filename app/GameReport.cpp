@@ -52,7 +52,8 @@ std::string GameReport::ToJson() const {
       << ", \"openLevels\": " << openLevels << ", \"mapIcon\": " << mapIcon << ", \"dialogLevel\": " << dialogLevel
       << ", \"dialogStars\": " << dialogStars << ", \"dialogHighScore\": " << dialogHighScore
       << ", \"dialogObjective\": " << Quoted(dialogObjective) << ", \"shopOpen\": " << b(shopOpen)
-      << ", \"videoAvailable\": " << b(videoAvailable) << ", \"squirrels\": " << squirrels;
+      << ", \"videoAvailable\": " << b(videoAvailable) << ", \"squirrels\": " << squirrels
+      << ", \"notSaving\": " << Quoted(notSaving);
     o << ", \"gamesFinished\": " << gamesFinished << ", \"playSeconds\": " << Seconds(playSeconds)
       << ", \"interstitials\": [";
     for (size_t i = 0; i < interstitials.size(); ++i)
@@ -82,6 +83,7 @@ GameReport CollectGameReport() {
     r.shopOpen = Registered<ShopController>::Get() && Registered<ShopController>::Get()->IsShopPanelVisible();
     r.videoAvailable = Registered<AdsController>::Get() && Registered<AdsController>::Get()->isVideoAvailable();
     r.squirrels = LittleSquirrelController::liveCount;
+    r.notSaving = ProgressStore::NotSavingReason();
     if (AdsController* ads = Registered<AdsController>::Get())
         if (auto* service = dynamic_cast<SubstituteAds*>(ads->mobileAds)) {
             r.gamesFinished = service->gamesFinished();

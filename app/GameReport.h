@@ -31,6 +31,7 @@ struct GameReport {
     bool shopOpen = false;        // the shop panel shows (sliding or open)
     bool videoAvailable = false;  // a rewarded video can be watched now
     int squirrels = 0;            // little squirrels in the scene
+    std::string notSaving;        // why progress is not being kept, "" while it is
     // The advert service's frequency cap: games finished in this run, seconds of play on the
     // game's clock, and each interstitial shown (games finished then, second of play).
     int gamesFinished = 0;

@@ -200,6 +200,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* BubbleRescueReport() {
 extern "C" EMSCRIPTEN_KEEPALIVE double BubbleRescueScriptMsPerFrame() {
     return webLoop ? webLoop->scriptMs : 0;
 }
+// The page says here what became of the browser's copy of the data folder (app/web/pre.js numbers
+// them): 0 it is kept, 1 the browser keeps nothing for the page, 2 its storage is full, 3 it fails.
+extern "C" EMSCRIPTEN_KEEPALIVE void BubbleRescueStorageFault(int fault) {
+    static const char* const reasons[] = {"", "the browser keeps no data for this page",
+                                          "the browser's storage is full", "the browser's storage fails"};
+    engine::Storage::ReportKeepingFault(reasons[fault >= 0 && fault < 4 ? fault : 3]);
+}
 #endif
 
 int main(int argc, char** argv) {
@@ -317,6 +324,10 @@ int main(int argc, char** argv) {
 
     scratchForTheBot();  // the bot may have taken over for want of a display
     engine::Storage::LockDataFolder();
+#ifdef __EMSCRIPTEN__
+    // Said before main() ran, while the page read its store; later changes come by the call above.
+    BubbleRescueStorageFault(EM_ASM_INT({ return Module.storageFault ? Module.storageFault() : 0; }));
+#endif
     engine::Engine engine(std::move(platform));
     if (cl.seed) engine::Random::InitState(*cl.seed);
     if (!cl.levels.empty()) GlobalData::SetLevelFolder(cl.levels);

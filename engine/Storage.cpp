@@ -19,6 +19,8 @@ bool saidNoFolder = false;  // the working folder stands in: said once a run
 struct FolderState {
     platform::FolderLock lock;
     bool writesAllowed = true;
+    std::string keepingFault;    // empty while the platform's store keeps the folder
+    std::string refusedBecause;  // why writes are not allowed, in a few words; empty while they are
 };
 FolderState& folder() {
     static FolderState f;
@@ -135,6 +137,8 @@ void Storage::ResetForTests() {
     saidNoFolder = false;
     folder().lock.Release();
     folder().writesAllowed = true;
+    folder().keepingFault.clear();
+    folder().refusedBecause.clear();
     Settings::ResetForTests();
 }
 
@@ -150,6 +154,8 @@ Storage::FolderLockResult Storage::LockDataFolder() {
             return FolderLockResult::Held;
         case platform::FolderLock::Result::Busy:
             f.writesAllowed = false;
+            // A lock that knows who holds it says so in the player's words ("the game is open in another tab").
+            f.refusedBecause = fault.empty() ? "another copy of the game is running" : fault;
             Debug::LogWarning(dir +
                               ": another copy of the game is running on this data folder; this one plays "
                               "without saving anything, so the other copy's progress is kept");
@@ -166,6 +172,17 @@ Storage::FolderLockResult Storage::LockDataFolder() {
 
 bool Storage::WritesAllowed() {
     return folder().writesAllowed;
+}
+
+std::string Storage::WritesRefusedReason() {
+    return folder().refusedBecause;
+}
+
+void Storage::ReportKeepingFault(const std::string& reason) {
+    folder().keepingFault = reason;
+}
+std::string Storage::KeepingFault() {
+    return folder().keepingFault;
 }
 
 std::string Storage::DeviceUniqueIdentifier() {

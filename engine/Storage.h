@@ -24,6 +24,15 @@ public:
     static FolderLockResult LockDataFolder();
     // False while another copy of the game owns the data folder.
     static bool WritesAllowed();
+    // Why, for the player ("another copy of the game is running"); empty while writes are allowed.
+    static std::string WritesRefusedReason();
+
+    // Where the platform keeps the data folder in a store of its own (the page: the browser's
+    // storage), it says here why that store cannot keep it now ("the browser does not keep it"), and
+    // "" once it can again. Writes to the folder go on meanwhile: a store that comes back is handed
+    // the whole folder, so what was earned in between is kept after all.
+    static void ReportKeepingFault(const std::string& reason);
+    static std::string KeepingFault();
 
     // A stable identifier of this device, made once and kept in the data folder.
     static std::string DeviceUniqueIdentifier();

@@ -62,6 +62,7 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
     ~FolderLock() { Release(); }
 
+    // `fault` says what went wrong when Failed, and who holds the lock when Busy if the lock knows.
     Result Acquire(const std::string& dir, std::string* fault = nullptr);
     void Release();
     bool held() const { return fd_ >= 0; }

@@ -422,12 +422,14 @@ bool ProgressStore::CommitsRefused() {
 }
 
 std::string ProgressStore::NotSavingReason() {
-    if (!engine::Storage::WritesAllowed()) return "another copy of the game is running";
+    if (!engine::Storage::WritesAllowed()) return engine::Storage::WritesRefusedReason();
     StoreState& st = state();
     // Asked every frame: this is where a write that failed behind the frame reaches the player.
     takeOutcomes(st);
     if (st.commitsRefused) return "the save file cannot be read";
-    return st.commitFailure;
+    if (!st.commitFailure.empty()) return st.commitFailure;
+    // The file was written, but where the platform keeps the folder elsewhere it may not get there.
+    return engine::Storage::KeepingFault();
 }
 
 std::string ProgressStore::SavePath() {

@@ -55,7 +55,7 @@ public:
     static bool CommitsRefused();
     // Why progress is not being kept, in a few words for the player ("another copy of the game is
     // running"), or empty while it is. Reads nothing from disk: a store not used yet only knows
-    // whether the data folder's lock was refused.
+    // whether the data folder's lock was refused and what the platform said of its own store.
     static std::string NotSavingReason();
     static size_t Count();
 

@@ -653,4 +653,65 @@ TEST_F(ProgressStoreTest, ASecondCopySaysSoOnceAndNeverWritesTheFirstCopysFiles)
     EXPECT_EQ(ReadFile(SaveFile()), "Coin : 78 : System.Int32");
 }
 
+// Where the platform keeps the data folder in a store of its own (the page's browser storage), what
+// it says of that store reaches the player, behind the game's own reasons, and commits go on writing
+// the folder so that a store that recovers is handed everything.
+struct KeepingCase {
+    const char* name;
+    const char* keepingFault;  // what the platform says of its store
+    bool anotherCopy;          // another copy holds the data folder
+    int writeError;            // the file layer fails the commit's write with this, or 0
+    const char* reason;        // what the player is told
+    bool written;              // the commit reached the save file
+};
+
+class KeepingFaultTest : public ProgressStoreTest, public ::testing::WithParamInterface<KeepingCase> {
+protected:
+    ~KeepingFaultTest() override { engine::platform::SetFaultInjectorForTests({}); }
+};
+
+TEST_P(KeepingFaultTest, ThePlayerIsToldAndTheFolderStillTakesEachCommit) {
+    const KeepingCase& c = GetParam();
+    const std::string saved = "Coin : 5 : System.Int32";
+    WriteFile(SaveFile(), saved);
+    engine::platform::FolderLock firstCopy;
+    if (c.anotherCopy) {
+        ASSERT_EQ(firstCopy.Acquire(dir.str()), engine::platform::FolderLock::Result::Held);
+        engine::LogCapture quiet;
+        engine::Storage::LockDataFolder();
+    }
+    if (c.writeError)
+        engine::platform::SetFaultInjectorForTests([&](engine::platform::FileOp op, const std::string&) {
+            return op == engine::platform::FileOp::Replace ? c.writeError : 0;
+        });
+    engine::Storage::ReportKeepingFault(c.keepingFault);
+    EXPECT_EQ(ProgressStore::AddInt("Coin", 10), 15);
+    {
+        engine::LogCapture quiet;
+        ProgressStore::Commit();
+    }
+    EXPECT_EQ(ProgressStore::NotSavingReason(), c.reason);
+    EXPECT_EQ(ReadFile(SaveFile()), c.written ? "Coin : 15 : System.Int32" : saved);
+
+    // The store takes the folder again and the next commit goes through: nothing is left to tell,
+    // unless another copy still owns the folder.
+    engine::Storage::ReportKeepingFault("");
+    engine::platform::SetFaultInjectorForTests({});
+    ProgressStore::AddInt("Coin", 1);
+    ProgressStore::Commit();
+    EXPECT_EQ(ProgressStore::NotSavingReason(), c.anotherCopy ? "another copy of the game is running" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, KeepingFaultTest,
+                         ::testing::Values(KeepingCase{"store kept", "", false, 0, "", true},
+                                           KeepingCase{"store full", "the browser's storage is full", false, 0,
+                                                       "the browser's storage is full", true},
+                                           KeepingCase{"no store", "the browser keeps no data for this page", false, 0,
+                                                       "the browser keeps no data for this page", true},
+                                           KeepingCase{"store full and the disk too", "the browser's storage is full",
+                                                       false, ENOSPC, "the disk is full", false},
+                                           KeepingCase{"store full and another copy", "the browser's storage is full",
+                                                       true, 0, "another copy of the game is running", false}),
+                         casenames::ByName());
+
 }  // namespace

@@ -155,3 +155,12 @@ TEST_F(ProgressNoticeTest, ANormalRunShowsNoNotice) {
     }
     EXPECT_EQ(ProgressNotice::shownFor(), 0.0f);
 }
+
+TEST_F(ProgressNoticeTest, AStoreThatStopsKeepingTheFolderIsSaidWhenThePlatformSaysSo) {
+    Open(SceneNames::GAME);
+    Steps(30);
+    EXPECT_FALSE(Notice()) << "the store keeps the folder so far";
+    engine::Storage::ReportKeepingFault("the browser's storage is full");
+    EXPECT_EQ(FramesUntilShown(1), 1);
+    EXPECT_EQ(NoticeText(), "Progress is not being saved:\nthe browser's storage is full");
+}

@@ -120,11 +120,21 @@ class Browser {
     const { targetId } = await this.conn.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await this.conn.send('Target.attachToTarget', { targetId, flatten: true });
     this.session = sessionId;
+    this.target = targetId;
+    this.metrics = [width, height, scale];
     await this.send('Page.enable');
     await this.send('Runtime.enable');
     await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile });
   }
   send(method, params) { return this.conn.send(method, params, this.session); }
+
+  // Another tab of the same browser, so of the same site storage; closeTab() ends it alone.
+  async openTab() {
+    const tab = new Browser(this.proc, this.profile, this.conn);
+    await tab.openPage(...this.metrics);
+    return tab;
+  }
+  closeTab() { return this.conn.send('Target.closeTarget', { targetId: this.target }); }
 
   // Runs before the page's own scripts on every load of this page (reloads included).
   addInitScript(source) { return this.send('Page.addScriptToEvaluateOnNewDocument', { source }); }

@@ -361,6 +361,20 @@ void RemoveStaleTemporaries(const std::string& dir) {
 
 FolderLock::Result FolderLock::Acquire(const std::string& dir, std::string* fault) {
     if (held()) return Result::Held;
+#ifdef __EMSCRIPTEN__
+    // Each tab of the page has its own folder in memory, so a lock on it keeps no other tab out: the
+    // page asks the browser for a Web Lock before the game starts (app/web/pre.js), and the tab that
+    // holds it is the one that stores the folder.
+    const int writer = EM_ASM_INT({ return Module.storageWriter ? Module.storageWriter() : 0; });
+    if (writer == 2) {
+        if (fault) *fault = "the game is open in another tab";
+        return Result::Busy;
+    }
+    if (writer != 1) {
+        if (fault) *fault = "this browser has no Web Locks";
+        return Result::Failed;
+    }
+#endif
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (fault) *fault = std::strerror(errno);
