@@ -19,6 +19,7 @@
 #include "game/motion/EffectController.h"
 #include "game/motion/GameSceneRandomizeControl.h"
 #include "game/motion/MovingQueue.h"
+#include "game/motion/MultiResolution.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -45,6 +46,7 @@ void BuildCamera() {
     r->sprite = BubbleArt::Backdrop();
     r->size = {GameScene::VIEW_HALF_HEIGHT * 2 * 0.6f + 0.1f, GameScene::VIEW_HALF_HEIGHT * 2 + 0.1f};
     r->sortingOrder = -100;
+    back->AddComponent<MultiResolution>();
     auto* pick = back->AddComponent<GameSceneRandomizeControl>();
     pick->imageBackground = r;
     for (int i = 0; i < BubbleArt::BACKDROPS; ++i) pick->spriteBackground.push_back(BubbleArt::Backdrop(i));

@@ -17,6 +17,7 @@
 #include "engine/Render.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/SkeletonAnimation.h"
+#include "game/motion/MultiResolution.h"
 #include "game/motion/ParallaxScrolling.h"
 #include "game/motion/StarParticle.h"
 #include "game/scenes/HomeScene.h"
@@ -102,7 +103,9 @@ void TitleScene::Build() {
     // The map's art is painted while the title shows, so Play finds it done.
     MapArt::PaintAhead();
     WorldPicture("Sky", MapArt::TitleSky(), {0, 0, 40}, {kHalfW * 2 + 0.1f, SceneBasics::VIEW_HALF_HEIGHT * 2 + 0.1f},
-                 -100);
+                 -100)
+        ->gameObject()
+        ->AddComponent<MultiResolution>();
     HillLayer(0, 0.25f, -60);
     HillLayer(1, 0.5f, -50);
     engine::SkeletonAnimation* cat = CatArt::Build(nullptr, {-1.2f, -2.75f, 0}, 5);
