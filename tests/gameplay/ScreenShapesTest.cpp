@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "board/BoardTestSupport.h"
 #include "content/GameScene.h"
@@ -22,6 +23,9 @@ struct Shape {
     const char* name;
     Vector2 screen;
 };
+void PrintTo(const Shape& s, std::ostream* os) {
+    *os << s.name << " " << s.screen.x << "x" << s.screen.y;
+}
 
 class ScreenShapesTest : public GameSceneTest, public ::testing::WithParamInterface<Shape> {
 protected:
