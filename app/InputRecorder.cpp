@@ -56,8 +56,11 @@ void InputRecorder::Attach(engine::Engine& engine) {
 }
 
 void InputRecorder::FromScreen(engine::Vector2 p, engine::Vector2 screen, float& x, float& y) {
-    x = Exact(p.x / screen.x * 480.0f, p.x, [&](float v) { return InputScript::ToScreen(v, 0, screen).x; });
-    y = Exact(800.0f - p.y / screen.y * 800.0f, p.y, [&](float v) { return InputScript::ToScreen(0, v, screen).y; });
+    // The script's units are the canvas's, as InputScript::ToScreen reads them back.
+    const engine::Vector2 script = engine::CanvasSize();
+    x = Exact(p.x / screen.x * script.x, p.x, [&](float v) { return InputScript::ToScreen(v, 0, screen).x; });
+    y = Exact(script.y - p.y / screen.y * script.y, p.y,
+              [&](float v) { return InputScript::ToScreen(0, v, screen).y; });
 }
 
 void InputRecorder::Record(long long frame, const engine::InputEvents& events, engine::Vector2 screen) {

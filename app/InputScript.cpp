@@ -133,7 +133,9 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
 }
 
 engine::Vector2 InputScript::ToScreen(float x, float y, engine::Vector2 screen) {
-    const engine::Vector2 script = kScreenSize;
+    // The canvas's units: at the game's own shape the 480 x 800 every script was written for; on
+    // another shape the same units, so a point of a script stays a point of the interface.
+    const engine::Vector2 script = engine::CanvasSize();
     return {x / script.x * screen.x, (script.y - y) / script.y * screen.y};
 }
 

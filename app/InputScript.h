@@ -1,9 +1,9 @@
 // Input scripts for --input FILE: one event a line, "FRAME down X Y", "FRAME move X Y",
-// "FRAME up X Y" (the primary button; X and Y on the script screen, kScreenSize, origin top
-// left) or "FRAME back", "FRAME wheel DY" (wheel notches, positive away from the user, fractions as a
-// touchpad gives them) or "FRAME key NAME" (a key pressed and released, named as SDL names keys:
-// Escape, PageDown, Up, ...; Escape and Backspace are the back key). '#' starts a comment that
-// runs to the end of the line; blank lines are ignored.
+// "FRAME up X Y" (the primary button; X and Y in canvas units, CanvasSize(): kScreenSize at the
+// game's own shape; origin top left) or "FRAME back", "FRAME wheel DY" (wheel notches, positive away from the user,
+// fractions as a touchpad gives them) or "FRAME key NAME" (a key pressed and released, named as SDL names keys: Escape,
+// PageDown, Up, ...; Escape and Backspace are the back key). '#' starts a comment that runs to the end of the line;
+// blank lines are ignored.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -39,7 +39,7 @@ public:
     bool finished() const { return next_ >= entries_.size(); }
     const std::vector<Entry>& entries() const { return entries_; }
 
-    // A point of the script screen, kScreenSize (origin top left), in the platform's screen pixels
+    // A point of the canvas (CanvasSize(), origin top left), in the platform's screen pixels
     // (origin bottom left).
     static engine::Vector2 ToScreen(float x, float y, engine::Vector2 screenSize);
 

@@ -19,6 +19,7 @@
 #include "game/motion/EffectController.h"
 #include "game/motion/GameSceneRandomizeControl.h"
 #include "game/motion/MovingQueue.h"
+#include "game/motion/MultiResolution.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -45,9 +46,26 @@ void BuildCamera() {
     r->sprite = BubbleArt::Backdrop();
     r->size = {GameScene::VIEW_HALF_HEIGHT * 2 * 0.6f + 0.1f, GameScene::VIEW_HALF_HEIGHT * 2 + 0.1f};
     r->sortingOrder = -100;
+    back->AddComponent<MultiResolution>();
     auto* pick = back->AddComponent<GameSceneRandomizeControl>();
     pick->imageBackground = r;
     for (int i = 0; i < BubbleArt::BACKDROPS; ++i) pick->spriteBackground.push_back(BubbleArt::Backdrop(i));
+
+    // On a screen wider than the field the walls a shot bounces off stand in open water: a faint
+    // line marks each. Just beyond the field's edges, so a screen of the field's own shape never
+    // shows them; as high as the tallest screen's view.
+    const float halfWidth = GameScene::VIEW_HALF_HEIGHT * 0.6f, line = 0.04f;
+    // One pixel made at once: a texture painted later would hold up the scene's opening.
+    const auto lineSprite = engine::Sprite::FromTexture(engine::Textures::Create("field_edge", 1, 1, {0xFFFFFFFFu}));
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* edge = Node(side < 0 ? "FieldEdgeLeft" : "FieldEdgeRight",
+                                {side * (halfWidth + 0.01f + line / 2), 0, 29}, &camObj->transform());
+        auto* e = edge->AddComponent<engine::SpriteRenderer>();
+        e->sprite = lineSprite;
+        e->color = {0.75f, 0.9f, 1.0f, 0.22f};
+        e->size = {line, GameScene::VIEW_HALF_HEIGHT * 2 * 0.6f / engine::kMinAspect};
+        e->sortingOrder = -99;
+    }
 }
 
 void BuildTemplateManager(const GameSceneTemplates& t) {

@@ -811,11 +811,21 @@ SpriteRef MapArt::Cloud() {
     return p.Sprite("deco_cloud");
 }
 
+namespace {
+Color HillsColour(int layer) {
+    return layer == 0 ? Color(0.36f, 0.6f, 0.55f) : Color(0.22f, 0.45f, 0.35f);
+}
+}  // namespace
+
+Color MapArt::HillsGround(int layer) {
+    return Tone(HillsColour(layer), 0.8f);
+}
+
 SpriteRef MapArt::Hills(int layer) {
     if (SpriteRef done = Cached("deco_hills_" + std::to_string(layer))) return done;
     // Its ends meet, so two copies side by side wrap without a seam.
     Painter p(480, 240);
-    Color c = layer == 0 ? Color(0.36f, 0.6f, 0.55f) : Color(0.22f, 0.45f, 0.35f);
+    Color c = HillsColour(layer);
     float phase = layer * 1.7f, amp = layer == 0 ? 0.25f : 0.18f, base = layer == 0 ? 0.1f : -0.25f;
     p.Fill(
         [=](Vector2 q) {

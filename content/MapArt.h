@@ -37,6 +37,8 @@ public:
     static engine::SpriteRef CloseCross();
     static engine::SpriteRef Cloud();
     static engine::SpriteRef Hills(int layer);
+    // The colour along the bottom of a hill layer: the ground that goes on below it.
+    static engine::Color HillsGround(int layer);
     static engine::SpriteRef SmallStar();
     static engine::SpriteRef TitleSky();
     static engine::SpriteRef LoadingPicture();

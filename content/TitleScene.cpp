@@ -1,7 +1,10 @@
 #include "content/TitleScene.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "content/Art.h"
 #include "content/BubbleArt.h"
 #include "content/CatArt.h"
 #include "content/GameSceneShop.h"
@@ -17,6 +20,7 @@
 #include "engine/Render.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/SkeletonAnimation.h"
+#include "game/motion/MultiResolution.h"
 #include "game/motion/ParallaxScrolling.h"
 #include "game/motion/StarParticle.h"
 #include "game/scenes/HomeScene.h"
@@ -42,16 +46,33 @@ engine::SpriteRenderer* WorldPicture(const std::string& name, engine::SpriteRef 
     return r;
 }
 
-// Two copies side by side that drift left and wrap, so the layer never shows an end.
+// Copies side by side that drift left and wrap, so the layer never shows an end: two fill the
+// design's width, and the others reach the sides of the widest screen. Those are drawn first, so
+// where they meet the two the picture is the two's.
 void HillLayer(int layer, float speed, int order) {
     float w = kHalfW * 2, h = w / 2, y = -SceneBasics::VIEW_HALF_HEIGHT + h * 0.5f - (layer == 0 ? -0.35f : 0.1f);
-    for (int copy = 0; copy < 2; ++copy) {
-        auto* r = WorldPicture("Hills" + std::to_string(layer), MapArt::Hills(layer), {copy * w, y, 20.0f - layer},
+    const int beside = int(std::ceil(SceneBasics::VIEW_HALF_HEIGHT * engine::kMaxAspect / w));  // each side
+    const int copies = 2 + 2 * beside;
+    std::vector<int> places;
+    for (int k = -beside; k < 0; ++k) places.push_back(k);
+    for (int k = 2; k < 2 + beside; ++k) places.push_back(k);
+    places.push_back(0);
+    places.push_back(1);
+    for (int k : places) {
+        auto* r = WorldPicture("Hills" + std::to_string(layer), MapArt::Hills(layer), {k * w, y, 20.0f - layer},
                                {w + 0.02f, h}, order);
         auto* p = r->gameObject()->AddComponent<ParallaxScrolling>();
         p->Velocity = {-speed, 0};
         p->VerticalParallax = true;
-        p->VerticalLimit = {-w, w};
+        p->VerticalLimit = {-w * copies / 2, w * copies / 2};
+    }
+    // Below the front hills the ground goes on, down to the bottom of the tallest screen.
+    if (layer == 1) {
+        const float top = y - h * 0.5f + 0.02f, bottom = -SceneBasics::VIEW_HALF_HEIGHT * 0.6f / engine::kMinAspect;
+        const Color g = MapArt::HillsGround(layer);
+        WorldPicture("Ground", engine::Sprite::FromTexture(Art::Gradient("title_ground", g, g, 4)),
+                     {0, (top + bottom) * 0.5f, 20.0f - layer},
+                     {SceneBasics::VIEW_HALF_HEIGHT * 2 * engine::kMaxAspect, top - bottom}, order - 1);
     }
 }
 
@@ -102,7 +123,9 @@ void TitleScene::Build() {
     // The map's art is painted while the title shows, so Play finds it done.
     MapArt::PaintAhead();
     WorldPicture("Sky", MapArt::TitleSky(), {0, 0, 40}, {kHalfW * 2 + 0.1f, SceneBasics::VIEW_HALF_HEIGHT * 2 + 0.1f},
-                 -100);
+                 -100)
+        ->gameObject()
+        ->AddComponent<MultiResolution>();
     HillLayer(0, 0.25f, -60);
     HillLayer(1, 0.5f, -50);
     engine::SkeletonAnimation* cat = CatArt::Build(nullptr, {-1.2f, -2.75f, 0}, 5);

@@ -81,6 +81,29 @@ Vector2 Canvas::CanvasToScreen(Vector2 canvas) {
     return {canvas.x * fit.scale + fit.left, canvas.y * fit.scale};
 }
 
+bool Canvas::FollowScreen(Vector2 screen) {
+    const Vector2 size = CanvasFor(screen);
+    if (size == CanvasSize()) return false;
+    // Positions are stored in the parent's space, so each rectangle's offset from its anchors is
+    // taken before the canvas changes and given back after, parents before children.
+    struct Saved {
+        RectTransform* rt;
+        Vector2 anchored;
+    };
+    std::vector<Saved> saved;
+    for (Canvas* c : registry()) {
+        if (!c->alive() || !c->gameObject() || c->transform()->parent()) continue;
+        if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) saved.push_back({rt, rt->anchoredPosition()});
+    }
+    for (size_t i = 0; i < saved.size(); ++i)
+        for (Transform* t : saved[i].rt->transform()->children())
+            if (auto* rt = t->gameObject()->GetComponent<RectTransform>())
+                saved.push_back({rt, rt->anchoredPosition()});
+    detail::ResizeCanvas(size);
+    for (const Saved& s : saved) s.rt->SetAnchoredPosition(s.anchored);
+    return true;
+}
+
 void Canvas::Walk() {
     ordered_.clear();
     stamp_ = ++nextStamp;

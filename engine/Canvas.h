@@ -1,7 +1,7 @@
 // Canvas: the root of a user-interface tree, drawn in screen space over the world. Its graphics
 // draw in hierarchy order (a child over its parent, a later sibling over an earlier one);
 // canvases draw by sorting order. The platform scales the canvas (CanvasSize()) to the screen,
-// matching height and centring horizontally.
+// matching height and centring horizontally; FollowScreen gives the canvas the screen's shape.
 #pragma once
 #include <string>
 #include <vector>
@@ -34,6 +34,11 @@ public:
     // Screen pixels (origin bottom left) to canvas units and back, for the current platform's screen.
     static Vector2 ScreenToCanvas(Vector2 screen);
     static Vector2 CanvasToScreen(Vector2 canvas);
+
+    // Gives the canvas the shape of a screen of that many pixels (CanvasFor) and lays every root
+    // rectangle out anew against it, each keeping its place relative to its anchors: what is
+    // pinned to the top stays at the top. False when the canvas had that size already.
+    static bool FollowScreen(Vector2 screen);
 
     // Every canvas alive, in creation order.
     static const std::vector<Canvas*>& All();

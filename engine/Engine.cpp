@@ -6,6 +6,7 @@
 #include "engine/Audio.h"
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
@@ -27,6 +28,8 @@ Engine::Engine(std::unique_ptr<Platform> platform)
       audio_(std::make_unique<AudioSystem>()) {
     current = this;
     audio_->SetBackend(platform_->audio());
+    // Scenes built before the first frame lay out against the screen they will be shown on.
+    Canvas::FollowScreen(platform_->ScreenSize());
 }
 
 Engine::~Engine() {
@@ -192,7 +195,8 @@ void Engine::Step(float dt, Picture picture) {
     const bool draw = picture == Picture::Always || (picture == Picture::AsDue && StepsUntilDrawDue() == 1);
     stepsSinceDrawn_ = draw ? 0 : std::min(stepsSinceDrawn_ + 1, kIdleDrawInterval);
 
-    // 1. input
+    // 1. input, read against a canvas of the screen's present shape (a window may have been resized)
+    Canvas::FollowScreen(platform_->ScreenSize());
     events_.clear();
     if (!platform_->PollEvents(events_)) quitRequested_ = true;
     events_.events.insert(events_.events.end(), injected_.begin(), injected_.end());
@@ -348,7 +352,7 @@ void Engine::BuildFrame(RenderFrame& frame) {
     frame.canvasSize = CanvasSize();
     if (Camera* cam = Camera::main()) {
         frame.cameraPosition = cam->transform()->position();
-        frame.orthographicSize = cam->orthographicSize;
+        frame.orthographicSize = cam->viewHalfHeight();
         frame.clearColor = cam->backgroundColor;
     }
     if (shownVersion_ != treeVersion_) {

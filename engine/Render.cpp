@@ -57,15 +57,39 @@ void PaintAll(TextureId id) {
 
 // Until the game says otherwise (the engine's own tests and tools), a portrait phone screen.
 Vector2 canvasSize{480, 800};
+Vector2 designSize{480, 800};
 }  // namespace
 
 Vector2 CanvasSize() {
     return canvasSize;
 }
 void SetCanvasSize(Vector2 size) {
+    designSize = size;
     canvasSize = size;
     RectTransform::LayoutChanged();
 }
+Vector2 DesignCanvasSize() {
+    return designSize;
+}
+Vector2 CanvasFor(Vector2 screen) {
+    const Vector2 d = designSize;
+    if (screen.x <= 0 || screen.y <= 0 || d.x <= 0 || d.y <= 0) return d;
+    // Products before quotients: a screen of the design's shape gives the design to the bit, so
+    // nothing is laid out anew at 480 x 800 or at any multiple of it.
+    if (screen.x * d.y >= screen.y * d.x) {
+        const float widest = d.y * std::max(kMaxAspect, d.x / d.y);
+        return {std::min(d.y * screen.x / screen.y, widest), d.y};
+    }
+    const float tallest = d.x / std::min(kMinAspect, d.x / d.y);
+    return {d.x, std::min(d.x * screen.y / screen.x, tallest)};
+}
+
+namespace detail {
+void ResizeCanvas(Vector2 size) {
+    canvasSize = size;
+    RectTransform::LayoutChanged();
+}
+}  // namespace detail
 
 TextureId Textures::Create(const std::string& name, int width, int height, std::vector<uint32_t> pixels) {
     pixels.resize(static_cast<size_t>(width) * height);

@@ -18,7 +18,21 @@ using TextureId = int;  // 0 = plain white
 // sets it (content/) before it opens a window; everything that lays out, draws or maps pointers
 // in canvas units reads it here, so the window and the interface cannot disagree.
 Vector2 CanvasSize();
+// Sets the size the interface is laid out for (the design size) and makes it the canvas.
 void SetCanvasSize(Vector2 size);
+// The size the interface is laid out for: the canvas at the screen shape the game was drawn for.
+Vector2 DesignCanvasSize();
+// The canvas for a screen of that many pixels: the design size grown in one direction to the
+// screen's shape (taller on a tall phone, wider on a wide window), never smaller than the design,
+// so what fits the design fits every screen. Shapes beyond kMinAspect..kMaxAspect (width / height)
+// stop growing and are letterboxed: a strip of a window is no screen to play on.
+Vector2 CanvasFor(Vector2 screen);
+inline constexpr float kMinAspect = 0.4f;  // about 9:22, the tallest phones
+inline constexpr float kMaxAspect = 2.4f;  // wider than any phone held sideways
+namespace detail {
+// Only Canvas::FollowScreen calls it: it keeps the interface's anchors while the canvas changes.
+void ResizeCanvas(Vector2 size);
+}  // namespace detail
 
 // RGBA pixels made in code (content/ draws every picture procedurally).
 struct TextureData {

@@ -34,7 +34,7 @@ bool BoardSnapshot::Capture(const GameplayController& gc, BoardSnapshot& out, bo
     }
     if (inViewOnly)
         if (const engine::Camera* cam = engine::Camera::main())
-            out.viewTop = cam->transform()->position().y + cam->orthographicSize;
+            out.viewTop = cam->transform()->position().y + cam->viewHalfHeight();
     out.bubbles.reserve(board->_bubbleList.size());
     for (const auto& ref : board->_bubbleList) {
         const Bubble* b = ref.get();

@@ -70,7 +70,7 @@ IBubbleBoard* CloneBoard(const engine::PrefabRef& boardTemplate, engine::Transfo
 
 void GameplayController::StartGame() {
     engine::Camera* cam = engine::Camera::main();
-    float a = cam ? cam->aspect() * cam->orthographicSize : 2.25f;
+    float a = cam ? cam->designHalfWidth() : 2.25f;
     IBubbleBoard::Field.LeftWall = 0.05f - a;
     IBubbleBoard::Field.RightWall = a - 0.05f;
 

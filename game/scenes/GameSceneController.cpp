@@ -91,7 +91,7 @@ void GameSceneController::Start() {
     }
 
     if (engine::Camera* cam = engine::Camera::main()) {
-        float x = cam->aspect() * cam->orthographicSize;
+        float x = cam->designHalfWidth();
         IBubbleBoard::Field.LeftWall = 0.1f - x;
         IBubbleBoard::Field.RightWall = x - 0.1f;
     }

@@ -58,18 +58,26 @@ float LevelSelectController::CanvasWidening(engine::Vector2 screen) {
     return ((r - 1.333f) / -0.4460001f) * 0.3f + 1.32f;
 }
 
+void LevelSelectController::WidenMapCanvas() {
+    widenedFor_ = engine::CanvasSize();
+    if (!MapCanvas) return;
+    // The widening was made for a canvas as wide as the design; a canvas grown wider (a wide
+    // window) needs the map at least as wide as itself, and on a screen taller than the design
+    // the formula would narrow the map to less than the screen's width.
+    const float fill = widenedFor_.x / engine::DesignCanvasSize().x;
+    float k = std::max(CanvasWidening(engine::Engine::Current().platform().ScreenSize()), fill);
+    MapCanvas->transform()->SetLocalScale({k, 1, 1});
+    // The buttons and the icon keep their round shape on the widened canvas.
+    if (mapLoader)
+        for (auto& b : mapLoader->ButtonList)
+            if (b) b->transform()->SetLocalScale({1 / k, 1, 1});
+    if (SquirrelIcon && SquirrelIcon->transform().parent() == MapCanvas->transform())
+        SquirrelIcon->transform().SetLocalScale({1 / k, 1, 1});
+}
+
 void LevelSelectController::Start() {
     if (Registered<AdsController>::Get()) Registered<AdsController>::Get()->HideBanner();
-    if (MapCanvas) {
-        float k = CanvasWidening(engine::Engine::Current().platform().ScreenSize());
-        MapCanvas->transform()->SetLocalScale({k, 1, 1});
-        // The buttons and the icon keep their round shape on the widened canvas.
-        if (mapLoader)
-            for (auto& b : mapLoader->ButtonList)
-                if (b) b->transform()->SetLocalScale({1 / k, 1, 1});
-        if (SquirrelIcon && SquirrelIcon->transform().parent() == MapCanvas->transform())
-            SquirrelIcon->transform().SetLocalScale({1 / k, 1, 1});
-    }
+    WidenMapCanvas();
     FinishedPositioning = false;
     // The buttons show which levels can be played. The title has normally read the catalogue; a
     // level left out of it is tried again here, so a file mended meanwhile is found.
@@ -97,6 +105,7 @@ void LevelSelectController::PlaceIconAt(const engine::Ref<engine::GameObject>& b
 }
 
 void LevelSelectController::Update() {
+    if (engine::CanvasSize() != widenedFor_) WidenMapCanvas();
     if (!FinishedSetup) return;
 
     if (needPlayFadeIn) {

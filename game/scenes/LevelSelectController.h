@@ -96,6 +96,9 @@ public:
     static void ResetForTests();
 
 private:
+    // Scales MapCanvas to the screen's shape; again whenever the window changes shape.
+    void WidenMapCanvas();
+    engine::Vector2 widenedFor_;  // the canvas size the map was last widened for
     void PlaceIcon(engine::Vector3 mapPoint);
     void PlaceIconAt(const engine::Ref<engine::GameObject>& button);
     void OpenPlayDialog();

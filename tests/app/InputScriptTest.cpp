@@ -2,15 +2,19 @@
 // when each event reaches the game.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 
 using Kind = InputScript::Entry::Kind;
 
@@ -103,6 +107,38 @@ TEST(InputScript, ScreenPointsFlipToTheBottomLeftOriginAndScale) {
     p = InputScript::ToScreen(240, 600, {960, 1600});  // a window drawn at twice the size
     EXPECT_FLOAT_EQ(p.x, 480);
     EXPECT_FLOAT_EQ(p.y, 400);
+}
+
+TEST(InputScript, OnAScreenOfAnotherShapePointsAreCanvasUnitsAndARecordingReadsBack) {
+    // The script's 480 x 800 grown to the screen's shape, as the interface is.
+    struct Case {
+        engine::Vector2 screen, canvas;
+    };
+    const Case cases[] = {
+        {{480, 800}, {480, 800}},
+        {{390, 844}, {480, 480.0f * 844 / 390}},
+        {{1170, 2532}, {480, 480.0f * 2532 / 1170}},
+        {{800, 480}, {800.0f * 800 / 480, 800}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y)));
+        engine::Engine engine(std::make_unique<engine::HeadlessPlatform>(c.screen));
+        // The canvas's middle is the screen's, its top left the screen's top left.
+        engine::Vector2 mid = InputScript::ToScreen(c.canvas.x / 2, c.canvas.y / 2, c.screen);
+        EXPECT_NEAR(mid.x, c.screen.x / 2, 1e-3f);
+        EXPECT_NEAR(mid.y, c.screen.y / 2, 1e-3f);
+        engine::Vector2 corner = InputScript::ToScreen(0, 0, c.screen);
+        EXPECT_NEAR(corner.x, 0, 1e-3f);
+        EXPECT_NEAR(corner.y, c.screen.y, 1e-3f);
+        // Pixels recorded on this screen play back on it at the same pixels.
+        for (engine::Vector2 pixel : {engine::Vector2{10, 20}, c.screen * 0.5f, engine::Vector2{c.screen.x - 3, 7}}) {
+            float x = 0, y = 0;
+            InputRecorder::FromScreen(pixel, c.screen, x, y);
+            engine::Vector2 back = InputScript::ToScreen(x, y, c.screen);
+            EXPECT_NEAR(back.x, pixel.x, 1e-3f);
+            EXPECT_NEAR(back.y, pixel.y, 1e-3f);
+        }
+    }
 }
 
 namespace {

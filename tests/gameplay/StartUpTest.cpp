@@ -51,11 +51,13 @@ TEST_F(GameSceneTest, StartUpSetsThePlayFieldFromTheScreen) {
     EXPECT_EQ(board()->transform()->parent(), gc->sceneParts().BoardAttachPoint.get());
 }
 
-TEST_F(WideScreenTest, AWiderScreenWidensTheFieldAndTheBubbles) {
+TEST_F(WideScreenTest, AWiderScreenKeepsTheFieldAndTheBubblesOfTheDesign) {
+    // The wider view shows more backdrop beside the field; bubbles sized by the screen's width
+    // would make the board taller than the view on a window wide enough.
     Open("TwoColours.xml");
     engine.Step();
     engine.Step();
-    const float a = 600.0f / 800.0f * 3.75f;
+    const float a = 480.0f / 800.0f * 3.75f;
     EXPECT_FLOAT_EQ(IBubbleBoard::Field.LeftWall, 0.05f - a);
     EXPECT_FLOAT_EQ(IBubbleBoard::Field.RightWall, a - 0.05f);
     EXPECT_FLOAT_EQ(Bubble::BUBBLE_RADIUS, (2 * a - 0.1f) / 9.5f);

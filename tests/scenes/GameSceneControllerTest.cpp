@@ -382,11 +382,12 @@ TEST_F(GameSceneControllerTest, TheBackKeyOnTheEndMenusActsAsTheirHomeButton) {
 }
 
 TEST(SceneRegistration, SetsTheGamesScreenAsTheCanvas) {
-    const engine::Vector2 before = engine::CanvasSize();
+    const engine::Vector2 before = engine::DesignCanvasSize();
     engine::SetCanvasSize({100, 100});
     engine::SceneManager scenes;
     RegisterScenes(scenes);
     EXPECT_EQ(engine::CanvasSize(), kScreenSize);
+    EXPECT_EQ(engine::DesignCanvasSize(), kScreenSize);
     EXPECT_TRUE(scenes.Has(FirstSceneName()));
     engine::SetCanvasSize(before);
 }

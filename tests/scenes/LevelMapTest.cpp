@@ -168,6 +168,39 @@ TEST_F(LevelMapTest, TheDialogShowsTheLevelItsStarsBestScoreAndShots) {
     }
 }
 
+TEST_F(LevelMapTest, TheMapSpansTheScreenOfEveryShapeAndItsButtonsAnswerThere) {
+    // The widening of the design's shape (1.095 at 3:5, 1.32 at 4:3), but never narrower than
+    // the canvas: a tall phone keeps the map as wide as its screen, a wide window stretches it.
+    struct Case {
+        engine::Vector2 screen;
+        float widening;
+    };
+    const Case cases[] = {
+        {{480, 800}, LevelSelectController::CanvasWidening({480, 800})},
+        {{390, 844}, 1.0f},
+        {{360, 800}, 1.0f},
+        {{600, 800}, LevelSelectController::CanvasWidening({600, 800})},
+        {{800, 480}, (800.0f * 800 / 480) / 480},
+    };
+    Progress(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y)));
+        platform().SetScreenSize({480, 800});
+        LevelSelectController* map = OpenMap();
+        // The window takes its new shape once the map is up, as a player resizing it would.
+        platform().SetScreenSize(c.screen);
+        Steps(2);
+        EXPECT_NEAR(map->MapCanvas->transform()->localScale().x, c.widening, 1e-4f);
+        const engine::Rect shown = map->MapCanvas->worldRect();
+        EXPECT_LE(shown.xMin(), 0.01f) << "no empty strip at the left";
+        EXPECT_GE(shown.xMax(), engine::CanvasSize().x - 0.01f) << "nor at the right";
+        const engine::Vector3 round = Button(2)->transform()->lossyScale();
+        EXPECT_NEAR(round.x, round.y, 1e-4f) << "the buttons stay round";
+        Click(Button(2)->gameObject());
+        EXPECT_TRUE(StepUntil([&] { return map->PlayDialogShown(); }, 30)) << "a press on level 2 opens its dialog";
+    }
+}
+
 TEST_F(LevelMapTest, ALockedButtonDoesNothing) {
     LevelSelectController* map = OpenMap();
     Click(Button(2)->gameObject());

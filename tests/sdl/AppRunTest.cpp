@@ -92,7 +92,7 @@ TEST(AppRun, HeadlessScreenshotShowsTheDemo) {
     EXPECT_GT(DistinctColours(p), 50u);
 }
 
-TEST(AppRun, WindowSizeSetsTheOffscreenPictureWithBars) {
+TEST(AppRun, WindowSizeSetsTheOffscreenPictureFilledToItsEdges) {
     std::string dir = TempDir("size");
     ProgramRun r =
         RunProgram(kQuietEnv + kProgram + " --scene Demo --headless --frames 5 --window-size 600x800 --screenshot " +
@@ -102,8 +102,8 @@ TEST(AppRun, WindowSizeSetsTheOffscreenPictureWithBars) {
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.width, 600);
     EXPECT_EQ(p.height, 800);
-    EXPECT_EQ(p.pixels[400 * 600 + 10] & 0xFFFFFF, 0u) << "black bar left of the game";
-    EXPECT_NE(p.pixels[400 * 600 + 300] & 0xFFFFFF, 0u);
+    for (int x : {2, 60, 300, 540, 597})
+        EXPECT_NE(p.pixels[400 * 600 + x] & 0xFFFFFF, 0u) << "the backdrop reaches x " << x << ": no bar";
 }
 
 TEST(AppRun, SameSeedSamePictureOtherSeedOtherPicture) {

@@ -56,21 +56,36 @@ TEST(FPSDisplay, WritesAWorldTextMeshWhenThereIsNoInterfaceText) {
     EXPECT_EQ(mesh->color, Color::green());
 }
 
-TEST(MultiResolution, StretchesWidthToTheScreenShape) {
+TEST(MultiResolution, CoversTheScreenShapeAndFollowsItsChanges) {
+    // Wider than the design: stretched across by the screen's width over the design's at that
+    // height. Taller: the view keeps the design's width and grows upwards, and so does the object.
     struct Case {
         Vector2 screen;
-        float factor;
+        float across, up;
     };
-    const Case cases[] = {{{480, 800}, 1.0f}, {{1080, 1920}, 1080.0f / 1152.0f}, {{600, 800}, 1.25f}};
+    const Case cases[] = {
+        {{480, 800}, 1.0f, 1.0f},
+        {{960, 1600}, 1.0f, 1.0f},
+        {{600, 800}, 1.25f, 1.0f},
+        {{800, 480}, 800.0f / 288.0f, 1.0f},
+        {{1080, 1920}, 1.0f, 1152.0f / 1080.0f},
+        {{390, 844}, 1.0f, 844.0f * 0.6f / 390.0f},
+    };
     for (const Case& c : cases) {
-        Engine engine(std::make_unique<HeadlessPlatform>(c.screen));
+        auto platform = std::make_unique<HeadlessPlatform>(Vector2{480, 800});
+        HeadlessPlatform* screen = platform.get();
+        Engine engine(std::move(platform));
         GameObject* go = GameObject::Create("Layer");
         go->transform().SetLocalScale({2, 3, 1});
-        go->AddComponent<MultiResolution>();
+        auto* fit = go->AddComponent<MultiResolution>();
+        engine.Step();
+        EXPECT_FLOAT_EQ(fit->percentScale, 1.0f);
+        // A window given another shape while the scene runs.
+        screen->SetScreenSize(c.screen);
         engine.Step();
         Vector3 s = go->transform().localScale();
-        EXPECT_FLOAT_EQ(s.x, 2 * c.factor) << c.screen.x << "x" << c.screen.y;
-        EXPECT_FLOAT_EQ(s.y, 3);
+        EXPECT_NEAR(s.x, 2 * c.across, 1e-4f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(s.y, 3 * c.up, 1e-4f) << c.screen.x << "x" << c.screen.y;
         EXPECT_FLOAT_EQ(s.z, 1);
     }
 }

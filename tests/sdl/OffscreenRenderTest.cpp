@@ -189,7 +189,7 @@ TEST_F(OffscreenRenderTest, CanvasItemsScaleToTheViewportAndDrawOverTheWorld) {
     EXPECT_TRUE(e.At(10, 1600 - 170).Near(kRed));
 }
 
-TEST_F(OffscreenRenderTest, LetterboxKeepsTheGameShape) {
+TEST_F(OffscreenRenderTest, AWiderScreenIsFilledToItsEdges) {
     SdlOptions options;
     options.width = 600;
     options.height = 800;
@@ -197,11 +197,9 @@ TEST_F(OffscreenRenderTest, LetterboxKeepsTheGameShape) {
     AddCamera();
     Camera::main()->backgroundColor = {0, 1, 0, 1};
     e.StepAndDraw();
-    EXPECT_EQ(e.platform->ScreenSize(), Vector2(480, 800));
-    EXPECT_TRUE(e.At(30, 400).Near(kClear)) << "bar on the left";
-    EXPECT_TRUE(e.At(570, 400).Near(kClear)) << "bar on the right";
-    EXPECT_TRUE(e.At(61, 400).Near(kGreen));
-    EXPECT_TRUE(e.At(538, 400).Near(kGreen));
+    EXPECT_EQ(e.platform->ScreenSize(), Vector2(600, 800));
+    EXPECT_EQ(CanvasSize(), Vector2(600, 800));
+    for (int x : {0, 30, 300, 570, 599}) EXPECT_TRUE(e.At(x, 400).Near(kGreen)) << "no bar at " << x;
 }
 
 TEST_F(OffscreenRenderTest, TextIsDrawnAtItsAnchor) {
@@ -410,7 +408,30 @@ TEST(LetterboxFit, CentresTheLargestRectangleOfTheGameShape) {
         {0, 800, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        Letterbox b = Letterbox::Fit(c.w, c.h);
+        Letterbox b = Letterbox::Fit(c.w, c.h, 480, 800);
+        EXPECT_EQ(b.x, c.expected.x) << c.w << "x" << c.h;
+        EXPECT_EQ(b.y, c.expected.y) << c.w << "x" << c.h;
+        EXPECT_EQ(b.w, c.expected.w) << c.w << "x" << c.h;
+        EXPECT_EQ(b.h, c.expected.h) << c.w << "x" << c.h;
+    }
+}
+
+TEST(LetterboxForScreen, FillsEveryScreenAPhoneHasAndBarsOnlyBeyond) {
+    struct Case {
+        int w, h;
+        Letterbox expected;
+    };
+    const Case cases[] = {
+        {480, 800, {0, 0, 480, 800}},
+        {1170, 2532, {0, 0, 1170, 2532}},
+        {1000, 800, {0, 0, 1000, 800}},
+        {844, 390, {0, 0, 844, 390}},
+        {300, 1000, {0, 125, 300, 750}},   // taller than any phone: bars above and
+                                           // below
+        {3000, 500, {900, 0, 1200, 500}},  // wider than any: bars at the sides
+    };
+    for (const Case& c : cases) {
+        Letterbox b = Letterbox::ForScreen(c.w, c.h);
         EXPECT_EQ(b.x, c.expected.x) << c.w << "x" << c.h;
         EXPECT_EQ(b.y, c.expected.y) << c.w << "x" << c.h;
         EXPECT_EQ(b.w, c.expected.w) << c.w << "x" << c.h;

@@ -64,7 +64,7 @@ TEST(SdlInput, PositionsFollowTheLetterboxAndHighDpi) {
     m.windowW = 600;
     m.windowH = 800;
     m.pixelsPerPointX = m.pixelsPerPointY = 2;
-    m.viewport = Letterbox::Fit(1200, 1600);
+    m.viewport = Letterbox::Fit(1200, 1600, 480, 800);
     struct Case {
         float x, y;
         Vector2 game;

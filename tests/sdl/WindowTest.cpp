@@ -455,20 +455,19 @@ TEST(GameWindow, FullScreenWithoutAWindowManagerShowsTheWholePicture) {
         p->ToggleFullscreen();
         // Frames as the loop runs them, until the screen shows the whole picture (or 3 s pass).
         ScreenShot s;
-        auto whole = [&] { return s.Lit(0, 0, 330, 1024) == 0 && s.Lit(336, 0, 944, 1024) == 608 * 1024; };
+        auto whole = [&] { return s.Lit(0, 0, 1280, 1024) == 1280 * 1024; };
         for (int i = 0; i < 150 && !(i % 10 == 9 && (s = TakeScreenShot(), whole())); ++i) {
             SDL_Delay(20);
             engine.Step();
             p->Present(engine.lastFrame());
         }
         ASSERT_EQ(s.width, 1280);
-        // 480:800 in 1280 x 1024 is 614 x 1024, centred: bars of 333 pixels on both sides.
+        // A 1280 x 1024 screen is wider than 480:800: the picture grows sideways to all of it.
         const Letterbox& vp = p->mapping().viewport;
-        EXPECT_EQ(vp.w, 614) << p->rendererKind();
+        EXPECT_EQ(vp.x, 0) << p->rendererKind();
+        EXPECT_EQ(vp.w, 1280) << p->rendererKind();
         EXPECT_EQ(vp.h, 1024);
-        EXPECT_EQ(s.Lit(0, 0, 330, 1024), 0) << p->rendererKind() << ": the left bar is black";
-        EXPECT_EQ(s.Lit(950, 0, 1280, 1024), 0) << "the right bar is black";
-        EXPECT_EQ(s.Lit(336, 0, 944, 1024), 608 * 1024) << "the picture fills the letterbox to its corners";
+        EXPECT_EQ(s.Lit(0, 0, 1280, 1024), 1280 * 1024) << p->rendererKind() << ": the picture fills the screen";
         // The white quad, one world unit wide, sits in the middle: 1024 / 8 = 128 pixels.
         EXPECT_EQ(s.At(640, 512), 0xFFFFFFu);
         EXPECT_NE(s.At(640 - 70, 512), 0xFFFFFFu);
@@ -479,11 +478,11 @@ TEST(GameWindow, FullScreenWithoutAWindowManagerShowsTheWholePicture) {
         SDL_Event click{};
         click.type = SDL_MOUSEBUTTONDOWN;
         click.button.button = SDL_BUTTON_LEFT;
-        click.button.x = 333 + 307;
+        click.button.x = 640;
         click.button.y = 1023;
         input.Translate(click, p->mapping(), events);
         ASSERT_EQ(events.events.size(), 1u);
-        EXPECT_NEAR(events.events[0].position.x, 307, 1);
+        EXPECT_NEAR(events.events[0].position.x, 640, 1);
         EXPECT_NEAR(events.events[0].position.y, 1, 1);
 
         p->ToggleFullscreen();
@@ -581,7 +580,7 @@ Window FindGameWindow(Display* d) {
 
 }  // namespace
 
-TEST(GameWindow, OnA1366x768ScreenTheWindowFitsCarriesTheIconAndLetterboxesWhenResized) {
+TEST(GameWindow, OnA1366x768ScreenTheWindowFitsCarriesTheIconAndIsFilledWhenResized) {
     RUN_IN_OWN_DISPLAY("1366x768x24");
     SdlOptions o;
     o.fitToDisplay = true;
@@ -630,7 +629,7 @@ TEST(GameWindow, OnA1366x768ScreenTheWindowFitsCarriesTheIconAndLetterboxesWhenR
     EXPECT_GE(colours.size(), 8u);
     XFree(data);
 
-    // A wide, low window: the 480 x 800 picture stands in the middle, black bars beside it.
+    // A wide, low window: the picture grows sideways to fill it, as high as the window.
     SDL_Window* window = SDL_GetWindowFromID(1);
     ASSERT_TRUE(window);
     SDL_SetWindowSize(window, 700, 600);
@@ -646,14 +645,12 @@ TEST(GameWindow, OnA1366x768ScreenTheWindowFitsCarriesTheIconAndLetterboxesWhenR
     ASSERT_EQ(at.w, 700);
     ASSERT_EQ(at.h, 600);
     const Letterbox& vp = p->mapping().viewport;
-    EXPECT_EQ(vp.x, 170);
-    EXPECT_EQ(vp.w, 360);
+    EXPECT_EQ(vp.x, 0);
+    EXPECT_EQ(vp.w, 700);
     EXPECT_EQ(vp.h, 600);
     s = TakeScreenShot();
     ASSERT_EQ(s.width, 1366);
-    EXPECT_EQ(s.Lit(at.x, at.y, at.x + 168, at.y + 600), 0) << "the left bar is black";
-    EXPECT_EQ(s.Lit(at.x + 532, at.y, at.x + 700, at.y + 600), 0) << "the right bar is black";
-    EXPECT_EQ(s.Lit(at.x + 172, at.y, at.x + 528, at.y + 600), 356 * 600) << "the picture fills its box";
+    EXPECT_EQ(s.Lit(at.x, at.y, at.x + 700, at.y + 600), 700 * 600) << "the picture fills the window, no bars";
     // The one-unit quad in the middle: the camera shows 8 units in 600 rows, so it is 75 wide.
     EXPECT_EQ(s.At(at.x + 350, at.y + 300), 0xFFFFFFu);
     EXPECT_NE(s.At(at.x + 350 - 45, at.y + 300), 0xFFFFFFu);

@@ -202,21 +202,24 @@ TEST_F(PointerTest, AThrowingListenerIsReportedAndTheNextClickWorks) {
     EXPECT_FALSE(b->isPressed());
 }
 
-// A screen wider than the canvas's shape: the canvas matches its height and sits in the middle.
+// A screen wider than the design's shape: the canvas matches its height and grows to its width.
 class WideScreenPointerTest : public PointerTest {
 protected:
     WideScreenPointerTest() : PointerTest({1000, 1600}) {}
 };
 
-TEST_F(WideScreenPointerTest, ScreenPixelsMapOntoTheCentredCanvas) {
-    EXPECT_NEAR(Canvas::ScreenToCanvas({500, 800}).x, 240, 1e-3f);
+TEST_F(WideScreenPointerTest, ScreenPixelsMapOntoTheWidenedCanvas) {
+    EXPECT_EQ(CanvasSize(), Vector2(500, 800));
+    EXPECT_NEAR(Canvas::ScreenToCanvas({500, 800}).x, 250, 1e-3f);
     EXPECT_NEAR(Canvas::ScreenToCanvas({500, 800}).y, 400, 1e-3f);
     Button* b = MakeButton("b", canvas->transform(), 0, 0, 100, 50);
     ClickCounter c;
     c.Attach(b);
-    // Canvas (50, 25) is screen (20 + 50 * 2, 25 * 2).
-    Tap({120, 50});
+    // Canvas (50, 25) is screen (50 * 2, 25 * 2): no bar to the left any more.
+    Tap({100, 50});
     EXPECT_EQ(c.clicks, 1);
-    Tap({10, 50});  // left of the canvas
-    EXPECT_EQ(c.clicks, 1);
+    Tap({10, 50});  // where a bar stood when the canvas kept the design's shape
+    EXPECT_EQ(c.clicks, 2);
+    Tap({210, 50});  // just right of the button
+    EXPECT_EQ(c.clicks, 2);
 }

@@ -104,14 +104,14 @@ TEST_F(RectTransformTest, ChangingThePivotKeepsTheAnchoredPosition) {
 }
 
 // The canvas size is one setting: layout, pointer mapping and the frame handed to the platform
-// all follow it, on a screen of another size and shape.
+// all follow it, on a screen of another size; on another shape the canvas then grows to it.
 class OtherCanvasSizeTest : public uitest::UiTest {
 protected:
     OtherCanvasSizeTest() : uitest::UiTest({900, 1280}) { SetCanvasSize({360, 640}); }
     ~OtherCanvasSizeTest() override { SetCanvasSize(before_); }
 
 private:
-    Vector2 before_ = CanvasSize();
+    Vector2 before_ = DesignCanvasSize();
 };
 
 TEST_F(OtherCanvasSizeTest, LayoutPointersAndTheFrameFollowTheCanvasSize) {
@@ -129,7 +129,10 @@ TEST_F(OtherCanvasSizeTest, LayoutPointersAndTheFrameFollowTheCanvasSize) {
     EXPECT_NEAR(back.x, 90, 1e-3f);
     EXPECT_NEAR(back.y, 640, 1e-3f);
 
+    // The first frame gives the canvas the screen's shape, 900:1280, at the set height.
     engine().Step();
-    EXPECT_EQ(engine().lastFrame().canvasSize, Vector2(360, 640));
-    EXPECT_EQ(HeadlessPlatform().ScreenSize(), Vector2(360, 640)) << "a headless screen is the canvas by default";
+    EXPECT_EQ(engine().lastFrame().canvasSize, Vector2(450, 640));
+    ExpectRect(full->worldRect(), 0, 0, 450, 640);
+    EXPECT_EQ(DesignCanvasSize(), Vector2(360, 640));
+    EXPECT_EQ(HeadlessPlatform().ScreenSize(), Vector2(360, 640)) << "a headless screen is the design by default";
 }

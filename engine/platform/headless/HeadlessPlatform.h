@@ -12,7 +12,7 @@ namespace engine {
 
 class HeadlessPlatform : public Platform {
 public:
-    explicit HeadlessPlatform(Vector2 screenSize = CanvasSize()) : screen_(screenSize) {}
+    explicit HeadlessPlatform(Vector2 screenSize = DesignCanvasSize()) : screen_(screenSize) {}
 
     bool PollEvents(InputEvents& events) override {
         events.events.insert(events.events.end(), queued_.events.begin(), queued_.events.end());

@@ -15,9 +15,9 @@ namespace engine {
 
 // How window coordinates relate to the game's screen.
 struct ScreenMapping {
-    float pixelsPerPointX = 1, pixelsPerPointY = 1;                    // high-DPI: output pixels per window point
-    int windowW = int(CanvasSize().x), windowH = int(CanvasSize().y);  // window size in points
-    Letterbox viewport{0, 0, windowW, windowH};                        // in output pixels
+    float pixelsPerPointX = 1, pixelsPerPointY = 1;  // high-DPI: output pixels per window point
+    int windowW = int(DesignCanvasSize().x), windowH = int(DesignCanvasSize().y);  // window size in points
+    Letterbox viewport{0, 0, windowW, windowH};                                    // in output pixels
 
     // A window position in points.
     Vector2 FromWindowPoint(float x, float y) const;

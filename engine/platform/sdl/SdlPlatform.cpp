@@ -266,7 +266,7 @@ void SdlPlatform::PlaceOnDisplay(const WindowFrame& frame) {
         return;
     }
     const DesktopRect place =
-        FitWindow({area.x, area.y, area.w, area.h}, frame, int(CanvasSize().x), int(CanvasSize().y),
+        FitWindow({area.x, area.y, area.w, area.h}, frame, int(DesignCanvasSize().x), int(DesignCanvasSize().y),
                   options_.playerWidth, options_.playerHeight, kSmallestW, kSmallestH);
     SDL_SetWindowSize(window_, place.w, place.h);
     SDL_SetWindowPosition(window_, place.x, place.y);
@@ -419,7 +419,7 @@ void SdlPlatform::UpdateMapping() {
         m.windowH = std::max(1, realH);
         outW = shownW, outH = shownH;
     }
-    m.viewport = Letterbox::Fit(outW, outH);
+    m.viewport = Letterbox::ForScreen(outW, outH);
 }
 
 bool SdlPlatform::PollEvents(InputEvents& events) {

@@ -55,7 +55,7 @@ DesktopRect FitWindow(const DesktopRect& usable, const WindowFrame& frame, int l
 
 struct SdlOptions {
     // Window size in points, or the surface in pixels; with fitToDisplay, the window's is fitted.
-    int width = int(CanvasSize().x), height = int(CanvasSize().y);
+    int width = int(DesignCanvasSize().x), height = int(DesignCanvasSize().y);
     // The window takes FitWindow's place on the first display, with the player's size below.
     bool fitToDisplay = false;
     int playerWidth = 0, playerHeight = 0;  // the size the player left the window at; 0: none

@@ -34,6 +34,11 @@ Letterbox Letterbox::Fit(int outputW, int outputH, float aspectW, float aspectH)
     return b;
 }
 
+Letterbox Letterbox::ForScreen(int outputW, int outputH) {
+    const Vector2 canvas = CanvasFor({float(outputW), float(outputH)});
+    return Fit(outputW, outputH, canvas.x, canvas.y);
+}
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontFiles fonts)
     : renderer_(renderer), text_(std::make_unique<SdlTextCache>(renderer, std::move(fonts))) {
     SDL_RendererInfo info;
@@ -65,7 +70,7 @@ Letterbox SdlRenderer::viewport() const {
     OutputSize(w, h);
     // Only the part of the output the window really shows holds the game.
     if (shownW_ > 0 && shownH_ > 0) w = std::min(w, shownW_), h = std::min(h, shownH_);
-    return Letterbox::Fit(w, h);
+    return Letterbox::ForScreen(w, h);
 }
 
 SDL_Texture* SdlRenderer::TextureFor(int id) {

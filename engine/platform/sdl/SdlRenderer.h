@@ -26,7 +26,10 @@ namespace engine {
 struct Letterbox {
     int x = 0, y = 0, w = 0, h = 0;
     // The largest rectangle of shape aspectW:aspectH centred in an output of outputW x outputH.
-    static Letterbox Fit(int outputW, int outputH, float aspectW = CanvasSize().x, float aspectH = CanvasSize().y);
+    static Letterbox Fit(int outputW, int outputH, float aspectW, float aspectH);
+    // The part of an output the game draws in: all of it, but for the bars of a shape the canvas
+    // does not grow to (CanvasFor).
+    static Letterbox ForScreen(int outputW, int outputH);
 };
 
 // What one DrawChanges did: nothing (the picture is the same), everything, or a few rectangles.
