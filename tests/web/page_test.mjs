@@ -5,7 +5,7 @@
 //
 // Exits 77 (CTest's "skipped") with one line when Chromium, emscripten or the built page is missing.
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { launch, readPng, serve, sleep } from './browser.mjs';
 
@@ -16,7 +16,7 @@ function has(program) {
   try { execFileSync('sh', ['-c', `command -v ${program}`], { stdio: 'ignore' }); return true; } catch { return false; }
 }
 const missing = !has('emcc') ? 'no emscripten (emcc)' : !has('chromium') ? 'no chromium'
-  : !pageDir || !existsSync(join(pageDir, 'index.html')) || !existsSync(join(pageDir, 'bubble-rescue.wasm'))
+  : !pageDir || !existsSync(join(pageDir, 'index.html')) || !readdirSync(pageDir).some((f) => f.endsWith('.wasm'))
     ? `no built page in ${pageDir} (scripts/web builds it)` : typeof WebSocket === 'undefined' ? 'this node has no WebSocket' : null;
 if (missing) {
   console.log(`skipped: ${missing}`);
