@@ -10,9 +10,10 @@ const FILES = ['./'];
 const CACHE = 'bubble-rescue-' + BUILD;
 const PREFIX = 'bubble-rescue-';
 
+// The content-named files come from the browser's cache when the page has just fetched them (the
+// server lets it keep them); the page itself is checked with the server, as its headers ask.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
-    .then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

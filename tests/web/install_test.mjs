@@ -1,13 +1,15 @@
 // The page as it is served and installed: scripts/web-serve.mjs sends each file compressed with
 // the right headers; a failed download is named with a Retry that then loads the game; the bar
 // counts real bytes; Chromium finds the page installable; after one visit the game starts and
-// shoots with the server gone; the browser's back is the game's back key.
+// shoots with the server gone, and a new build replaces it; the browser's back is the game's back
+// key; a phone's first tap (never a mouse click) puts the page in full screen.
 //
 //   node --experimental-websocket tests/web/install_test.mjs PAGE_DIR
 //
 // Exits 77 (CTest's "skipped") with one line when Chromium, emscripten or the built page is missing.
 import { execFileSync } from 'node:child_process';
-import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { request } from 'node:http';
 import { join } from 'node:path';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
@@ -191,6 +193,21 @@ async function checkInstallAndOffline(b, server) {
     parsed.icons.some((i) => i.purpose === 'maskable') && (manifest.errors || []).length === 0,
   `the manifest: "${parsed.name}", ${parsed.display}, ${parsed.orientation}, ${parsed.icons?.length} icons`);
 
+  // Back on the title screen, where the game quits: the page goes back to where the player came from.
+  const title = server.url + '?title';
+  await b.goto(title);
+  await started(b, "bubbleRescue.report().scene === 'HomeScene'", 'the title screen');
+  await sleep(1000);
+  await b.key('down', 'Shift', 'ShiftLeft', 16);
+  await b.key('up', 'Shift', 'ShiftLeft', 16);
+  const again = await b.send('Page.getNavigationHistory');
+  const before = again.entries[again.currentIndex - 2]?.url;
+  await b.send('Page.navigateToHistoryEntry', { entryId: again.entries[again.currentIndex - 1].id });
+  const left = await b.waitFor(`location.href !== ${JSON.stringify(title)} && location.href`, 15000, 'the page to be left');
+  check(left === before, `back on the title screen leaves the page for the one before it (${left})`);
+  await b.goto(server.url);
+  await started(b, "bubbleRescue.report().scene === 'HomeScene'", 'the title screen again');
+
   // Back: in the level map the browser's back leads to the title screen, as the back key does.
   await b.mouse('move', 240, 355);
   await b.mouse('down', 240, 355);
@@ -201,7 +218,6 @@ async function checkInstallAndOffline(b, server) {
   await b.send('Page.navigateToHistoryEntry', { entryId: history.entries[history.currentIndex - 1].id });
   const home = await b.waitFor("bubbleRescue.report().scene === 'HomeScene' && location.href", 15000, 'the title screen after back');
   check(home === server.url, `the browser's back leaves the map for the title screen and stays on the page (${home})`);
-
   await server.close();
   await b.send('Network.enable');
   await b.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
@@ -209,6 +225,60 @@ async function checkInstallAndOffline(b, server) {
   await started(b, 'bubbleRescue.report().gameStarted', 'level 1 offline');
   await sleep(1500);
   check(await shoot(b, 240, 300), 'with the server down and the network off, level 1 starts and a tap shoots');
+}
+
+// 4. A new build served on the same address replaces the one the worker keeps.
+async function checkUpdate(b) {
+  const id = (sw) => sw.match(/^const BUILD = '([0-9a-f]+)';/m)[1];
+  const next = mkdtempSync(join(tmpdir(), 'bubble-rescue-next-build-'));
+  cpSync(pageDir, next, { recursive: true });
+  const sw = readFileSync(join(next, 'sw.js'), 'utf8');
+  const newId = id(sw).split('').reverse().join('');
+  writeFileSync(join(next, 'sw.js'), sw.replace(/^const BUILD = .*$/m, `const BUILD = '${newId}';`));
+  const html = readFileSync(join(next, 'index.html'), 'utf8');
+  writeFileSync(join(next, 'index.html'), html.replace('<title>', '<meta name="next-build" content="yes">\n<title>'));
+  for (const f of ['sw.js', 'index.html']) for (const z of ['.br', '.gz']) rmSync(join(next, f + z));
+  const first = await servePage(pageDir, PORT);
+  await b.goto(first.url);
+  await b.waitFor("navigator.serviceWorker.ready.then((r) => r.active && r.active.state === 'activated')", 30000, 'the worker');
+  await first.close();
+  const second = await servePage(next, PORT);
+  try {
+    await b.goto(second.url);
+    await started(b, 'true', 'the page of the new build');
+    const fresh = await b.eval("!!document.querySelector('meta[name=next-build]')");
+    // The browser's own look for a new worker, run now rather than on its schedule.
+    await b.eval('navigator.serviceWorker.getRegistration().then((r) => r.update())');
+    const caches = await b.waitFor(`caches.keys().then((k) => k.length === 1 && k[0] === 'bubble-rescue-${newId}' && k[0])`,
+      30000, 'the new build to replace the old one in the cache');
+    check(fresh && caches === `bubble-rescue-${newId}`, `a new build served is shown at once and replaces the cached one (${caches})`);
+  } finally {
+    await second.close();
+    rmSync(next, { recursive: true, force: true });
+  }
+}
+
+// 5. Full screen on a phone's first tap, never on a mouse click.
+async function checkFullscreen(b, url) {
+  await b.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  const cases = [['mouse', false], ['touch', true]];
+  for (const [kind, wanted] of cases) {
+    await b.goto(url);
+    await started(b, "bubbleRescue.report().scene === 'HomeScene'", 'the title screen');
+    if (kind === 'mouse') {
+      await b.mouse('move', 240, 700);
+      await b.mouse('down', 240, 700);
+      await b.mouse('up', 240, 700);
+    } else {
+      await b.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 240, y: 700 }] });
+      await b.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    }
+    await sleep(1000);
+    const full = await b.eval('!!document.fullscreenElement');
+    check(full === wanted, `a first ${kind} tap ${wanted ? 'puts' : 'leaves'} the page ${wanted ? 'in' : 'out of'} full screen (${full})`);
+    if (full) await b.eval('document.exitFullscreen()');
+  }
+  await b.send('Emulation.setTouchEmulationEnabled', { enabled: false });
 }
 
 const server = await servePage(pageDir, PORT);
@@ -219,7 +289,11 @@ try {
   await checkRetry(browser, server.url);
   await browser.close();
   browser = await launch({ width: 480, height: 800 });
+  await checkFullscreen(browser, server.url);
   await checkInstallAndOffline(browser, server);
+  await browser.close();
+  browser = await launch({ width: 480, height: 800 });
+  await checkUpdate(browser);
 } catch (e) {
   console.log('FAIL ' + e.message);
   failures++;
