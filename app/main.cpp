@@ -94,6 +94,7 @@ struct WebLoop {
     Feed feed;            // the bot's pointer, if it plays
     double scriptMs = 0;  // mean milliseconds of script per displayed frame, over the last ~second
     bool drawn = false;
+    bool quitTold = false;  // the page was told once that the game quit (it leaves the page)
 };
 WebLoop* webLoop = nullptr;
 
@@ -112,6 +113,12 @@ void WebFrame(void* arg) {
     if (!loop.drawn) {
         loop.drawn = true;
         EM_ASM(Module.firstFrameDrawn && Module.firstFrameDrawn(););
+    }
+    // A page cannot close itself: the game quitting (back on the title screen) goes back in the
+    // browser's history instead, the way a phone's back leaves an app.
+    if (loop.engine->quitRequested() && !loop.quitTold) {
+        loop.quitTold = true;
+        EM_ASM(Module.gameQuit && Module.gameQuit(););
     }
 }
 

@@ -1,8 +1,8 @@
 // Headless Chromium driven over the DevTools protocol with Node's own WebSocket (no npm package),
 // a static file server on 127.0.0.1, and a PNG reader for screenshots.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import { inflateSync } from 'node:zlib';
@@ -11,6 +11,28 @@ const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png',
 };
+
+// Why the built page in `pageDir` cannot be tested here (no emscripten, no Chromium, no page, a
+// Node without WebSocket), or null when it can. The page's code is named by its content.
+export function missingPage(pageDir) {
+  const has = (program) => {
+    try { execFileSync('sh', ['-c', `command -v ${program}`], { stdio: 'ignore' }); return true; } catch { return false; }
+  };
+  if (!has('emcc')) return 'no emscripten (emcc)';
+  if (!has('chromium')) return 'no chromium';
+  if (!pageDir || !existsSync(join(pageDir, 'index.html')) || !readdirSync(pageDir).some((f) => f.endsWith('.wasm')))
+    return `no built page in ${pageDir} (scripts/web builds it)`;
+  if (typeof WebSocket === 'undefined') return 'this node has no WebSocket';
+  return null;
+}
+
+// Exits 77 (CTest's "skipped") with one line when the page cannot be tested here.
+export function skipUnlessPage(pageDir) {
+  const why = missingPage(pageDir);
+  if (!why) return;
+  console.log(`skipped: ${why}`);
+  process.exit(77);
+}
 
 // Serves `root` on 127.0.0.1 at `port` (0: any free one); resolves to { url, close }.
 export function serve(root, port = 0) {

@@ -1,32 +1,56 @@
-// Figures of the web page: its transfer size (gzipped), the time from navigation to the first drawn
-// frame in headless Chromium, and the script time per frame while aiming on the tallest level.
+// Figures of the web page: its transfer size as scripts/web-serve.mjs sends it to a browser that
+// takes Brotli, the time from navigation to the first drawn frame in headless Chromium (as it is,
+// then cold on an emulated slow 4G phone with a 4x slower processor, then warm from the service
+// worker on that same phone), and the script time per frame while aiming on the tallest level.
 //
 //   node --experimental-websocket tests/web/figures.mjs build-web/page [LEVEL]
-import { readdirSync, readFileSync } from 'node:fs';
+import { readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
-import { launch, serve, sleep } from './browser.mjs';
+import { launch, sleep } from './browser.mjs';
+import { servePage } from '../../scripts/web-serve.mjs';
 
 const pageDir = process.argv[2] || 'build-web/page';
 const level = process.argv[3] || '120';
+// Chromium's own "Slow 4G" preset (1.6 Mbit/s down at 90 %, 750 kbit/s up, 562.5 ms round trip).
+const SLOW_4G = { offline: false, latency: 562.5, downloadThroughput: (1.6e6 / 8) * 0.9, uploadThroughput: (750e3 / 8) * 0.9 };
+
+const server = await servePage(pageDir, 8700 + Math.floor(Math.random() * 100));
 let total = 0;
 for (const name of readdirSync(pageDir).sort()) {
-  const raw = readFileSync(join(pageDir, name));
-  const gz = gzipSync(raw, { level: 9 }).length;
-  total += gz;
-  console.log(`${name.padEnd(22)} ${(raw.length / 1e6).toFixed(2)} MB, gzipped ${(gz / 1e6).toFixed(2)} MB`);
+  if (/\.(gz|br)$/.test(name) || statSync(join(pageDir, name)).isDirectory()) continue;
+  const res = await fetch(server.url + name, { headers: { 'Accept-Encoding': 'br, gzip' } });
+  const sent = Number(res.headers.get('content-length'));
+  total += sent;
+  console.log(`${name.padEnd(34)} ${(statSync(join(pageDir, name)).size / 1e6).toFixed(3)} MB, sent ${(sent / 1e6).toFixed(3)} MB (${res.headers.get('content-encoding') || 'identity'})`);
 }
-console.log(`transfer (gzipped, all files): ${(total / 1e6).toFixed(2)} MB`);
+console.log(`transfer as served (page and game, icons aside): ${(total / 1e6).toFixed(3)} MB`);
+const firstFrame = (b) => b.waitFor('window.bubbleRescue && bubbleRescue.firstFrameAt()', 120000);
+// Cold and warm on the throttled phone, each in a browser of its own with an empty profile.
+for (let run = 0; run < 3; ++run) {
+  const phone = await launch({ width: 390, height: 844, scale: 3 });
+  try {
+    await phone.send('Network.enable');
+    await phone.send('Network.emulateNetworkConditions', SLOW_4G);
+    await phone.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await phone.goto(server.url);
+    const cold = await firstFrame(phone);
+    await phone.waitFor("navigator.serviceWorker.ready.then((r) => r.active && r.active.state === 'activated')", 120000);
+    await phone.goto(server.url + '?warm');
+    const warm = await firstFrame(phone);
+    console.log(`slow 4G, 4x slower processor: first drawn frame cold ${cold.toFixed(0)} ms, warm from the service worker ${warm.toFixed(0)} ms`);
+  } finally {
+    await phone.close();
+  }
+}
 
-const server = await serve(pageDir);
 const browser = await launch({ width: 480, height: 800 });
 try {
   const firsts = [];
   for (let i = 0; i < 3; ++i) {
     await browser.goto(server.url + '?n=' + i);
-    firsts.push(await browser.waitFor('window.bubbleRescue && bubbleRescue.firstFrameAt()', 60000));
+    firsts.push(await firstFrame(browser));
   }
-  console.log(`navigation to first drawn frame: ${firsts.map((t) => t.toFixed(0)).join(', ')} ms`);
+  console.log(`navigation to first drawn frame (no throttling): ${firsts.map((t) => t.toFixed(0)).join(', ')} ms`);
 
   await browser.addInitScript(`window.Module = { arguments: ['--level', '${level}'] };`);
   await browser.goto(server.url + '?aim');

@@ -4,24 +4,14 @@
 //   node --experimental-websocket tests/web/page_test.mjs PAGE_DIR
 //
 // Exits 77 (CTest's "skipped") with one line when Chromium, emscripten or the built page is missing.
-import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, readPng, serve, sleep } from './browser.mjs';
+import { launch, readPng, serve, skipUnlessPage, sleep } from './browser.mjs';
 
 const pageDir = process.argv[2];
 const here = new URL('.', import.meta.url).pathname;
 
-function has(program) {
-  try { execFileSync('sh', ['-c', `command -v ${program}`], { stdio: 'ignore' }); return true; } catch { return false; }
-}
-const missing = !has('emcc') ? 'no emscripten (emcc)' : !has('chromium') ? 'no chromium'
-  : !pageDir || !existsSync(join(pageDir, 'index.html')) || !existsSync(join(pageDir, 'bubble-rescue.wasm'))
-    ? `no built page in ${pageDir} (scripts/web builds it)` : typeof WebSocket === 'undefined' ? 'this node has no WebSocket' : null;
-if (missing) {
-  console.log(`skipped: ${missing}`);
-  process.exit(77);
-}
+skipUnlessPage(pageDir);
 
 let failures = 0;
 function check(ok, what) {

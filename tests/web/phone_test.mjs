@@ -9,28 +9,16 @@
 // Exits 77 (CTest's "skipped") with one line when Chromium, emscripten or the built page is missing.
 // Other flows on the phone import openPhone and the touch helpers from here; run as a program, the
 // file plays the flows listed at its end.
-import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { launch, readPng, serve, sleep } from './browser.mjs';
+import { launch, missingPage, readPng, serve, sleep } from './browser.mjs';
 
 export const PHONE = { width: 390, height: 844, scale: 3 };
 // This test's own server port, so that browser tests running at once never share an origin.
 export const PORT = 8737;
 
 // Why the page cannot be tested here, or null when it can.
-export function missing(pageDir) {
-  const has = (program) => {
-    try { execFileSync('sh', ['-c', `command -v ${program}`], { stdio: 'ignore' }); return true; } catch { return false; }
-  };
-  if (!has('emcc')) return 'no emscripten (emcc)';
-  if (!has('chromium')) return 'no chromium';
-  if (!pageDir || !existsSync(join(pageDir, 'index.html')) || !existsSync(join(pageDir, 'bubble-rescue.wasm')))
-    return `no built page in ${pageDir} (scripts/web builds it)`;
-  if (typeof WebSocket === 'undefined') return 'this node has no WebSocket';
-  return null;
-}
+export const missing = missingPage;
 
 // Makes the browser's current page the phone: its screen, density and a touch screen.
 export async function emulatePhone(browser) {

@@ -6,25 +6,14 @@
 //   node --experimental-websocket tests/web/screen_test.mjs PAGE_DIR
 //
 // Exits 77 (CTest's "skipped") with one line when Chromium, emscripten or the built page is missing.
-import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, readPng, serve, sleep } from './browser.mjs';
+import { launch, readPng, serve, skipUnlessPage, sleep } from './browser.mjs';
 
 const pageDir = process.argv[2];
 // Its own port, so that other browser tests running at the same time keep theirs.
 const PORT = 8743;
 
-function has(program) {
-  try { execFileSync('sh', ['-c', `command -v ${program}`], { stdio: 'ignore' }); return true; } catch { return false; }
-}
-const missing = !has('emcc') ? 'no emscripten (emcc)' : !has('chromium') ? 'no chromium'
-  : !pageDir || !existsSync(join(pageDir, 'index.html')) || !existsSync(join(pageDir, 'bubble-rescue.wasm'))
-    ? `no built page in ${pageDir} (scripts/web builds it)` : typeof WebSocket === 'undefined' ? 'this node has no WebSocket' : null;
-if (missing) {
-  console.log(`skipped: ${missing}`);
-  process.exit(77);
-}
+skipUnlessPage(pageDir);
 
 let failures = 0;
 function check(ok, what) {
