@@ -143,7 +143,7 @@ class Browser {
     const { sessionId } = await this.conn.send('Target.attachToTarget', { targetId, flatten: true });
     this.session = sessionId;
     this.target = targetId;
-    this.metrics = [width, height, scale];
+    this.metrics = [width, height, scale, mobile];
     await this.send('Page.enable');
     await this.send('Runtime.enable');
     await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile });

@@ -92,7 +92,8 @@ try {
   const png = await browser.screenshot();
   writeFileSync(join(process.env.TMPDIR || '/tmp', 'bubble-rescue-page.png'), png);
   const share = boardColour(readPng(png));
-  check(share > 0.2, `the board is drawn (${(share * 100).toFixed(0)}% of its band is bubble-coloured)`);
+  // Level 1 is an open shape over five rows: about a fifth of the band; the empty sea has none.
+  check(share > 0.1, `the board is drawn (${(share * 100).toFixed(0)}% of its band is bubble-coloured)`);
   const first = await report(browser);
   check(first.level === 1 && first.bubbles > 20, `level 1 with its bubbles (level ${first.level}, ${first.bubbles} bubbles)`);
   const s = await shoot(browser, 240, 300);

@@ -46,8 +46,11 @@ export async function openPage(browser, url, ready, what) {
   return browser.waitFor(`window.bubbleRescue && bubbleRescue.firstFrameAt() && (${ready})`, 60000, what);
 }
 
-// Where a point of the game's 480 x 800 picture lies on the page: the game letterboxes itself at
-// its own aspect, centred in the canvas, which fills the viewport.
+// Buttons the title and the map keep near a tall screen's foot, where this phone shows them.
+export const ON_PHONE = { play: { x: 195, y: 482 }, levelOne: { x: 258, y: 793 } };
+
+// Where a point of the game's 480 x 800 design lies on the page, for what the game keeps centred
+// on a taller screen (the play field, dialogs).
 export async function gamePoint(browser, x, y) {
   const { w, h } = await browser.eval('({ w: innerWidth, h: innerHeight })');
   const scale = Math.min(w / 480, h / 800);
@@ -112,7 +115,7 @@ async function touchPlaysWithSound(browser, url, check) {
   await sleep(1000);
   check(await audioState(browser) === 'suspended',
     `before any gesture the sound waits for one, as the browser's rule says (${await audioState(browser)})`);
-  await tap(browser, await gamePoint(browser, 240, 355));
+  await tap(browser, ON_PHONE.play);
   const map = await browser.waitFor("bubbleRescue.report().scene === 'LevelSelect' && bubbleRescue.report()", 15000,
     'the level map after a touch on Play');
   check(map.scene === 'LevelSelect', 'a touch on Play opens the level map');
@@ -140,7 +143,7 @@ async function touchPlaysWithSound(browser, url, check) {
   // Back to the foot (the map stops there), then level 1's button and its dialog's Play.
   for (let i = 0; i < 2; ++i) await drag(browser, await gamePoint(browser, 240, 650), await gamePoint(browser, 240, 150));
   await sleep(2000);
-  await tap(browser, await gamePoint(browser, 324, 736));
+  await tap(browser, ON_PHONE.levelOne);
   const dialog = await browser.waitFor('bubbleRescue.report().dialogLevel', 5000, "level 1's dialog");
   check(dialog === 1, `a touch on level 1 opens its dialog (level ${dialog})`);
   await sleep(800);
