@@ -1,7 +1,8 @@
 // Figures of the web page: its transfer size as scripts/web-serve.mjs sends it to a browser that
 // takes Brotli, the time from navigation to the first drawn frame in headless Chromium (as it is,
 // then cold on an emulated slow 4G phone with a 4x slower processor, then warm from the service
-// worker on that same phone), and the script time per frame while aiming on the tallest level.
+// worker on that same phone), and the script time per frame while aiming on the tallest level, at
+// 480 x 800 and on a 390 x 844 phone at 3x density.
 //
 //   node --experimental-websocket tests/web/figures.mjs build-web/page [LEVEL]
 import { readdirSync, statSync } from 'node:fs';
@@ -43,6 +44,33 @@ for (let run = 0; run < 3; ++run) {
   }
 }
 
+// Script time per frame while aiming on `level`, in a browser of the given size and density.
+async function aiming(size) {
+  const b = await launch(size);
+  try {
+    await b.addInitScript(`window.Module = { arguments: ['--level', '${level}'] };`);
+    await b.goto(server.url + '?aim');
+    await b.waitFor('bubbleRescue.report().gameStarted', 60000);
+    await sleep(4000);  // the opening pan
+    const { w, h } = await b.eval('({ w: innerWidth, h: innerHeight })');
+    const y = h / 2;
+    await b.mouse('move', w / 2, y);
+    await b.mouse('down', w / 2, y);
+    const samples = [];
+    const end = Date.now() + 5000;
+    for (let t = 0; Date.now() < end; ++t) {
+      await b.mouse('move', w / 2 + (w * 0.4) * Math.sin(t / 10), y);
+      await sleep(16);
+      if (t % 30 === 29) samples.push(await b.eval('bubbleRescue.scriptMsPerFrame()'));
+    }
+    const r = await b.eval('bubbleRescue.report()');
+    console.log(`level ${r.level} (${r.bubbles} bubbles), aiming at ${size.width}x${size.height} and ${size.scale}x density: ` +
+      `script per frame ${samples.map((v) => v.toFixed(2)).join(' ')} ms`);
+  } finally {
+    await b.close();
+  }
+}
+
 const browser = await launch({ width: 480, height: 800 });
 try {
   const firsts = [];
@@ -51,24 +79,12 @@ try {
     firsts.push(await firstFrame(browser));
   }
   console.log(`navigation to first drawn frame (no throttling): ${firsts.map((t) => t.toFixed(0)).join(', ')} ms`);
-
-  await browser.addInitScript(`window.Module = { arguments: ['--level', '${level}'] };`);
-  await browser.goto(server.url + '?aim');
-  await browser.waitFor('bubbleRescue.report().gameStarted', 60000);
-  await sleep(4000);  // the opening pan
-  await browser.mouse('move', 240, 400);
-  await browser.mouse('down', 240, 400);
-  const samples = [];
-  const end = Date.now() + 5000;
-  for (let t = 0; Date.now() < end; ++t) {
-    const x = 240 + 200 * Math.sin(t / 10);
-    await browser.mouse('move', x, 400);
-    await sleep(16);
-    if (t % 30 === 29) samples.push(await browser.eval('bubbleRescue.scriptMsPerFrame()'));
-  }
-  const r = await browser.eval('bubbleRescue.report()');
-  console.log(`level ${r.level} (${r.bubbles} bubbles), aiming: script per frame ${samples.map((v) => v.toFixed(2)).join(' ')} ms`);
 } finally {
   await browser.close();
+}
+try {
+  await aiming({ width: 480, height: 800, scale: 1 });
+  await aiming({ width: 390, height: 844, scale: 3, mobile: true });
+} finally {
   await server.close();
 }
