@@ -34,6 +34,28 @@ export function skipUnlessPage(pageDir) {
   process.exit(77);
 }
 
+// The game's report (what the command line's --report writes), read from the running page.
+export const report = (b) => b.eval('bubbleRescue.report()');
+
+// Presses and releases the mouse at once at (x, y), as a quick tap does (both usually land in one
+// frame), until the shot count falls: presses during the camera's opening pan only hurry it.
+// Resolves to the shot counts before and after.
+export async function mouseShot(b, x, y) {
+  const before = (await report(b)).shotsLeft;
+  for (let attempt = 0; attempt < 20; ++attempt) {
+    await b.mouse('move', x, y);
+    await b.mouse('down', x, y);
+    await b.mouse('up', x, y);
+    const end = Date.now() + 800;
+    while (Date.now() < end) {
+      const r = await report(b);
+      if (r.shotsLeft < before) return { before, after: r.shotsLeft };
+      await sleep(50);
+    }
+  }
+  return { before, after: (await report(b)).shotsLeft };
+}
+
 // Serves `root` on 127.0.0.1 at `port` (0: any free one); resolves to { url, close }.
 export function serve(root, port = 0) {
   const server = createServer((req, res) => {

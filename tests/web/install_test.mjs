@@ -12,7 +12,7 @@ import { tmpdir } from 'node:os';
 import { request } from 'node:http';
 import { join } from 'node:path';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
-import { launch, skipUnlessPage, sleep } from './browser.mjs';
+import { launch, mouseShot, report, skipUnlessPage, sleep } from './browser.mjs';
 import { servePage } from '../../scripts/web-serve.mjs';
 
 const pageDir = process.argv[2];
@@ -147,21 +147,6 @@ async function checkRetry(b, url) {
   await b.send('Network.setBypassServiceWorker', { bypass: false });
 }
 
-const report = (b) => b.eval('bubbleRescue.report()');
-async function shoot(b, x, y) {
-  const before = (await report(b)).shotsLeft;
-  for (let attempt = 0; attempt < 20; ++attempt) {
-    await b.mouse('move', x, y);
-    await b.mouse('down', x, y);
-    await b.mouse('up', x, y);
-    const end = Date.now() + 800;
-    while (Date.now() < end) {
-      if ((await report(b)).shotsLeft < before) return true;
-      await sleep(50);
-    }
-  }
-  return false;
-}
 const started = (b, ready, what) => b.waitFor(`window.bubbleRescue && bubbleRescue.firstFrameAt() && (${ready})`, 60000, what);
 
 // 3. Installable, kept by its worker, and playable with the server gone.
@@ -214,7 +199,8 @@ async function checkInstallAndOffline(b, server) {
   await b.goto(server.url + '?run=level1');
   await started(b, 'bubbleRescue.report().gameStarted', 'level 1 offline');
   await sleep(1500);
-  check(await shoot(b, 240, 300), 'with the server down and the network off, level 1 starts and a tap shoots');
+  const shot = await mouseShot(b, 240, 300);
+  check(shot.after < shot.before, 'with the server down and the network off, level 1 starts and a tap shoots');
 }
 
 // 4. A new build served on the same address replaces the one the worker keeps.

@@ -6,7 +6,7 @@
 // Exits 77 (CTest's "skipped") with one line when Chromium, emscripten or the built page is missing.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, readPng, serve, skipUnlessPage, sleep } from './browser.mjs';
+import { launch, mouseShot, readPng, report, serve, skipUnlessPage, sleep } from './browser.mjs';
 
 const pageDir = process.argv[2];
 const here = new URL('.', import.meta.url).pathname;
@@ -19,25 +19,7 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
-const report = (b) => b.eval('bubbleRescue.report()');
 
-// Presses and releases at once, as a quick tap does (both usually land in one frame), until the
-// shot count falls: presses during the camera's opening pan only hurry it.
-async function shoot(b, x, y) {
-  const before = (await report(b)).shotsLeft;
-  for (let attempt = 0; attempt < 20; ++attempt) {
-    await b.mouse('move', x, y);
-    await b.mouse('down', x, y);
-    await b.mouse('up', x, y);
-    const end = Date.now() + 800;
-    while (Date.now() < end) {
-      const r = await report(b);
-      if (r.shotsLeft < before) return { before, after: r.shotsLeft };
-      await sleep(50);
-    }
-  }
-  return { before, after: (await report(b)).shotsLeft };
-}
 
 // Share of pixels in the board's band that are strongly coloured (bubbles, not the dark sea).
 function boardColour(png) {
@@ -96,7 +78,7 @@ try {
   check(share > 0.1, `the board is drawn (${(share * 100).toFixed(0)}% of its band is bubble-coloured)`);
   const first = await report(browser);
   check(first.level === 1 && first.bubbles > 20, `level 1 with its bubbles (level ${first.level}, ${first.bubbles} bubbles)`);
-  const s = await shoot(browser, 240, 300);
+  const s = await mouseShot(browser, 240, 300);
   check(s.after === s.before - 1, `a tap shoots: shots ${s.before} -> ${s.after}`);
 
   // 3. A level won in the page is still open after a reload.
@@ -105,7 +87,7 @@ try {
   // bubble is loaded; a count read before that would take the loading for the shot.
   await sleep(1500);
   const before = await report(browser);
-  await shoot(browser, 240, 300);
+  await mouseShot(browser, 240, 300);
   const won = await browser.waitFor(`(() => { const r = bubbleRescue.report(); return r.result === 'won' && r.coins > ${before.coins} && r; })()`,
     30000, 'the won level to pay its coins');
   check(won.stars > 0 && won.openLevels > before.openLevels,

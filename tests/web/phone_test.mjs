@@ -11,7 +11,7 @@
 // file plays the flows listed at its end.
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { launch, missingPage, readPng, serve, sleep } from './browser.mjs';
+import { launch, missingPage, readPng, report, serve, sleep } from './browser.mjs';
 
 export const PHONE = { width: 390, height: 844, scale: 3 };
 // This test's own server port, so that browser tests running at once never share an origin.
@@ -74,7 +74,7 @@ export async function drag(browser, from, to, { steps = 10, cancel = false } = {
   await browser.touch(cancel ? 'cancel' : 'end');
 }
 
-export const report = (browser) => browser.eval('bubbleRescue.report()');
+export { report };
 // The state of the page's audio context ("suspended", "running", ...), or "none" before the game
 // has opened its sound.
 export const audioState = (browser) =>

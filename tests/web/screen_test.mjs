@@ -7,7 +7,7 @@
 //
 // Exits 77 (CTest's "skipped") with one line when Chromium, emscripten or the built page is missing.
 import { join } from 'node:path';
-import { launch, readPng, serve, skipUnlessPage, sleep } from './browser.mjs';
+import { launch, readPng, report, serve, skipUnlessPage, sleep } from './browser.mjs';
 
 const pageDir = process.argv[2];
 // Its own port, so that other browser tests running at the same time keep theirs.
@@ -52,7 +52,6 @@ function blackShare(png, top, bottom, left = 0, right = 1) {
 const canvasBox = (b) => b.eval(`(() => { const c = document.getElementById('canvas').getBoundingClientRect();
   return { x: c.x, y: c.y, w: c.width, h: c.height }; })()`);
 const hintShown = (b) => b.eval(`getComputedStyle(document.getElementById('rotate')).display !== 'none'`);
-const report = (b) => b.eval('bubbleRescue.report()');
 
 const server = await serve(pageDir, PORT);
 const browser = await launch({ width: 390, height: 844, scale: 3 });

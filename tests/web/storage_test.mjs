@@ -8,7 +8,7 @@
 // Exits 77 (CTest's "skipped") with one line when Chromium, emscripten or the built page is missing.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, serve, skipUnlessPage, sleep } from './browser.mjs';
+import { launch, mouseShot, report, serve, skipUnlessPage, sleep } from './browser.mjs';
 
 const pageDir = process.argv[2];
 const here = new URL('.', import.meta.url).pathname;
@@ -62,7 +62,6 @@ const initScript = `(() => {
   }] };
 })();`;
 
-const report = (b) => b.eval('bubbleRescue.report()');
 const note = (b) => b.eval("(document.getElementById('storage-note') || {}).textContent || ''");
 const inMemory = (b) => b.eval("new TextDecoder().decode(Module.FS.readFile('/persistent/SaveData.txt'))");
 // The save as the browser holds it ('' when there is none), read in `b` and closed again so that
@@ -81,20 +80,6 @@ const STORED = `new Promise((done) => {
 })`;
 const stored = (b) => b.eval(STORED);
 
-// Presses and releases until the shot count falls: presses during the camera's opening pan only hurry it.
-async function shoot(b, x, y) {
-  const before = (await report(b)).shotsLeft;
-  for (let attempt = 0; attempt < 20; ++attempt) {
-    await b.mouse('move', x, y);
-    await b.mouse('down', x, y);
-    await b.mouse('up', x, y);
-    const end = Date.now() + 800;
-    while (Date.now() < end) {
-      if ((await report(b)).shotsLeft < before) return;
-      await sleep(50);
-    }
-  }
-}
 
 async function open(b, query = '') {
   // A tab behind another draws no frames.
@@ -109,7 +94,7 @@ async function win(b, query = '') {
   // The camera's pan first; the count falls once by itself as the first bubble is loaded.
   await sleep(1500);
   const before = await report(b);
-  await shoot(b, 240, 300);
+  await mouseShot(b, 240, 300);
   return b.waitFor(`(() => { const r = bubbleRescue.report(); return r.result === 'won' && r.coins > ${before.coins} && r; })()`,
     30000, 'the won level to pay its coins');
 }
