@@ -14,6 +14,7 @@
 #include "engine/SkeletonAnimation.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
+#include "game/board/ColourSymbol.h"
 #include "game/motion/MovingQueue.h"
 
 using engine::GameObject;
@@ -38,6 +39,14 @@ GameObject* Child(GameObject& parent, const std::string& name, Vector3 local, fl
     c->transform().SetLocalPosition(local);
     c->transform().SetLocalScale({scale, scale, 1});
     return c;
+}
+
+// Over the bubble and under its frost, shown with the player's setting; a spreading bubble carries
+// the symbol of the colour it spreads.
+void AddSymbol(GameObject& bubble, int slot) {
+    GameObject* mark = Child(bubble, "Symbol", {0, 0, -0.01f});
+    auto* symbol = bubble.AddComponent<ColourSymbol>();
+    symbol->symbol = Draw(*mark, BubbleArt::Symbol(slot), 1);
 }
 
 PrefabRef Look(const std::string& name, SpriteRef (*paint)()) {
@@ -133,10 +142,13 @@ GameSceneTemplates Make() {
     t.endlessBoard = BoardTemplate("BoardEndless", t.bubble);
 
     for (int slot = 0; slot < 6; ++slot) {
-        t.normal.push_back(engine::MakePrefab("Bubble" + std::to_string(slot),
-                                              [slot](GameObject& obj) { Draw(obj, BubbleArt::ColourBubble(slot)); }));
+        t.normal.push_back(engine::MakePrefab("Bubble" + std::to_string(slot), [slot](GameObject& obj) {
+            Draw(obj, BubbleArt::ColourBubble(slot));
+            AddSymbol(obj, slot);
+        }));
         t.spreading.push_back(engine::MakePrefab("SpreadingBubble" + std::to_string(slot), [slot](GameObject& obj) {
             Draw(obj, BubbleArt::SpreadingBubble(slot));
+            AddSymbol(obj, slot);
         }));
     }
     t.monsters = {MonsterLook(0), MonsterLook(1)};

@@ -4,9 +4,11 @@
 
 #include "content/BubbleArt.h"
 #include "content/CatArt.h"
+#include "content/GameSceneIcons.h"
 #include "content/GameSceneShop.h"
 #include "content/MapArt.h"
 #include "content/SceneBasics.h"
+#include "content/SettingsPanel.h"
 #include "content/WidgetKit.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
@@ -20,6 +22,7 @@
 #include "game/motion/ParallaxScrolling.h"
 #include "game/motion/StarParticle.h"
 #include "game/scenes/HomeScene.h"
+#include "game/scenes/SettingsScreen.h"
 
 using namespace WidgetKit;
 using engine::Color;
@@ -131,4 +134,13 @@ void TitleScene::Build() {
     home->StartEndlessButton = endless->GetComponent<engine::Animation>();
     // Between the buttons and the cat's ears.
     SceneBasics::ProgressNotice({0, 283});
+    SettingsScreen* settings = SettingsPanel::Build(root);
+    engine::Ref<SettingsScreen> settingsRef(settings);
+    engine::Button* gear = MakeButton(
+        root, "SettingsButton", {60, 60}, {-46, -46}, kBlue, "", 0,
+        [settingsRef] {
+            if (settingsRef) settingsRef->Open();
+        },
+        {1, 1}, true);
+    Picture(Rect("Icon", gear->transform(), {0.5f, 0.5f}, {34, 34}, {0, 0}), GameSceneIcons::IconSprite("gear"));
 }
