@@ -31,7 +31,7 @@ Dialog VeiledDialog(Transform* parent, const std::string& name, Vector2 size, co
                     const ButtonColours& ribbon) {
     RectTransform* holder = Rect(name, parent, {0.5f, 0.5f}, {0, 0}, {0, 0});
     RectTransform* veil = Rect("Veil", holder->transform(), {0.5f, 0.5f}, {3000, 3000}, {0, 0});
-    Picture(veil, PlateSprite("ui_veil", 8, 8, 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}), Color(1, 1, 1, 0.55f), true);
+    Picture(veil, nullptr, Color(0.02f, 0.03f, 0.12f, 0.55f), true);
     Dialog d = MakeDialog(holder->transform(), name + "Dialog", size, title, ribbon);
     d.root->SetActive(true);
     holder->gameObject()->SetActive(false);

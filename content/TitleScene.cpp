@@ -134,13 +134,13 @@ void TitleScene::Build() {
     home->StartEndlessButton = endless->GetComponent<engine::Animation>();
     // Between the buttons and the cat's ears.
     SceneBasics::ProgressNotice({0, 283});
-    SettingsScreen* settings = SettingsPanel::Build(root);
-    engine::Ref<SettingsScreen> settingsRef(settings);
-    engine::Button* gear = MakeButton(
-        root, "SettingsButton", {60, 60}, {-46, -46}, kBlue, "", 0,
-        [settingsRef] {
-            if (settingsRef) settingsRef->Open();
-        },
-        {1, 1}, true);
+    // Bottom right, clear of the logo and the cat, above the banner; the dialog is built after it,
+    // so that its veil covers the gear too.
+    engine::Button* gear =
+        MakeButton(root, "SettingsButton", {60, 60}, {-46, 130}, kBlue, "", 0, nullptr, {1, 0}, true);
     Picture(Rect("Icon", gear->transform(), {0.5f, 0.5f}, {34, 34}, {0, 0}), GameSceneIcons::IconSprite("gear"));
+    engine::Ref<SettingsScreen> settings(SettingsPanel::Build(root));
+    gear->onClick.AddListener([settings] {
+        if (settings) settings->Open();
+    });
 }
