@@ -41,12 +41,13 @@ GameObject* Child(GameObject& parent, const std::string& name, Vector3 local, fl
     return c;
 }
 
-// Over the bubble and under its frost, shown with the player's setting; a spreading bubble carries
-// the symbol of the colour it spreads.
+// A second picture on the bubble's shown part, drawn over the bubble, shown with the player's
+// setting; not a child object, since what hangs under a part is the bubble's frost and thunder and
+// goes when the part goes back to the pool. A spreading bubble carries the symbol of the colour it
+// spreads.
 void AddSymbol(GameObject& bubble, int slot) {
-    GameObject* mark = Child(bubble, "Symbol", {0, 0, -0.01f});
     auto* symbol = bubble.AddComponent<ColourSymbol>();
-    symbol->symbol = Draw(*mark, BubbleArt::Symbol(slot), 1);
+    symbol->symbol = Draw(bubble, BubbleArt::Symbol(slot), 1);
 }
 
 PrefabRef Look(const std::string& name, SpriteRef (*paint)()) {

@@ -1,6 +1,5 @@
 // Bubble: kind and look, unlinking from the board, thawing, retirement and the flight step.
 #include "game/board/Bubble.h"
-#include "game/board/ColourSymbol.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,13 +45,8 @@ void Bubble::ReleaseShowingPart() {
     engine::SpawnPool& pool = EffectsPool();
     if (pool.IsSpawned(part)) {
         pool.Despawn(part);  // also takes it from under this bubble
-        // What hangs under it was put there for this bubble (its frost, its thunder mark); the colour
-        // symbol is the part's own, made with its template, and comes back with it.
-        const ColourSymbol* own = part->GetComponent<ColourSymbol>();
-        const GameObject* symbol = own && own->symbol ? own->symbol->gameObject() : nullptr;
         std::vector<engine::Transform*> under = part->transform().children();
-        for (engine::Transform* c : under)
-            if (c->gameObject() != symbol) GameObject::Destroy(c->gameObject());
+        for (engine::Transform* c : under) GameObject::Destroy(c->gameObject());
         ShowingPart.reset();
     } else {
         GameObject::Destroy(part);

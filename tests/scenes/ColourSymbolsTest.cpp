@@ -145,13 +145,17 @@ TEST_P(ColourSymbolsTest, EachColourCarriesAShapeThatStaysApartInEverySimulatedV
         std::vector<Mask> masks;
         for (const Spot& s : spots) {
             masks.push_back(Footprint(v, s));
-            if (symbols) EXPECT_GT(Distance(Body(v, s), {255, 255, 255}), 90) << "colour " << s.code;
+            // The white shape stands out from the bubble.
+            if (symbols) {
+                EXPECT_GT(Distance(Body(v, s), {255, 255, 255}), 90) << "colour " << s.code;
+            }
             int marked = int(std::count(masks.back().begin(), masks.back().end(), true));
             // A shape covers a good part of the middle; the bare bubble's gloss never does.
-            if (symbols)
+            if (symbols) {
                 EXPECT_GT(marked, kGrid * kGrid / 8) << "colour " << s.code;
-            else
+            } else {
                 EXPECT_LT(marked, kGrid * kGrid / 20) << "colour " << s.code;
+            }
         }
         if (!symbols) continue;
         // Two colours that this view may show alike still differ by their shapes.
