@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -160,8 +161,11 @@ float StoredVolume(const char* key) {
     int percent = 0;
     auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), percent);
     if (fault != std::errc() || end != text.data() + text.size() || percent < 0 || percent > 100) {
-        engine::Debug::LogWarning(engine::Settings::FilePath() + ": " + key + " \"" + text +
-                                  "\" is not a whole percent from 0 to 100; full volume is used");
+        // Said once per value: the volumes are read again each time the settings dialog opens.
+        static std::set<std::string> told;
+        if (told.insert(std::string(key) + "=" + text).second)
+            engine::Debug::LogWarning(engine::Settings::FilePath() + ": " + key + " \"" + text +
+                                      "\" is not a whole percent from 0 to 100; full volume is used");
         return 1.0f;
     }
     return float(percent) / 100.0f;
