@@ -177,6 +177,34 @@ SpriteRef BubbleArt::ColourBubble(int slot) {
     });
 }
 
+float BubbleArt::SymbolDistance(int slot, Vector2 p) {
+    switch (((slot % 6) + 6) % 6) {
+        case 0:
+            return std::fabs(p.magnitude() - 0.7f) - 0.22f;
+        case 1:
+            return Painter::Triangle(p, {0, 1.0f}, {-0.95f, -0.72f}, {0.95f, -0.72f});
+        case 2:
+            return Painter::Box(p, {0, 0}, {0.74f, 0.74f}, 0.06f);
+        case 3:
+            return (std::fabs(p.x) + std::fabs(p.y) - 1.0f) * 0.7071f;
+        case 4:
+            return Painter::Star(p, {0, 0.04f}, 1.05f, 0.46f);
+        default:
+            return std::min(Painter::Segment(p, {-0.9f, 0}, {0.9f, 0}, 0.56f),
+                            Painter::Segment(p, {0, -0.9f}, {0, 0.9f}, 0.56f));
+    }
+}
+
+SpriteRef BubbleArt::Symbol(int slot) {
+    return MakeBubble("bubble-symbol-" + std::to_string(slot), [slot](Painter& cv) {
+        // Nearly half the bubble across: still a clear shape where the bubbles are drawn smallest.
+        constexpr float kSize = 0.44f;
+        auto shape = [slot](Vector2 p) { return BubbleArt::SymbolDistance(slot, p * (1 / kSize)) * kSize; };
+        cv.Fill([&](Vector2 p) { return shape(p) - 0.07f; }, Color(0.08f, 0.06f, 0.12f, 0.7f));
+        cv.Fill(shape, Color::white());
+    });
+}
+
 SpriteRef BubbleArt::SpreadingBubble(int slot) {
     Color base = SlotColor(slot);
     return MakeBubble("bubble-spreading-" + std::to_string(slot), [base](Painter& cv) {

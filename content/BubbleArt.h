@@ -15,6 +15,12 @@ public:
     static engine::Color SlotColor(int slot);
 
     static engine::SpriteRef ColourBubble(int slot);
+    // The shape that slot's colour carries for players who tell colours apart poorly: ring,
+    // triangle, square, diamond, star, cross. Signed distance at p, the shape filling the unit
+    // circle (negative inside).
+    static float SymbolDistance(int slot, engine::Vector2 p);
+    // That shape in white with a dark rim, laid over a bubble picture of the slot.
+    static engine::SpriteRef Symbol(int slot);
     static engine::SpriteRef SpreadingBubble(int slot);
     static engine::SpriteRef Locker(int kind);   // 0 or 1
     static engine::SpriteRef Monster(int kind);  // 0 or 1

@@ -306,6 +306,17 @@ SpriteRef EffectsArt::Dot(int index) {
     });
 }
 
+SpriteRef EffectsArt::SymbolDot(int slot) {
+    Color base = BubbleArt::SlotColor(slot);
+    return Paint("aim-symbol-dot-" + std::to_string(slot), 32, 32, DOT_UNITS * 1.6f, [=](Vector2 p) {
+        constexpr float kPixel = 2.0f / 32;
+        float d = BubbleArt::SymbolDistance(slot, p * (1 / 0.78f)) * 0.78f;
+        Color fill = WithAlpha(Mix(base, Color::white(), 0.1f), Clamp01(0.5f - d / kPixel));
+        Color rim = WithAlpha(Color::white(), 0.95f * Clamp01(0.5f - (d - 2.2f * kPixel) / kPixel));
+        return Over(fill, rim);
+    });
+}
+
 PrefabRef EffectsArt::DotTemplate() {
     static PrefabRef t = engine::MakePrefab("AimDot", [](GameObject& obj) {
         auto* r = obj.AddComponent<engine::SpriteRenderer>();

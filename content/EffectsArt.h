@@ -14,6 +14,9 @@ public:
 
     // Aiming dot pictures: 0..5 the colour slots, 6 the bomb, 7 the rainbow.
     static engine::SpriteRef Dot(int index);
+    // An aiming dot of colour slot 0-5 in the shape of that colour's symbol, a little larger than
+    // a round dot so that its outline reads.
+    static engine::SpriteRef SymbolDot(int slot);
     static engine::PrefabRef DotTemplate();
 
     static engine::PrefabRef PopBurst();

@@ -56,6 +56,7 @@ void GameSceneAiming::Build(GameplayController& gc, GameplaySceneParts& gameplay
     arrow.DotObject = EffectsArt::DotTemplate();
     arrow.colorPack.clear();
     for (int i = 0; i < 8; ++i) arrow.colorPack.push_back(EffectsArt::Dot(i));
+    for (int slot = 0; slot < 6; ++slot) arrow.symbolPack.push_back(EffectsArt::SymbolDot(slot));
     arrow.partsContainer = parts;
     arrow.extender = extender;
     arrow.startPoint = loadedPosition;

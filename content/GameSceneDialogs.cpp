@@ -14,6 +14,7 @@
 #include "content/GameSceneIcons.h"
 #include "content/GameSceneShop.h"
 #include "content/Scenes.h"
+#include "content/SettingsPanel.h"
 #include "content/TransitionScene.h"
 #include "content/WidgetKit.h"
 #include "engine/Animation.h"
@@ -35,6 +36,7 @@
 #include "game/gameplay/PowerUpController.h"
 #include "game/scenes/GameSceneController.h"
 #include "game/scenes/LoadingSceneController.h"
+#include "game/scenes/SettingsScreen.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -216,7 +218,7 @@ void BuildPowerUps(GameplaySceneParts& gameplay, GameSceneController& sc) {
 }
 
 // The switches start with the pause menu's first opening, which is when their pictures are first seen.
-void BuildAudioSettings(Transform* parent, Vector2 at) {
+GameAudioSetting* BuildAudioSettings(Transform* parent, Vector2 at) {
     RectTransform* row = Rect("AudioSettings", parent, {0.5f, 0.5f}, {200, 70}, at);
     auto* setting = row->gameObject()->AddComponent<GameAudioSetting>();
     setting->soundOn = AudioIconSprite(false, true);
@@ -244,6 +246,7 @@ void BuildAudioSettings(Transform* parent, Vector2 at) {
                               music ? setting->musicOn : setting->soundOn);
         (music ? setting->imageMusic : setting->imageSound) = icon;
     }
+    return setting;
 }
 
 // What a dialog's buttons reach: the scene's controller, while it exists.
@@ -261,7 +264,7 @@ struct Wiring {
     }
 };
 
-// Pause, with the sound and music switches in a row under its three buttons.
+// Pause, with the sound and music switches and the settings gear in a row under its three buttons.
 void BuildPauseMenu(Transform* root, const Wiring& w, GameplaySceneParts& gameplay, GameSceneController& sc) {
     Dialog pause = MakeDialog(root, "PauseMenu", {340, 410}, "Paused", kBlue);
     gameplay.txtLevelLabels.push_back(BodyText(pause.body, "LevelLabel", {0, 138}, "", 24));
@@ -271,7 +274,22 @@ void BuildPauseMenu(Transform* root, const Wiring& w, GameplaySceneParts& gamepl
                                   w.Call(&GameSceneController::Button_Restart));
     MakeButton(pause.body, "HomeButton", {220, 62}, {0, -78}, kBlue, "Home", 26, w.Action(GameSceneController::HOME));
     sc.PauseMenu = pause.root;
-    BuildAudioSettings(pause.body, {0, -158});
+    engine::Ref<GameAudioSetting> switches(BuildAudioSettings(pause.body, {-44, -158}));
+    SettingsScreen* settings = SettingsPanel::Build(root);
+    // The switches can change in the dialog: the pause menu shows them as they now are.
+    settings->onClosed = [switches] {
+        if (switches) switches->Start();
+    };
+    // The level being played may no longer be open: the player goes to the map as Home would.
+    settings->onProgressErased = w.Action(GameSceneController::HOME);
+    engine::Ref<SettingsScreen> ref(settings);
+    engine::Button* gear = MakeButton(
+        pause.body, "SettingsButton", {62, 62}, {88, -158}, kBlue, "", 0,
+        [ref] {
+            if (ref) ref->Open();
+        },
+        {0.5f, 0.5f}, true);
+    Picture(Rect("Icon", gear->transform(), {0.5f, 0.5f}, {36, 36}, {0, 0}), IconSprite("gear"));
 }
 
 void BuildWinMenu(Transform* root, const Wiring& w, GameplaySceneParts& gameplay, GameSceneController& sc) {

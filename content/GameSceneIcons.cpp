@@ -47,6 +47,15 @@ engine::SpriteRef IconSprite(const std::string& name) {
                                     Painter::Triangle(q, {-0.15f, -0.9f}, {0.5f, 0.1f}, {-0.1f, 0.05f}));
                 },
                 Color(1.0f, 0.92f, 0.3f));
+        } else if (name == "gear") {
+            // Eight teeth round a wheel with a hole through it.
+            p.Fill(
+                [](Vector2 q) {
+                    float r = q.magnitude(), a = std::atan2(q.y, q.x);
+                    float tooth = std::cos(a * 8) > 0.2f ? 0.82f : 0.62f;
+                    return std::max(r - tooth, 0.26f - r);
+                },
+                w);
         } else if (name == "arrow") {
             for (float y : {-0.55f, -0.15f, 0.25f})
                 p.Fill([y](Vector2 q) { return Painter::Circle(q, {0, y}, 0.12f); }, w);

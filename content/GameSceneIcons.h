@@ -13,7 +13,7 @@ class RectTransform;
 namespace GameSceneIcons {
 
 engine::SpriteRef SparkleSprite();
-// "pause", "close", "bolt" or "arrow"; another name gives an empty picture.
+// "pause", "close", "bolt", "arrow" or "gear"; another name gives an empty picture.
 engine::SpriteRef IconSprite(const std::string& name);
 // The sound and music switches: a speaker and a pair of notes, struck through and faded when off.
 engine::SpriteRef AudioIconSprite(bool music, bool on);

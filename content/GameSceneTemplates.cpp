@@ -14,6 +14,7 @@
 #include "engine/SkeletonAnimation.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleBoard.h"
+#include "game/board/ColourSymbol.h"
 #include "game/motion/MovingQueue.h"
 
 using engine::GameObject;
@@ -38,6 +39,15 @@ GameObject* Child(GameObject& parent, const std::string& name, Vector3 local, fl
     c->transform().SetLocalPosition(local);
     c->transform().SetLocalScale({scale, scale, 1});
     return c;
+}
+
+// A second picture on the bubble's shown part, drawn over the bubble, shown with the player's
+// setting; not a child object, since what hangs under a part is the bubble's frost and thunder and
+// goes when the part goes back to the pool. A spreading bubble carries the symbol of the colour it
+// spreads.
+void AddSymbol(GameObject& bubble, int slot) {
+    auto* symbol = bubble.AddComponent<ColourSymbol>();
+    symbol->symbol = Draw(bubble, BubbleArt::Symbol(slot), 1);
 }
 
 PrefabRef Look(const std::string& name, SpriteRef (*paint)()) {
@@ -133,10 +143,13 @@ GameSceneTemplates Make() {
     t.endlessBoard = BoardTemplate("BoardEndless", t.bubble);
 
     for (int slot = 0; slot < 6; ++slot) {
-        t.normal.push_back(engine::MakePrefab("Bubble" + std::to_string(slot),
-                                              [slot](GameObject& obj) { Draw(obj, BubbleArt::ColourBubble(slot)); }));
+        t.normal.push_back(engine::MakePrefab("Bubble" + std::to_string(slot), [slot](GameObject& obj) {
+            Draw(obj, BubbleArt::ColourBubble(slot));
+            AddSymbol(obj, slot);
+        }));
         t.spreading.push_back(engine::MakePrefab("SpreadingBubble" + std::to_string(slot), [slot](GameObject& obj) {
             Draw(obj, BubbleArt::SpreadingBubble(slot));
+            AddSymbol(obj, slot);
         }));
     }
     t.monsters = {MonsterLook(0), MonsterLook(1)};

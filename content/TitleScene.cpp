@@ -7,9 +7,11 @@
 #include "content/Art.h"
 #include "content/BubbleArt.h"
 #include "content/CatArt.h"
+#include "content/GameSceneIcons.h"
 #include "content/GameSceneShop.h"
 #include "content/MapArt.h"
 #include "content/SceneBasics.h"
+#include "content/SettingsPanel.h"
 #include "content/WidgetKit.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
@@ -24,6 +26,7 @@
 #include "game/motion/ParallaxScrolling.h"
 #include "game/motion/StarParticle.h"
 #include "game/scenes/HomeScene.h"
+#include "game/scenes/SettingsScreen.h"
 
 using namespace WidgetKit;
 using engine::Color;
@@ -154,4 +157,13 @@ void TitleScene::Build() {
     home->StartEndlessButton = endless->GetComponent<engine::Animation>();
     // Between the buttons and the cat's ears.
     SceneBasics::ProgressNotice({0, 283});
+    // Bottom right, clear of the logo and the cat, above the banner; the dialog is built after it,
+    // so that its veil covers the gear too.
+    engine::Button* gear =
+        MakeButton(root, "SettingsButton", {60, 60}, {-46, 130}, kBlue, "", 0, nullptr, {1, 0}, true);
+    Picture(Rect("Icon", gear->transform(), {0.5f, 0.5f}, {34, 34}, {0, 0}), GameSceneIcons::IconSprite("gear"));
+    engine::Ref<SettingsScreen> settings(SettingsPanel::Build(root));
+    gear->onClick.AddListener([settings] {
+        if (settings) settings->Open();
+    });
 }

@@ -25,11 +25,18 @@ public:
     // Seconds of real time, for frame pacing.
     virtual double Now() const = 0;
     virtual bool headless() const { return true; }
+    // Full screen as the player asks for it from the game's own settings (F11 goes straight to the
+    // window); a platform without a screen keeps the wish and shows nothing of it.
+    virtual bool fullscreen() const { return fullscreenWish_; }
+    virtual void SetFullscreen(bool on) { fullscreenWish_ = on; }
     // False while nobody can see the game (its window minimized or hidden): the engine then tells
     // the behaviours the application is paused.
     virtual bool visible() const { return true; }
     // False when nobody will look at the frames: the engine then skips building them.
     virtual bool drawsFrames() const { return true; }
+
+private:
+    bool fullscreenWish_ = false;
 };
 
 }  // namespace engine

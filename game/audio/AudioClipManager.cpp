@@ -3,6 +3,10 @@
 #include "game/audio/AudioClipManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <string>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -151,9 +155,52 @@ bool AudioClipManager::FlipMusic() {
     return FlipSwitch(MUSIC_STATE, MusicOn(), &AudioClipManager::SetStateAudioBg);
 }
 
+namespace {
+float StoredVolume(const char* key) {
+    const std::string text = engine::Settings::GetString(key, "100");
+    int percent = 0;
+    auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), percent);
+    if (fault != std::errc() || end != text.data() + text.size() || percent < 0 || percent > 100) {
+        // Said once per value: the volumes are read again each time the settings dialog opens.
+        static std::set<std::string> told;
+        if (told.insert(std::string(key) + "=" + text).second)
+            engine::Debug::LogWarning(engine::Settings::FilePath() + ": " + key + " \"" + text +
+                                      "\" is not a whole percent from 0 to 100; full volume is used");
+        return 1.0f;
+    }
+    return float(percent) / 100.0f;
+}
+
+void StoreVolume(const char* key, float volume, engine::Ref<engine::AudioSource> AudioClipManager::*channel) {
+    const int percent = int(std::lround(std::clamp(volume, 0.0f, 1.0f) * 100.0f));
+    if (AudioClipManager* player = Registered<AudioClipManager>::Get())
+        if (auto& source = player->*channel) source->SetVolume(float(percent) / 100.0f);
+    engine::Settings::SetString(key, std::to_string(percent));
+    engine::Settings::Save();
+}
+}  // namespace
+
+float AudioClipManager::SoundVolume() {
+    return StoredVolume(SOUND_VOLUME);
+}
+
+float AudioClipManager::MusicVolume() {
+    return StoredVolume(MUSIC_VOLUME);
+}
+
+void AudioClipManager::SetSoundVolume(float volume) {
+    StoreVolume(SOUND_VOLUME, volume, &AudioClipManager::audioSfx);
+}
+
+void AudioClipManager::SetMusicVolume(float volume) {
+    StoreVolume(MUSIC_VOLUME, volume, &AudioClipManager::audioBg);
+}
+
 void AudioClipManager::ApplyStoredSwitches() {
     SetStateAudioSfx(!SoundOn());
     SetStateAudioBg(!MusicOn());
+    if (audioSfx) audioSfx->SetVolume(SoundVolume());
+    if (audioBg) audioBg->SetVolume(MusicVolume());
 }
 
 void AudioClipManager::Play(SoundGame id) {

@@ -39,6 +39,10 @@ class AudioClipManager : public engine::Behaviour {
 public:
     static constexpr const char* SOUND_STATE = "SOUND_STATE";
     static constexpr const char* MUSIC_STATE = "MUSIC_STATE";
+    // How loud each channel plays, in whole percent 0-100; 100 when never set. The switches stay
+    // what mutes a channel: a volume of 0 is a quiet channel, not a switched-off one.
+    static constexpr const char* SOUND_VOLUME = "SOUND_VOLUME";
+    static constexpr const char* MUSIC_VOLUME = "MUSIC_VOLUME";
     static constexpr const char* ON = "on";
     static constexpr const char* OFF = "off";
 
@@ -77,7 +81,13 @@ public:
     static bool MusicOn();
     static bool FlipSound();
     static bool FlipMusic();
-    // Mutes the channels whose switch is off.
+    // The volumes as stored, 0 to 1 (a value that does not read is named in the log and 1 used),
+    // and changing them: saved at once, and the player's channel follows.
+    static float SoundVolume();
+    static float MusicVolume();
+    static void SetSoundVolume(float volume);
+    static void SetMusicVolume(float volume);
+    // Mutes the channels whose switch is off and sets both channels' volumes.
     void ApplyStoredSwitches();
 
     // The sound and star calls of the game: skipped while no player exists (tests without one).

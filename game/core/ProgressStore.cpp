@@ -457,6 +457,13 @@ void ProgressStore::SetSyncToDisk(bool sync) {
     syncToDisk = sync;
 }
 
+void ProgressStore::EraseAll() {
+    load();
+    state().table.clear();
+    state().changed = true;
+    Commit();
+}
+
 void ProgressStore::ResetForTests() {
     // A fresh process finds on the disk whatever the last one committed.
     endWriter();

@@ -22,6 +22,9 @@ public:
     static int AddInt(const std::string& key, int delta);
     static bool ReadBool(const std::string& key, bool defaultValue);
     static void WriteBool(const std::string& key, bool value);
+    // Forgets all progress (open levels, stars, scores, coins, every other key) and commits the
+    // empty table at once: the settings screen's reset, once the player has confirmed it.
+    static void EraseAll();
     // Writes the whole table if anything changed since loading; otherwise leaves the file alone.
     // With background writes on, it only takes the table's text and hands it to the writer (see
     // ProgressStore.cpp): the file holds it once the writer's current write, if any, and this one are

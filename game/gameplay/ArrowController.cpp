@@ -7,6 +7,7 @@
 #include "game/board/IBubbleBoard.h"
 #include "game/core/BubbleKinds.h"
 #include "game/core/GlobalData.h"
+#include "game/core/PlayerSettings.h"
 #include "game/core/Registered.h"
 #include "game/gameplay/GameplayController.h"
 
@@ -114,12 +115,17 @@ void ArrowController::UpdateArrow(bool powerUp) {
 
 void ArrowController::UpdateDotColor(int id) {
     bool coloured = BubbleKind::IsColour(id) || BubbleKind::IsLauncherSpecial(id);
-    if (!coloured || id == currentID) return;
+    // The setting can change between two loads (the settings screen over a paused game), so the
+    // same kind is painted again when the shape it shows has to follow.
+    bool symbols = !symbolPack.empty() && PlayerSettings::ColourSymbolsOn();
+    if (!coloured || (id == currentID && symbols == symbolsShown)) return;
     currentID = id;
+    symbolsShown = symbols;
     int warp = Registered<BubbleTemplateManager>::Get() ? Registered<BubbleTemplateManager>::Get()->colorWarp : 0;
     int index = id == BubbleKind::BOMB ? 6 : id == BubbleKind::RAINBOW ? 7 : (id + warp) % 6;
     if (index >= int(colorPack.size())) return;
-    const engine::SpriteRef& sprite = colorPack[size_t(index)];
+    const bool shaped = symbols && index < 6 && index < int(symbolPack.size());
+    const engine::SpriteRef& sprite = shaped ? symbolPack[size_t(index)] : colorPack[size_t(index)];
     for (auto& dot : ArrowParts)
         if (dot) dot->sprite = sprite;
     for (auto& dot : extenderParts)

@@ -19,6 +19,9 @@ public:
     int LimitLevel = 5;
     engine::PrefabRef DotObject;
     std::vector<engine::SpriteRef> colorPack;  // six colours, then bomb and rainbow
+    // The six colours' dots shaped as their symbols, shown instead while the player has colour
+    // symbols on; empty: the round dots always.
+    std::vector<engine::SpriteRef> symbolPack;
     engine::Ref<engine::GameObject> partsContainer;
     engine::Ref<engine::GameObject> extender;
     engine::Ref<engine::Transform> startPoint;
@@ -29,7 +32,8 @@ public:
     std::vector<engine::Ref<engine::SpriteRenderer>> ArrowParts;
     std::vector<engine::Ref<engine::SpriteRenderer>> extenderParts;
 
-    int currentID = -1;  // kind code whose colour the dots show
+    int currentID = -1;         // kind code whose colour the dots show
+    bool symbolsShown = false;  // whether the dots show currentID's symbol shape
     bool stopped = false;
     int needExtend = 0;  // -1 bounce at the left wall, 1 at the right wall
     float bounceY = 0;

@@ -24,6 +24,7 @@
 #include "game/scenes/LevelSelectController.h"
 #include "game/scenes/LoadingSceneController.h"
 #include "game/scenes/SceneNames.h"
+#include "game/scenes/SettingsScreen.h"
 #include "game/scenes/ShopController.h"
 
 using engine::Vector3;
@@ -222,6 +223,8 @@ void GameSceneController::OnApplicationPause(bool paused) {
 
 void GameSceneController::UpdateBackClick() {
     if (AdOverlay::TakesBackKey(engine::Time::frameCount())) return;
+    // The settings dialog over the pause menu answers the key itself.
+    if (SettingsScreen::TakesBackKey(engine::Time::frameCount())) return;
     ShopController* shop = Registered<ShopController>::Get();
     // Topmost first, in the order the menu canvas draws them; the power-up panel lies beneath it.
     // A dialog that is up takes the key even where it has no control for it.

@@ -10,6 +10,7 @@
 #include "game/scenes/AdsController.h"
 #include "game/scenes/BranchPairSetup.h"
 #include "game/scenes/LoadingSceneController.h"
+#include "game/scenes/SettingsScreen.h"
 
 void HomeScene::Start() {
     SetQuality();
@@ -21,7 +22,9 @@ void HomeScene::Start() {
 void HomeScene::Update() {
     // On release, and only of a press made here.
     // A key an advert's card answered is not the title's.
-    if (engine::Input::GetBackKeyDown() && !AdOverlay::TakesBackKey(engine::Time::frameCount()))
+    // Nor is one the settings dialog took.
+    const long long frame = engine::Time::frameCount();
+    if (engine::Input::GetBackKeyDown() && !AdOverlay::TakesBackKey(frame) && !SettingsScreen::TakesBackKey(frame))
         _backPressedHere = true;
     if (engine::Input::GetBackKeyUp() && _backPressedHere) engine::Engine::Current().Quit();
 }

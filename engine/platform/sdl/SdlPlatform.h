@@ -115,7 +115,10 @@ public:
     // F11: full screen, through the window manager or, where none runs, as a borderless window
     // that covers the display.
     void ToggleFullscreen();
-    bool fullscreen() const;
+    bool fullscreen() const override;
+    void SetFullscreen(bool on) override {
+        if (on != fullscreen()) ToggleFullscreen();
+    }
     // The window's size in points when not in full screen (in full screen, the size it had
     // before), and the size it was given when it opened.
     int windowedWidth() const { return windowedW_; }
