@@ -101,6 +101,7 @@ HeadlessGame::HeadlessGame(const LevelRun& run) {
     platform->SetDrawsFrames(false);  // nobody looks: logic only
     engine_ = std::make_unique<engine::Engine>(std::move(platform));
     engine::Random::InitState(run.seed);
+    GlobalData::helpCards = run.helpCards;
     if (!run.levelsDir.empty()) GlobalData::SetLevelFolder(run.levelsDir);
     GlobalData::gameMode = PUZZLE_MODE;
     GlobalData::SetCurrentLevel(run.level);

@@ -51,6 +51,9 @@ struct LevelRun {
     std::string levelsDir;  // empty: the built-in levels
     float casualAimError = autoplay::AutoplayBot::DEFAULT_AIM_ERROR;
     long long frameLimit = 60LL * 60 * 20;  // twenty minutes of play
+    // Each game starts from a scratch save, where every chapter opener would show its card: the
+    // campaign measures play, not reading. The bot closes a card when one is shown.
+    bool helpCards = false;
 };
 
 // A game scene of one level on a headless, logic-only engine, with the random source seeded and a

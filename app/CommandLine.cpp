@@ -70,6 +70,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         } else if (opt == "--quiet") {
             if (!flag()) return false;
             quiet = true;
+        } else if (opt == "--no-help-cards") {
+            if (!flag()) return false;
+            noHelpCards = true;
         } else if (opt == "--frames") {
             if (!needValue()) return false;
             if (!ParseNumber(value, frames, 0LL, std::numeric_limits<long long>::max())) return bad("a frame count");
@@ -189,6 +192,7 @@ std::string CommandLine::Usage() {
            "  --ads on|off|fail    adverts on or off for this run, or on with every load failing\n"
            "                       (the stored advert settings stay as they are)\n"
            "  --quiet              leave out information lines of the log\n"
+           "  --no-help-cards      show no help cards (for input scripts made without them)\n"
            "  --help               show this text\n"
            "In the window: F11 toggles full screen, Escape or Backspace is the back key.\n"
            "Without a display the strong bot plays the level headless (or the --input script runs\n"

@@ -14,6 +14,7 @@ struct CommandLine {
     bool help = false;
     bool headless = false;
     bool quiet = false;
+    bool noHelpCards = false;
     long long frames = -1;  // -1: until the window closes (headless: kDefaultHeadlessFrames)
     std::optional<uint32_t> seed;
     std::string dataDir;

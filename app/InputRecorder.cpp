@@ -84,6 +84,8 @@ void InputRecorder::Record(long long frame, const engine::InputEvents& events, e
                 continue;
             case K::BackUp:
                 continue;  // a script's back is pressed and released in one frame
+            case K::MouseLeave:
+                continue;  // it only hides the hover aim line, which a replay need not show
             default:
                 if (!touchNoted_) {
                     touchNoted_ = true;

@@ -247,6 +247,7 @@ int main(int argc, char** argv) {
         }
     }
     if (cl.quiet) engine::Debug::SetQuiet(true);
+    if (cl.noHelpCards) GlobalData::helpCards = false;
     // Before any window: a hang-up, a terminate or an interrupt ends the run as closing the window
     // does, with the coins paid, the report written and the bot's scratch folder gone.
     CatchQuitSignals();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "content/Art.h"
 #include "content/BubbleArt.h"
@@ -35,6 +36,7 @@
 #include "game/gameplay/PowerUp.h"
 #include "game/gameplay/PowerUpController.h"
 #include "game/scenes/GameSceneController.h"
+#include "game/scenes/HelpCards.h"
 #include "game/scenes/LoadingSceneController.h"
 #include "game/scenes/SettingsScreen.h"
 
@@ -399,6 +401,52 @@ void BuildNotEnoughCoinsNotice(Transform* root, const Wiring& w, GameSceneContro
 }
 
 // The menu canvas: the dim behind every dialog, the dialogs in drawing order and the fade cover.
+// The pictures of a card's bubble, back to front, from the same art the board uses.
+std::vector<engine::SpriteRef> HelpCardLayers(const HelpCards::Card& card) {
+    std::vector<engine::SpriteRef> layers;
+    const int k = card.kind;
+    if (k == 0) return {BubbleArt::DragonGlass(0), BubbleArt::Bird(0), BubbleArt::DragonShine()};
+    if (k >= 1 && k <= 6) layers.push_back(BubbleArt::ColourBubble(k - 1));
+    if (k >= 7 && k <= 12) layers.push_back(BubbleArt::SpreadingBubble(k - 7));
+    if (k == 13 || k == 14) layers.push_back(BubbleArt::Locker(k - 13));
+    if (k == 15 || k == 16) layers = {BubbleArt::Monster(k - 15), BubbleArt::MonsterEyes(k - 15)};
+    if (k == 18) layers.push_back(BubbleArt::BlackHole());
+    if (k == 19) layers.push_back(BubbleArt::Transparent());
+    if (k == 20) layers.push_back(BubbleArt::Coin());
+    if (card.special == 3 || card.special == 4) layers.push_back(BubbleArt::Thunder());
+    if (card.special == 1 || card.special == 4) layers.push_back(BubbleArt::Frost(1));
+    if (card.special == 2) layers.push_back(BubbleArt::Frost(2));
+    return layers;
+}
+
+void BuildHelpCard(Transform* root, const Wiring& w, GameSceneController& sc) {
+    Dialog card = MakeDialog(root, "HelpCard", {400, 440}, "", kGreen);
+    RectTransform* art = Rect("Bubble", card.body, {0.5f, 0.5f}, {110, 110}, {0, 112});
+    std::vector<engine::Image*> layers;
+    for (int i = 0; i < 3; ++i)
+        layers.push_back(
+            Picture(Rect("Layer" + std::to_string(i), art->transform(), {0.5f, 0.5f}, {110, 110}, {0, 0}), nullptr));
+    Text* words = BodyText(card.body, "Words", {0, -20}, "", 20);
+    words->rectTransform()->SetSizeDelta({360, 130});
+    MakeButton(card.body, "GotIt", {180, 60}, {0, -152}, kGreen, "Got it!", 26,
+               w.Call(&GameSceneController::CloseHelpCard));
+    card.root->SetActive(false);
+    Text* title = card.title;
+    sc.HelpCard = card.root;
+    sc.DressHelpCard = [title, words, layers](const HelpCards::Card& c) {
+        title->text = c.title;
+        words->text = c.text;
+        const std::vector<engine::SpriteRef> sprites = HelpCardLayers(c);
+        for (size_t i = 0; i < layers.size(); ++i) {
+            layers[i]->sprite = i < sprites.size() ? sprites[i] : nullptr;
+            layers[i]->gameObject()->SetActive(i < sprites.size());
+            // The bird sits inside its glass, as on the board.
+            const float size = c.kind == 0 && i == 1 ? 90.0f : 110.0f;
+            layers[i]->rectTransform()->SetSizeDelta({size, size});
+        }
+    };
+}
+
 void BuildMenus(GameplaySceneParts& gameplay, GameSceneController& sc) {
     engine::Canvas* canvas = engine::Canvas::Create("MenuCanvas", 20);
     Transform* root = canvas->transform();
@@ -416,6 +464,7 @@ void BuildMenus(GameplaySceneParts& gameplay, GameSceneController& sc) {
     BuildRateMenu(root, w, sc);
     BuildOutOfShotsOffer(root, w, sc);
     BuildNotEnoughCoinsNotice(root, w, sc);
+    BuildHelpCard(root, w, sc);
 
     // A level entered from the loading picture comes on from that picture: a plain cover would be a
     // blank screen while the board builds. An endless restart shows no picture, nor does a level

@@ -52,6 +52,7 @@ void InputState::BeginFrame(const InputEvents& events) {
                 return k >= 0 && (keyDown_[k] || keyUp_[k]);
             }
             case K::MouseMove:
+            case K::MouseLeave:
             case K::TouchMove:
             case K::Wheel:
                 return false;
@@ -87,6 +88,7 @@ void InputState::BeginFrame(const InputEvents& events) {
                 case K::TouchMove:
                 case K::Wheel:
                     continue;
+                case K::MouseLeave:
                 case K::BackDown:
                 case K::BackUp:
                 case K::KeyDown:
@@ -101,6 +103,7 @@ void InputState::BeginFrame(const InputEvents& events) {
                     held_[e.id] = true;
                 }
                 mouse_ = e.position;
+                mouseHovering_ = true;
                 break;
             case K::MouseUp:
                 if (e.id >= 0 && e.id < 3) {
@@ -108,11 +111,17 @@ void InputState::BeginFrame(const InputEvents& events) {
                     held_[e.id] = false;
                 }
                 mouse_ = e.position;
+                mouseHovering_ = true;
                 break;
             case K::MouseMove:
                 mouse_ = e.position;
+                mouseHovering_ = true;
+                break;
+            case K::MouseLeave:
+                mouseHovering_ = false;
                 break;
             case K::TouchDown: {
+                mouseHovering_ = false;
                 Touch t;
                 t.fingerId = e.id;
                 t.position = e.position;
@@ -124,6 +133,7 @@ void InputState::BeginFrame(const InputEvents& events) {
                 break;
             }
             case K::TouchMove:
+                mouseHovering_ = false;
                 if (Touch* t = find(e.id)) {
                     t->deltaPosition += e.position - t->position;
                     t->position = e.position;
@@ -132,6 +142,7 @@ void InputState::BeginFrame(const InputEvents& events) {
                 break;
             case K::TouchUp:
             case K::TouchCancel:
+                mouseHovering_ = false;
                 if (Touch* t = find(e.id)) {
                     t->deltaPosition += e.position - t->position;
                     t->position = e.position;
@@ -195,6 +206,9 @@ bool Input::GetMouseButtonUp(int b) {
 }
 Vector2 Input::mousePosition() {
     return state().mousePosition();
+}
+bool Input::mouseHovering() {
+    return state().mouseHovering();
 }
 int Input::touchCount() {
     return state().touchCount();

@@ -29,6 +29,7 @@ struct InputEvents {
         MouseDown,
         MouseUp,
         MouseMove,
+        MouseLeave,  // the pointer went off the window
         TouchDown,
         TouchMove,
         TouchUp,
@@ -62,6 +63,10 @@ public:
     bool GetMouseButton(int b) const { return b >= 0 && b < 3 && held_[b]; }
     bool GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && up_[b]; }
     Vector2 mousePosition() const { return mouse_; }
+    // A mouse, not a finger, is the pointer in use and is over the window: it has moved since the
+    // last touch and has not left the window since. Fingers never set it, so nothing that follows a
+    // hovering pointer wakes up for a touch screen.
+    bool mouseHovering() const { return mouseHovering_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int i) const { return touches_.at(i); }
     const std::vector<Touch>& touches() const { return touches_; }
@@ -82,6 +87,7 @@ private:
     Vector2 scroll_;
     bool down_[3] = {}, held_[3] = {}, up_[3] = {};
     Vector2 mouse_;
+    bool mouseHovering_ = false;
     std::vector<Touch> touches_;
     bool backDown_ = false, backHeld_ = false, backUp_ = false;
     std::vector<InputEvents::Event> carried_;
@@ -93,6 +99,7 @@ struct Input {
     static bool GetMouseButton(int b);
     static bool GetMouseButtonUp(int b);
     static Vector2 mousePosition();
+    static bool mouseHovering();
     static int touchCount();
     static Touch GetTouch(int i);
     // The back key (Escape, Backspace, Android back): pressed, held, released this frame.

@@ -188,6 +188,9 @@ void AutoplayBot::Feed(engine::Engine& engine) {
         return;
     }
     if (gc->gameEnded() || gc->gamePaused()) {
+        // A help card is read and closed whether or not the bot goes on after a result: it stands
+        // between the bot and its first shot.
+        if (CloseHelpCard(frame)) return;
         if (playsOn_) PlayOn(*gc, frame);
         return;
     }
@@ -235,6 +238,18 @@ void AutoplayBot::Click(engine::GameObject* obj, long long frame) {
     if (!at) return;
     Schedule(frame, K::MouseDown, *at);
     Schedule(frame + 3, K::MouseUp, *at);
+}
+
+bool AutoplayBot::CloseHelpCard(long long frame) {
+    auto* sc = Registered<GameSceneController>::Get();
+    if (!sc || !sc->HelpCard || !sc->HelpCard->activeInHierarchy()) return false;
+    if (stillSince_ < 0) stillSince_ = frame;
+    // About as long as a person takes to read its three lines.
+    if (frame - stillSince_ > 120) {
+        if (engine::GameObject* gotIt = FindUnder(&sc->HelpCard->transform(), "GotIt")) Click(gotIt, frame);
+        stillSince_ = frame + 60;
+    }
+    return true;
 }
 
 void AutoplayBot::PlayOn(GameplayController& gc, long long frame) {

@@ -110,7 +110,9 @@ private:
     // The game being played; a new one starts afresh. A reference, not an address: the next game's
     // controller is often made where the last one stood.
     engine::Ref<GameplayController> game_;
-    long long stillSince_ = -1;    // first frame of the current pause or end
+    long long stillSince_ = -1;  // first frame of the current pause or end
+    // A help card up: pressed closed once it has been read; true while it is up.
+    bool CloseHelpCard(long long frame);
     long long betweenSince_ = -1;  // first frame a card or the map's dialog showed
     bool introTapped_ = false;
     bool offerTaken_ = false;  // this game's video for more shots was watched

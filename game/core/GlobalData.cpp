@@ -86,6 +86,7 @@ bool GlobalData::SetLevelFolder(const std::string& dir) {
 }
 
 void GlobalData::ResetForTests() {
+    helpCards = true;
     PreloadedMapData.clear();
     reportedFaults().clear();
     DataLoaded = false;

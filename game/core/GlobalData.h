@@ -30,6 +30,8 @@ public:
     static inline bool DataLoaded = false;
     static inline GameMode gameMode = PUZZLE_MODE;
     static inline int Level = 67;
+    // Help cards on a level's first play; off for runs that replay input made without them.
+    static inline bool helpCards = true;
 
     static int GetCurrentLevel() { return Level; }
     static void SetCurrentLevel(int lvl) { Level = lvl; }

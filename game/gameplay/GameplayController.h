@@ -102,6 +102,7 @@ public:
     const std::vector<engine::Ref<Bubble>>& DropList() const { return _play.DropList; }
     bool usingArrow() const { return _play._usingArrow; }
     bool displayingArrow() const { return _play._displayingArrow; }
+    bool hovering() const { return _play._hovering; }
     bool arrowUpgraded() const { return _play._arrowUpgraded; }
     bool needUpdateArrowPosition() const { return _play.needUpdateArrowPosition; }
     bool bubbleSwapping() const { return _play.bubbleSwapping; }
@@ -220,6 +221,10 @@ private:
         bool _arrowUpgraded = false;
         bool needUpdateArrowPosition = true;
         engine::Vector3 MouseLastPosition{};
+        // The dots follow a mouse with no button held; their layout is kept for the point it was
+        // made for, so a still pointer costs no layout per frame.
+        bool _hovering = false;
+        engine::Vector3 _hoverPoint{};
         bool bubbleSwapping = false;
         bool needUpdateBullet = false;
         bool needUpdateStar = true;
@@ -249,6 +254,9 @@ private:
     void UpdateFlyingBubbles();
     int onBubbleMove(engine::Vector3 position, Bubble* b);
     void UpdateTouchInput();
+    // With a mouse and no button held: the dots show where a click would throw.
+    void UpdateHover();
+    void EndHover();
     void TouchMoved(engine::Vector3 touch);
     void TouchEnded(engine::Vector3 touch);
     // The system took the finger away (an edge swipe, the notification shade): nothing is thrown.

@@ -35,6 +35,11 @@ Vector3 ToWorld(engine::Vector2 screen) {
     return cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}) : Vector3(screen.x, screen.y, 0);
 }
 
+void AimAt(engine::Transform* arrow, const engine::Ref<engine::Transform>& from, Vector3 touch) {
+    if (!arrow) return;
+    Vector3 l = from ? from->position() : arrow->position();
+    arrow->SetEulerZ(std::atan2(touch.y - l.y, touch.x - l.x) * engine::kRad2Deg);
+}
 }  // namespace
 
 void GameplayController::UpdateTouchInput() {
@@ -52,6 +57,7 @@ void GameplayController::UpdateTouchInput() {
     };
 
     if (engine::Input::GetMouseButtonDown(0)) {
+        EndHover();
         if (claimedByUI(kMouse, true, false)) return;
         Vector3 p = ToWorld(engine::Input::mousePosition());
         TouchBegan(p);
@@ -76,6 +82,7 @@ void GameplayController::UpdateTouchInput() {
     for (int i = 0; i < engine::Input::touchCount(); ++i) {
         engine::Touch t = engine::Input::GetTouch(i);
         if (t.phase == engine::TouchPhase::Stationary) continue;
+        EndHover();
         bool ended = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
         // A finger on a button is handled there, and ends the walk as any other would.
         if (claimedByUI(t.fingerId, t.phase == engine::TouchPhase::Began, ended)) return;
@@ -96,15 +103,40 @@ void GameplayController::UpdateTouchInput() {
         }
         return;
     }
+    UpdateHover();
 }
 
-namespace {
-void AimAt(engine::Transform* arrow, const engine::Ref<engine::Transform>& from, Vector3 touch) {
-    if (!arrow) return;
-    Vector3 l = from ? from->position() : arrow->position();
-    arrow->SetEulerZ(std::atan2(touch.y - l.y, touch.x - l.x) * engine::kRad2Deg);
+void GameplayController::UpdateHover() {
+    // A finger's aim, or one kept from a release that threw nothing, is the player's own.
+    if (!engine::Input::mouseHovering() || _play._usingArrow || engine::Input::touchCount() > 0) {
+        EndHover();
+        return;
+    }
+    const Vector3 p = ToWorld(engine::Input::mousePosition());
+    IShopController* shop = Registered<IShopController>::Get();
+    // Only where a click would throw: a bubble at rest in the launcher, the last shot settled.
+    const bool ready = _play._loadedBubble && !_play._loadedBubble->isMoving && !_play.bubbleSwapping &&
+                       _play._flyingBubbles.empty() && !(shop && shop->IsShopPanelVisible());
+    // Every shot, swap and reload ends the hover, so a layout made here stays true until it moves.
+    const bool moved = !_play._hovering || p != _play._hoverPoint;
+    if (!ready || (moved && (!InArea(_parts.touchableArea, p) || engine::EventSystem::IsPointerOverUI(kMouse)))) {
+        EndHover();
+        return;
+    }
+    if (!moved) return;
+    if (_parts._shootArrow) _parts._shootArrow->gameObject()->SetActive(true);
+    AimAt(_parts._shootArrow ? _parts._shootArrow->transform() : nullptr, _parts.LoadedPosition, p);
+    _play._hovering = true;
+    _play._hoverPoint = p;
+    _play._displayingArrow = true;
+    _play.needUpdateArrowPosition = true;
 }
-}  // namespace
+
+void GameplayController::EndHover() {
+    if (!_play._hovering) return;
+    _play._hovering = false;
+    if (!_play._usingArrow) _play._displayingArrow = false;
+}
 
 void GameplayController::TouchBegan(Vector3 touch) {
     if (Registered<IShopController>::Get() && Registered<IShopController>::Get()->IsShopPanelVisible()) return;

@@ -106,6 +106,7 @@ engine::Routine GameSceneController::StartGameNextFrame() {
 }
 
 void GameSceneController::Update() {
+    ShowHelpCardIfNew();
     if (needShowFade) {
         needShowFade = false;
         if (FadeObject)
@@ -118,6 +119,34 @@ void GameSceneController::Update() {
     const bool still =
         IsUp(PauseMenu) && _pauseMenuOpened && !engine::Input::GetMouseButton(0) && engine::Input::touchCount() == 0;
     engine::Engine::Current().SetIdle(still);
+}
+
+// Held back until play begins, so the card comes over the board it speaks of, after the camera's
+// glide; play waits under it as it does under the pause menu.
+void GameSceneController::ShowHelpCardIfNew() {
+    GameplayController* gc = gamePlayController.get();
+    if (_helpLookedFor || !gc || !gc->IsPlaying() || gc->gamePaused() || AnyDialogShown()) return;
+    _helpLookedFor = true;
+    if (!GlobalData::helpCards || GlobalData::gameMode != PUZZLE_MODE || !HelpCard) return;
+    const HelpCards::Card* card = HelpCards::ForLevel(GlobalData::GetCurrentLevel());
+    if (!card || HelpCards::Seen(*card)) return;
+    _helpShown = card;
+    if (DressHelpCard) DressHelpCard(*card);
+    gc->SetGamePaused(true);
+    OpenDialog(HelpCard.get());
+}
+
+void GameSceneController::CloseHelpCard() {
+    if (!_helpShown) return;
+    PlayClick();
+    HelpCards::MarkSeen(*_helpShown);
+    _helpShown = nullptr;
+    engine::Ref<GameSceneController> self(this);
+    CloseDialog(HelpCard.get(), [self] {
+        if (!self) return;
+        SetActive(self->PopupBackground, false);
+        if (self->gamePlayController) self->gamePlayController->SetGamePaused(false);
+    });
 }
 
 void GameSceneController::ShowGameScene() {
@@ -152,7 +181,7 @@ bool GameSceneController::IsUp(const engine::Ref<engine::GameObject>& dialog) co
 }
 
 bool GameSceneController::AnyDialogShown() const {
-    for (const auto* d : {&PauseMenu, &WinMenu, &LoseMenu, &RateMenu, &OutOfBubble, &NECoins})
+    for (const auto* d : {&PauseMenu, &WinMenu, &LoseMenu, &RateMenu, &OutOfBubble, &NECoins, &HelpCard})
         if (Visible(*d)) return true;
     return false;
 }
@@ -228,7 +257,9 @@ void GameSceneController::UpdateBackClick() {
     ShopController* shop = Registered<ShopController>::Get();
     // Topmost first, in the order the menu canvas draws them; the power-up panel lies beneath it.
     // A dialog that is up takes the key even where it has no control for it.
-    if (IsUp(NECoins)) {
+    if (IsUp(HelpCard)) {
+        CloseHelpCard();
+    } else if (IsUp(NECoins)) {
         CloseNEC();
     } else if (IsUp(OutOfBubble)) {
         CloseOutOfBubble();

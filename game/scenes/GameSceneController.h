@@ -14,6 +14,7 @@
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/IGameSceneController.h"
 #include "game/gameplay/PowerUpController.h"
+#include "game/scenes/HelpCards.h"
 
 class GameSceneController : public engine::Behaviour, public IGameSceneController {
 public:
@@ -33,6 +34,10 @@ public:
     engine::Ref<engine::GameObject> RateMenu;
     engine::Ref<engine::GameObject> OutOfBubble;
     engine::Ref<engine::GameObject> NECoins;
+    // The card a level opens with the first time it is played (HelpCards), and the scene's hand
+    // that puts the card's words and pictures on it before it opens.
+    engine::Ref<engine::GameObject> HelpCard;
+    std::function<void(const HelpCards::Card&)> DressHelpCard;
     engine::Ref<engine::Button> PauseButton;
     engine::Ref<engine::Button> ResumeButton;
     engine::Ref<engine::Button> RestartButton;
@@ -73,6 +78,7 @@ public:
     void PlayVideo();
     void CloseOutOfBubble();
     void CloseNEC();
+    void CloseHelpCard();
 
     // Called by the play and by other parts of the scene.
     void ShowGameScene() override;
@@ -107,6 +113,10 @@ private:
     // Any of the menu canvas's dialogs shown, even on its way out.
     bool AnyDialogShown() const;
     std::vector<engine::Ref<engine::GameObject>> _closingDialogs;
+    // Play's first frame looks for a card once; the card shown, until it is closed.
+    bool _helpLookedFor = false;
+    const HelpCards::Card* _helpShown = nullptr;
+    void ShowHelpCardIfNew();
     // The pause menu's last opening motion has ended (it may have begun closing since: IsUp says).
     bool _pauseMenuOpened = false;
 };

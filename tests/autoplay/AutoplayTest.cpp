@@ -234,3 +234,25 @@ TEST(AutoplayBot, TellsANewGameByItsControllerNotItsAddress) {
         gc->~GameplayController();
     }
 }
+
+TEST(AutoplayCards, TheBotClosesAHelpCardAndPlaysTheLevelThrough) {
+    for (int level : {1, 11}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        LevelRun run = RunOf(level, Strength::Strong, 3);
+        run.helpCards = true;
+        HeadlessGame game(run);
+        AutoplayBot bot(Strength::Strong, 3);
+        engine::Engine& engine = game.engine();
+        bool cardSeen = false;
+        for (int f = 0; f < 60 * 60 && CollectGameReport().ToJson().find("\"result\": \"won\"") == std::string::npos;
+             ++f) {
+            bot.Feed(engine);
+            engine.Step();
+            auto* sc = Registered<GameSceneController>::Get();
+            cardSeen = cardSeen || (sc && sc->HelpCard && sc->HelpCard->activeSelf());
+        }
+        EXPECT_TRUE(cardSeen);
+        EXPECT_NE(CollectGameReport().ToJson().find("\"result\": \"won\""), std::string::npos);
+        EXPECT_GT(bot.shotsFired(), 0);
+    }
+}

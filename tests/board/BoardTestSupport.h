@@ -158,6 +158,8 @@ protected:
 
     void Open(const std::string& fixture, GameMode mode = PUZZLE_MODE) {
         UseFixtureLevel(fixture, mode);
+        // A card would hold play on the built-in levels' openers; the cards' own tests turn them on.
+        GlobalData::helpCards = false;
         RegisterScenes(engine.scenes());
         engine.scenes().LoadNow(GameScene::NAME);
         gc = Registered<GameplayController>::Get();

@@ -31,6 +31,8 @@ inline int RunProgram(const std::vector<std::string>& args, const std::filesyste
     std::string program = kProgram.string();
     argv.push_back(program.data());
     std::vector<std::string> copy = args;
+    // Their scripts were written for a game without help cards.
+    copy.push_back("--no-help-cards");
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;

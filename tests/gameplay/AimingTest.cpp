@@ -432,3 +432,77 @@ TEST_F(AimingTest, AFingerTakenAwayMidAimThrowsNothing) {
                   c.cancelled ? GlobalData::STATE_CAT_STAND : GlobalData::STATE_CAT_THROW);
     }
 }
+
+namespace {
+class HoverTest : public AimingTest {
+protected:
+    bool Settled() {
+        const auto& b = gc->loadedBubble();
+        return b && !b->isMoving && gc->ShotsInFlight().empty() && !gc->bubbleSwapping();
+    }
+    void Hover(Vector3 w) { Move(w); }
+};
+}  // namespace
+
+TEST_F(HoverTest, AMouseWithNoButtonHeldShowsWhereAClickThrows) {
+    Open("TwoColours.xml");
+    PlayReady();
+    ASSERT_TRUE(StepUntil([&] { return Settled() && gc->shootDelay() <= 0; }));
+
+    struct Step {
+        float degrees;
+        bool outside;
+    } path[] = {{60, false}, {120, false}, {0, true}, {75, false}};
+    for (const Step& s : path) {
+        SCOPED_TRACE(s.outside ? std::string("off the field") : "at " + std::to_string(int(s.degrees)));
+        Hover(s.outside ? Outside() : Towards(s.degrees));
+        EXPECT_EQ(DotsShown(), !s.outside);
+        EXPECT_FALSE(gc->usingArrow()) << "a hover is no aim of its own";
+        if (!s.outside) ExpectAngle(s.degrees, "the dots follow the pointer");
+    }
+
+    Down(Towards(75));
+    ExpectAngle(75, "the press keeps the line where it was");
+    Up(Towards(75));
+    ASSERT_EQ(gc->ShotsInFlight().size(), 1u);
+    const Vector3 v = gc->ShotsInFlight()[0]->velocity;
+    EXPECT_NEAR(std::atan2(v.y, v.x) / engine::kDeg2Rad, 75.0f, 0.5f) << "thrown along the line";
+    EXPECT_FALSE(DotsShown()) << "the line hides while the shot flies";
+
+    ASSERT_TRUE(StepUntil([&] { return Settled(); }));
+    engine.Step();
+    EXPECT_TRUE(DotsShown()) << "back under a still pointer once the next bubble is ready";
+    ExpectAngle(75, "where the pointer still is");
+
+    platform().MouseLeave();
+    engine.Step();
+    EXPECT_FALSE(DotsShown()) << "the pointer left the window";
+}
+
+TEST_F(HoverTest, FingersNeverLeaveAHoverLine) {
+    struct Case {
+        const char* what;
+        bool mouseFirst;
+    } cases[] = {{"a tap on a touch screen", false}, {"a tap after the mouse hovered", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("TwoColours.xml");
+        PlayReady();
+        ASSERT_TRUE(StepUntil([&] { return Settled() && gc->shootDelay() <= 0; }));
+        if (c.mouseFirst) {
+            Hover(Towards(60));
+            ASSERT_TRUE(DotsShown());
+        }
+        platform().TouchDown(5, Screen(Towards(100)));
+        engine.Step();
+        EXPECT_TRUE(DotsShown()) << "the finger aims as ever";
+        ExpectAngle(100, "towards the finger");
+        platform().TouchUp(5, Screen(Towards(100)));
+        engine.Step();
+        ASSERT_EQ(gc->ShotsInFlight().size(), 1u);
+        ASSERT_TRUE(StepUntil([&] { return Settled(); }));
+        for (int i = 0; i < 30; ++i) engine.Step();
+        EXPECT_FALSE(DotsShown()) << "no line without a finger down";
+        EXPECT_FALSE(gc->hovering());
+    }
+}

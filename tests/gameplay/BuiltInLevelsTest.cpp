@@ -18,6 +18,7 @@ TEST_P(BuiltInLevel, CuttingItsDragonLooseWinsIt) {
     Open("TwoColours.xml");
     // The scene is open but its board is built a frame later: put the real level in place first.
     GlobalData::ResetForTests();
+    GlobalData::helpCards = false;  // level 31's card would hold play
     GlobalData::SetCurrentLevel(level);
     sc = dynamic_cast<GameSceneController*>(Registered<IGameSceneController>::Get());
     ASSERT_NE(sc, nullptr);

@@ -33,6 +33,7 @@ public:
     void MouseDown(Vector2 p) { Queue({InputEvents::Kind::MouseDown, 0, p}); }
     void MouseMove(Vector2 p) { Queue({InputEvents::Kind::MouseMove, 0, p}); }
     void MouseUp(Vector2 p) { Queue({InputEvents::Kind::MouseUp, 0, p}); }
+    void MouseLeave() { Queue({InputEvents::Kind::MouseLeave, 0, {}}); }
     void TouchDown(int id, Vector2 p) { Queue({InputEvents::Kind::TouchDown, id, p}); }
     void TouchMove(int id, Vector2 p) { Queue({InputEvents::Kind::TouchMove, id, p}); }
     void TouchUp(int id, Vector2 p) { Queue({InputEvents::Kind::TouchUp, id, p}); }

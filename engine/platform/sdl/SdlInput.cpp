@@ -53,6 +53,7 @@ SdlInput::Action SdlInput::Translate(const SDL_Event& e, const ScreenMapping& m,
             return Action::Quit;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return Action::Quit;
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) out.events.push_back({K::MouseLeave, 0, {}});
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 return Action::Resized;
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
