@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "content/SubstituteAds.h"
+#include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/EventSystem.h"
 #include "game/board/Bubble.h"
 #include "game/board/IBubbleBoard.h"
 #include "game/core/GlobalData.h"
@@ -53,7 +55,8 @@ std::string GameReport::ToJson() const {
       << ", \"dialogStars\": " << dialogStars << ", \"dialogHighScore\": " << dialogHighScore
       << ", \"dialogObjective\": " << Quoted(dialogObjective) << ", \"shopOpen\": " << b(shopOpen)
       << ", \"videoAvailable\": " << b(videoAvailable) << ", \"squirrels\": " << squirrels
-      << ", \"notSaving\": " << Quoted(notSaving);
+      << ", \"notSaving\": " << Quoted(notSaving) << ", \"focus\": " << Quoted(focus)
+      << ", \"keyAim\": " << Seconds(keyAim);
     o << ", \"gamesFinished\": " << gamesFinished << ", \"playSeconds\": " << Seconds(playSeconds)
       << ", \"interstitials\": [";
     for (size_t i = 0; i < interstitials.size(); ++i)
@@ -84,6 +87,8 @@ GameReport CollectGameReport() {
     r.videoAvailable = Registered<AdsController>::Get() && Registered<AdsController>::Get()->isVideoAvailable();
     r.squirrels = LittleSquirrelController::liveCount;
     r.notSaving = ProgressStore::NotSavingReason();
+    if (engine::Button* focused = engine::EventSystem::focused(); focused && focused->isFocused())
+        r.focus = focused->gameObject()->name();
     if (AdsController* ads = Registered<AdsController>::Get())
         if (auto* service = dynamic_cast<SubstituteAds*>(ads->mobileAds)) {
             r.gamesFinished = service->gamesFinished();
@@ -96,6 +101,7 @@ GameReport CollectGameReport() {
     if (!gc) return r;
     r.gameStarted = gc->gameStarted();
     r.gameEnded = gc->gameEnded();
+    if (gc->keyAiming()) r.keyAim = gc->keyAimAngle();
     r.result = gc->gameResult() > 0 ? "won" : gc->gameResult() < 0 ? "lost" : "playing";
     r.stars = gc->gameResult() > 0 ? gc->earnedStars() : 0;
     if (const GameManager* gm = gc->gameManager()) {

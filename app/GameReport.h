@@ -32,6 +32,8 @@ struct GameReport {
     bool videoAvailable = false;  // a rewarded video can be watched now
     int squirrels = 0;            // little squirrels in the scene
     std::string notSaving;        // why progress is not being kept, "" while it is
+    std::string focus;            // the button the keys' focus shows on, "" while none shows
+    float keyAim = 0;             // the keys' aim in degrees (90 straight up), 0 while they do not aim
     // The advert service's frequency cap: games finished in this run, seconds of play on the
     // game's clock, and each interstitial shown (games finished then, second of play).
     int gamesFinished = 0;

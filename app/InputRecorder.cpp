@@ -86,10 +86,17 @@ void InputRecorder::Record(long long frame, const engine::InputEvents& events, e
                 continue;  // a script's back is pressed and released in one frame
             case K::MouseLeave:
                 continue;  // it only hides the hover aim line, which a replay need not show
+            case K::KeyDown:
+            case K::KeyUp:
+                // Down and up apart, so a held key (a sweeping aim) plays back held as long.
+                text += std::to_string(frame) + (e.kind == K::KeyDown ? " keydown " : " keyup ") +
+                        engine::KeyName(static_cast<engine::Key>(e.id)) + "\n";
+                continue;
             default:
                 if (!touchNoted_) {
                     touchNoted_ = true;
-                    engine::Debug::LogWarning(path_ + ": touches are not recorded, only the mouse and the back key");
+                    engine::Debug::LogWarning(path_ +
+                                              ": touches are not recorded, only the mouse, the keys and the back key");
                 }
                 continue;
         }

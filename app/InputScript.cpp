@@ -100,18 +100,19 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
         } else if (verb == "wheel") {
             e.kind = Entry::Kind::Wheel;
             if (!ReadNumber(in, e.y)) return fail("expected the wheel's notches DY");
-        } else if (verb == "key") {
+        } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
             std::string name;
             if (!(in >> name)) return fail("expected a key name");
+            using Kind = Entry::Kind;
             if (name == "Escape" || name == "Backspace" || name == "AC Back") {
-                e.kind = Entry::Kind::Back;
+                e.kind = verb == "key" ? Kind::Back : verb == "keydown" ? Kind::BackDown : Kind::BackUp;
             } else {
-                e.kind = Entry::Kind::Key;
+                e.kind = verb == "key" ? Kind::Key : verb == "keydown" ? Kind::KeyDown : Kind::KeyUp;
                 e.key = engine::KeyFromName(name);
                 if (e.key == engine::Key::None)
                     return fail("unknown key '" + Quote(name, kQuotedWord) +
                                 "' (Escape, Backspace, Up, Down, Left, Right, PageUp, PageDown, Home, End, Return, "
-                                "Space)");
+                                "Space, Tab, Shift)");
             }
         } else {
             if (verb == "down")
@@ -121,7 +122,8 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
             else if (verb == "up")
                 e.kind = Entry::Kind::Up;
             else
-                return fail("unknown event '" + Quote(verb, kQuotedWord) + "' (down, move, up, back, wheel, key)");
+                return fail("unknown event '" + Quote(verb, kQuotedWord) +
+                            "' (down, move, up, back, wheel, key, keydown, keyup)");
             if (!ReadNumber(in, e.x) || !ReadNumber(in, e.y)) return fail("expected X and Y");
         }
         std::string extra;
@@ -167,6 +169,18 @@ void InputScript::Feed(engine::Engine& engine) {
             case Entry::Kind::Key:
                 engine.Inject({K::KeyDown, static_cast<int>(e.key), {}});
                 engine.Inject({K::KeyUp, static_cast<int>(e.key), {}});
+                break;
+            case Entry::Kind::KeyDown:
+                engine.Inject({K::KeyDown, static_cast<int>(e.key), {}});
+                break;
+            case Entry::Kind::KeyUp:
+                engine.Inject({K::KeyUp, static_cast<int>(e.key), {}});
+                break;
+            case Entry::Kind::BackDown:
+                engine.Inject({K::BackDown, 0, {}});
+                break;
+            case Entry::Kind::BackUp:
+                engine.Inject({K::BackUp, 0, {}});
                 break;
         }
     }

@@ -1,8 +1,10 @@
 // Input scripts for --input FILE: one event a line, "FRAME down X Y", "FRAME move X Y",
 // "FRAME up X Y" (the primary button; X and Y in canvas units, CanvasSize(): kScreenSize at the
-// game's own shape; origin top left) or "FRAME back", "FRAME wheel DY" (wheel notches, positive away from the user,
-// fractions as a touchpad gives them) or "FRAME key NAME" (a key pressed and released, named as SDL names keys: Escape,
-// PageDown, Up, ...; Escape and Backspace are the back key). '#' starts a comment that runs to the end of the line;
+// game's own shape; origin top left) or "FRAME back", "FRAME wheel DY" (wheel notches, positive away
+// from the user, fractions as a touchpad gives them), "FRAME key NAME" (a key pressed and released,
+// named as SDL names keys: Escape, PageDown, Up, Tab, Shift, ...; Escape and Backspace are the back
+// key), or "FRAME keydown NAME" and "FRAME keyup NAME" for a key held from one frame to another (a
+// sweeping aim, Shift held for fine steps). '#' starts a comment that runs to the end of the line;
 // blank lines are ignored.
 #pragma once
 #include <cstddef>
@@ -19,7 +21,7 @@ class InputScript {
 public:
     struct Entry {
         long long frame = 0;
-        enum class Kind { Down, Move, Up, Back, Wheel, Key } kind = Kind::Down;
+        enum class Kind { Down, Move, Up, Back, Wheel, Key, KeyDown, KeyUp, BackDown, BackUp } kind = Kind::Down;
         float x = 0, y = 0;  // the point, or in y the wheel's notches
         engine::Key key = engine::Key::None;
         int line = 0;

@@ -129,6 +129,9 @@ void BuildHudExtras(GameplaySceneParts& gameplay, GameSceneController& sc) {
         },
         {1, 0}, true);
     Picture(Rect("Icon", pause->transform(), {0.5f, 0.5f}, {26, 26}, {0, 1}), IconSprite("pause"));
+    // In play the arrows, Up and Space aim and shoot, and Escape pauses: the keys' focus stays on
+    // the dialogs.
+    pause->navigable = false;
     sc.PauseButton = pause;
 }
 
@@ -148,6 +151,7 @@ void BuildPowerUps(GameplaySceneParts& gameplay, GameSceneController& sc) {
         },
         {0, 0}, true);
     Picture(Rect("Icon", open->transform(), {0.5f, 0.5f}, {30, 30}, {0, 1}), IconSprite("bolt"));
+    open->navigable = false;
     ctl->PowerButton = open;
 
     // The charge bar under the button.
@@ -272,6 +276,7 @@ void BuildPauseMenu(Transform* root, const Wiring& w, GameplaySceneParts& gamepl
     gameplay.txtLevelLabels.push_back(BodyText(pause.body, "LevelLabel", {0, 138}, "", 24));
     sc.ResumeButton = MakeButton(pause.body, "ResumeButton", {220, 62}, {0, 70}, kGreen, "Resume", 26,
                                  w.Call(&GameSceneController::ResumeButtonAction));
+    sc.ResumeButton->firstFocus = true;
     sc.RestartButton = MakeButton(pause.body, "RestartButton", {220, 62}, {0, -4}, kOrange, "Restart", 26,
                                   w.Call(&GameSceneController::Button_Restart));
     MakeButton(pause.body, "HomeButton", {220, 62}, {0, -78}, kBlue, "Home", 26, w.Action(GameSceneController::HOME));
@@ -332,7 +337,8 @@ void BuildWinMenu(Transform* root, const Wiring& w, GameplaySceneParts& gameplay
     MakeButton(win.body, "RestartButton", {100, 60}, {0, -150}, kOrange, "Retry", 22,
                w.Action(GameSceneController::RESTART));
     MakeButton(win.body, "NextButton", {100, 60}, {118, -150}, kGreen, endless ? "Go On" : "Next", 22,
-               w.Action(GameSceneController::NEXT_LEVEL));
+               w.Action(GameSceneController::NEXT_LEVEL))
+        ->firstFocus = true;
     sc.WinMenu = win.root;
 }
 
@@ -347,7 +353,8 @@ void BuildLoseMenu(Transform* root, const Wiring& w, GameplaySceneParts& gamepla
     sc.btnLoseHome = MakeButton(lose.body, "HomeButton", {130, 62}, {-76, -118}, kBlue, "Home", 24,
                                 w.Action(GameSceneController::HOME));
     MakeButton(lose.body, "RestartButton", {130, 62}, {76, -118}, kGreen, "Retry", 24,
-               w.Action(GameSceneController::RESTART));
+               w.Action(GameSceneController::RESTART))
+        ->firstFocus = true;
     sc.LoseMenu = lose.root;
 }
 

@@ -319,6 +319,7 @@ void GameSceneShop::Build(GameplaySceneParts& gameplay, GameSceneController&, en
                                       call(&ShopController::ShowShopButtonAction), {1, 0}, true);
     Picture(Rect("Icon", open->transform(), {0.5f, 0.5f}, {38, 38}, {-1, 0}), CartSprite());
     open->interactable = false;
+    open->navigable = false;  // in play the keys aim; the focus keeps to the panels
     shop->ShopButton = open;
     shop->ShopObject = open->gameObject();
 

@@ -75,6 +75,7 @@ SelectLevel* LevelButton(Transform* map, int level, const engine::Ref<SelectLeve
     Picture(lock, MapArt::LevelButton(region, false));
     Picture(Rect("Lock", lock->transform(), {0.5f, 0.5f}, {30, 30}, {0, 1}), MapArt::Padlock());
     select->Padlock = lock->gameObject();
+    AddButtonLooks(button, {size, size}, true);
     (void)plate;
 
     RectTransform* number = Rect("MapName", rt->transform(), {0.5f, 0.5f}, {size, 36}, {0, 2});
@@ -142,6 +143,7 @@ void PlayDialog(LevelSelectController& ctl) {
     ctl.PlayButton = MakeButton(d.body, "PlayButton", {210, 66}, {0, -130}, kGreen, "Play", 32, [ref] {
         if (ref) ref->PlayGame();
     });
+    ctl.PlayButton->firstFocus = true;
     engine::Button* close = MakeButton(
         d.body, "CloseButton", {52, 52}, {-2, -2}, kRed, "", 0,
         [ref] {

@@ -153,6 +153,7 @@ void TitleScene::Build() {
                                              if (ref) ref->StartEndlessGame();
                                          },
                                          {0.5f, 0});
+    play->firstFocus = true;
     home->StartButton = play->GetComponent<engine::Animation>();
     home->StartEndlessButton = endless->GetComponent<engine::Animation>();
     // Between the buttons and the cat's ears.

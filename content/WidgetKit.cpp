@@ -157,7 +157,48 @@ engine::Button* MakeButton(Transform* parent, const std::string& name, Vector2 s
     if (!caption.empty())
         Label(rt->transform(), "Caption", size, {0, 1}, caption, fontSize, Color::white(), TextAnchor::MiddleCenter,
               {0.1f, 0.1f, 0.2f, 0.45f});
+    AddButtonLooks(button, size, round);
     return button;
+}
+
+namespace {
+
+// A ring around a w x h button (pixels), `gap` pixels outside its edge and `width` wide, with a
+// darker rim outside it so it reads on light and dark backdrops alike.
+engine::SpriteRef RingSprite(const std::string& name, Vector2 size, bool round, float gap, float width, Color ring,
+                             Color rim) {
+    const float pad = gap + width + 3;
+    int w = int(size.x + 2 * pad), h = int(size.y + 2 * pad);
+    float unit = h * 0.5f;  // pixels per painter unit
+    Vector2 half{size.x * 0.5f / unit, size.y * 0.5f / unit};
+    float corner = round ? 0 : std::min(size.y * 0.45f, 26.0f) / unit;
+    float g = gap / unit, wd = width / unit, edge = 1.5f / unit;
+    return Painter::LaterSprite(name, w, h, [=](Painter& p) {
+        auto outline = [=](Vector2 q) {
+            return round ? Painter::Circle(q, {0, 0}, half.y) : Painter::Box(q, {0, 0}, half, corner);
+        };
+        // The band between gap and gap + width outside the button's own outline.
+        auto band = [=](Vector2 q, float grow) { return std::fabs(outline(q) - (g + wd * 0.5f)) - (wd * 0.5f + grow); };
+        p.Fill([=](Vector2 q) { return band(q, edge); }, rim);
+        p.Fill([=](Vector2 q) { return band(q, 0); }, ring);
+    });
+}
+
+}  // namespace
+
+void AddButtonLooks(engine::Button* button, Vector2 size, bool round) {
+    if (!button) return;
+    if (round) size = {std::max(size.x, size.y), std::max(size.x, size.y)};
+    std::string key = std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)) + (round ? "r" : "");
+    auto look = [&](const char* name, const std::string& sprite, float gap, float width, Color ring, Color rim) {
+        const float pad = gap + width + 3;
+        RectTransform* rt = Rect(name, button->transform(), {0.5f, 0.5f}, size + Vector2(2 * pad, 2 * pad), {0, 0});
+        Picture(rt, RingSprite(sprite + key, size, round, gap, width, ring, rim));
+        rt->gameObject()->SetActive(false);
+        return rt->gameObject();
+    };
+    button->hoverLook = look("HoverLook", "ui_hover_", 1, 3, {1, 1, 1, 0.75f}, {0.2f, 0.15f, 0.1f, 0.25f});
+    button->focusLook = look("FocusLook", "ui_focus_", 2, 5, {1.0f, 0.84f, 0.15f, 1}, {0.35f, 0.18f, 0.02f, 0.9f});
 }
 
 Dialog MakeDialog(Transform* canvas, const std::string& name, Vector2 size, const std::string& title,

@@ -55,6 +55,11 @@ engine::Button* MakeButton(engine::Transform* parent, const std::string& name, e
                            const ButtonColours& c, const std::string& caption, int fontSize,
                            std::function<void()> onClick, engine::Vector2 anchor = {0.5f, 0.5f}, bool round = false);
 
+// The looks every button shows: a soft light ring while the mouse is over it and a bright gold
+// ring while the keys' focus is on it, both just outside the button's edge. MakeButton gives them
+// to its buttons; a button made another way is given them here.
+void AddButtonLooks(engine::Button* button, engine::Vector2 size, bool round);
+
 // A dialog: a cream panel with a dark frame and a ribbon carrying its title, hidden at first.
 struct Dialog {
     engine::GameObject* root = nullptr;

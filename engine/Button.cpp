@@ -12,6 +12,31 @@ Graphic* Button::target() const {
 
 void Button::ApplyTint() {
     if (Graphic* g = target()) g->SetTint(!interactable ? disabledColor : held_ ? pressedColor : normalColor);
+    ApplyLooks();
+}
+
+void Button::ApplyLooks() {
+    // The focus look wins over hover: the keys' focus is the one a player has to find.
+    bool showFocus = focused_ && interactable;
+    bool showHover = hovered_ && interactable && !showFocus;
+    if (focusLook && focusLook->activeSelf() != showFocus) focusLook->SetActive(showFocus);
+    if (hoverLook && hoverLook.get() != focusLook.get() && hoverLook->activeSelf() != showHover)
+        hoverLook->SetActive(showHover);
+}
+
+void Button::SetHovered(bool on) {
+    hovered_ = on;
+    ApplyLooks();
+}
+
+void Button::SetFocused(bool on) {
+    focused_ = on;
+    ApplyLooks();
+}
+
+void Button::Press() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    onClick.Invoke();
 }
 
 void Button::OnPointerDown(const PointerEventData&) {
@@ -31,6 +56,7 @@ void Button::OnPointerClick(const PointerEventData&) {
 
 void Button::OnDisable() {
     held_ = false;
+    hovered_ = false;
     ApplyTint();
 }
 

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/FocusNavigation.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Log.h"
+#include "engine/ScrollRect.h"
 
 namespace engine {
 namespace {
@@ -38,6 +41,29 @@ void Safely(PointerTarget* t, const char* what, F&& f) {
     }
 }
 
+Button* PressableAt(Vector2 canvasPoint) {
+    Graphic* hit = EventSystem::RaycastTopmost(canvasPoint);
+    return hit ? dynamic_cast<Button*>(FindUp(hit->gameObject(), true)) : nullptr;
+}
+
+// The scroll view whose content holds the button (a dialog over a scroll view is not in it).
+ScrollRect* ScrollOf(Button* b) {
+    std::vector<Transform*> up;
+    for (Transform* t = b->transform()->parent(); t; t = t->parent()) up.push_back(t);
+    for (Transform* t : up) {
+        auto* sr = t->gameObject()->GetComponent<ScrollRect>();
+        if (sr && sr->isActiveAndEnabled() && sr->content &&
+            std::find(up.begin(), up.end(), sr->content->transform()) != up.end())
+            return sr;
+    }
+    return nullptr;
+}
+
+Rect PlaceOf(Button* b) {
+    RectTransform* rt = b->gameObject()->GetComponent<RectTransform>();
+    return rt ? rt->worldRect() : Rect{};
+}
+
 }  // namespace
 
 EventSystem* EventSystem::current() {
@@ -51,6 +77,48 @@ void EventSystem::OnEnable() {
 
 void EventSystem::OnDisable() {
     if (currentSystem().get() == this) currentSystem().reset();
+    SetFocus(nullptr);
+    if (hover_) hover_->SetHovered(false);
+    hover_.reset();
+}
+
+bool EventSystem::KeysTaken() {
+    EventSystem* es = current();
+    return es && es->keysTaken_;
+}
+
+Button* EventSystem::focused() {
+    EventSystem* es = current();
+    return es ? es->focus_.get() : nullptr;
+}
+
+std::vector<Button*> EventSystem::FocusCandidates() const {
+    std::vector<Button*> found;
+    std::vector<Canvas*> canvases = Canvas::All();
+    for (Canvas* c : canvases) {
+        if (!c->alive() || !c->gameObject()->activeInHierarchy() || Canvas::RootOf(c->gameObject()) != c) continue;
+        for (Graphic* g : c->CollectGraphics()) {
+            if (!g->raycastTarget || !g->enabled) continue;
+            auto* b = dynamic_cast<Button*>(FindUp(g->gameObject(), true));
+            if (b && b->interactable && b->navigable && std::find(found.begin(), found.end(), b) == found.end())
+                found.push_back(b);
+        }
+    }
+    ScrollRect* focusScroll = nullptr;
+    if (focus_ && focus_->isActiveAndEnabled() && PressableAt(PlaceOf(focus_.get()).center()) == focus_.get())
+        focusScroll = ScrollOf(focus_.get());
+    std::erase_if(found, [&](Button* b) {
+        ScrollRect* sr = ScrollOf(b);
+        // A view whose keys a dialog over it has taken lends them to none of its buttons either.
+        if (sr && !sr->keyboardScrolling) return true;
+        Vector2 at = PlaceOf(b).center();
+        if (PressableAt(at) == b) return false;
+        // Out of its scroll view's sight rather than under something else.
+        if (!sr || sr != focusScroll) return true;
+        RectTransform* view = sr->viewport ? sr->viewport.get() : sr->gameObject()->GetComponent<RectTransform>();
+        return !view || view->worldRect().Contains(at);
+    });
+    return found;
 }
 
 Graphic* EventSystem::RaycastTopmost(Vector2 canvasPoint) {
@@ -144,6 +212,94 @@ void EventSystem::Update() {
     if (find(-1)) {
         Move(-1, mouse);
         if (in.GetMouseButtonUp(0)) Release(-1, mouse, false);
+    }
+    UpdateHover();
+    UpdateFocus();
+}
+
+void EventSystem::UpdateHover() {
+    const InputState& in = Engine::Current().input();
+    // Fingers hover nothing; and a mouse that has not moved is over what it was over, so a still
+    // pointer costs no search of the interface.
+    Vector2 mouse = in.mousePosition();
+    bool moved = mouse.x != lastMouse_.x || mouse.y != lastMouse_.y;
+    lastMouse_ = mouse;
+    Button* over = hover_.get();
+    if (!in.touches().empty())
+        over = nullptr;
+    else if (moved || (hover_ && !hover_->isActiveAndEnabled()))
+        over = PressableAt(Canvas::ScreenToCanvas(mouse));
+    if (over == hover_.get()) return;
+    if (hover_) hover_->SetHovered(false);
+    hover_ = over;
+    if (over) over->SetHovered(true);
+}
+
+void EventSystem::SetFocus(Button* b) {
+    if (focus_.get() == b) {
+        if (b) b->SetFocused(focusShown_);
+        return;
+    }
+    if (focus_) focus_->SetFocused(false);
+    focus_ = b;
+    if (b) b->SetFocused(focusShown_);
+}
+
+void EventSystem::UpdateFocus() {
+    keysTaken_ = false;
+    const InputState& in = Engine::Current().input();
+    if (in.GetMouseButtonDown(0) || !in.touches().empty()) {
+        focusShown_ = false;
+        SetFocus(focus_.get());
+    }
+    bool shift = in.GetKey(Key::Shift);
+    bool move = false;
+    FocusMove where = FocusMove::Next;
+    if (in.GetKeyDown(Key::Up)) move = true, where = FocusMove::Up;
+    if (in.GetKeyDown(Key::Down)) move = true, where = FocusMove::Down;
+    if (in.GetKeyDown(Key::Left)) move = true, where = FocusMove::Left;
+    if (in.GetKeyDown(Key::Right)) move = true, where = FocusMove::Right;
+    if (in.GetKeyDown(Key::Tab)) move = true, where = shift ? FocusMove::Previous : FocusMove::Next;
+    bool press = in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::Space);
+    // With no key, a frame searches the interface only while a focus on show has lost its button
+    // (a dialog came up over it, or it went away), so an idle frame costs nothing.
+    if (!move && !press) {
+        if (!focusShown_) return;
+        if (focus_ && focus_->isActiveAndEnabled() && focus_->interactable &&
+            PressableAt(PlaceOf(focus_.get()).center()) == focus_.get())
+            return;
+    }
+
+    std::vector<Button*> candidates = FocusCandidates();
+    if (candidates.empty()) {
+        SetFocus(nullptr);
+        return;
+    }
+    auto index = [&](Button* b) {
+        auto it = std::find(candidates.begin(), candidates.end(), b);
+        return it == candidates.end() ? -1 : int(it - candidates.begin());
+    };
+    std::vector<Rect> places;
+    for (Button* b : candidates) places.push_back(PlaceOf(b));
+    int at = index(focus_.get());
+    bool fresh = at < 0;
+    if (fresh) {
+        // A screen or dialog has come up (or the focus's button has gone): its first button.
+        auto first = std::find_if(candidates.begin(), candidates.end(), [](Button* b) { return b->firstFocus; });
+        at = first != candidates.end() ? int(first - candidates.begin()) : NextFocus(places, -1, FocusMove::Next);
+    }
+    // The first key shows where the focus is rather than moving it off unseen.
+    if (move && !fresh && focusShown_) at = NextFocus(places, at, where);
+    if (move || press) {
+        focusShown_ = true;
+        keysTaken_ = true;
+    }
+    Button* target = candidates[size_t(at)];
+    SetFocus(target);
+    if (ScrollRect* sr = ScrollOf(target)) sr->BringIntoView(PlaceOf(target));
+    if (press) {
+        Ref<Button> pressed(target);
+        Safely(target, "Press", [&] { pressed->Press(); });
     }
 }
 

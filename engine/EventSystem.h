@@ -1,6 +1,8 @@
 // EventSystem: turns the mouse and touches into presses, releases, clicks and drags on the
-// user-interface controls. It runs before the game's behaviours each frame, so gameplay can ask
-// IsPointerOverUI() and leave alone the touches that landed on a button.
+// user-interface controls, and keeps the keys' focus: the arrows and Tab move it between the buttons
+// a pointer could press, Enter or Space presses the focused one. It runs before the game's
+// behaviours each frame, so gameplay can ask IsPointerOverUI() and leave alone the touches that
+// landed on a button, and KeysTaken() and leave alone the keys that worked a button.
 #pragma once
 #include <functional>
 #include <vector>
@@ -11,6 +13,7 @@
 
 namespace engine {
 
+class Button;
 class Graphic;
 
 // Listeners of a control's event (a button's click, a slider's new value).
@@ -72,6 +75,15 @@ public:
     static bool IsPointerOverUI(int pointerId);
     // The topmost raycast target under a canvas point, or null.
     static Graphic* RaycastTopmost(Vector2 canvasPoint);
+    // Whether the keys of this frame moved the focus or pressed a button (and so are not play's).
+    static bool KeysTaken();
+    // The button with the keys' focus (shown or not yet), or null.
+    static Button* focused();
+
+    // The buttons the keys can reach now: interactable, navigable and not covered where a pointer
+    // would press them. A scroll view's buttons scrolled out of sight count while the focus is in
+    // that view, so the keys can walk along it; none of them count while the view's keys are off.
+    std::vector<Button*> FocusCandidates() const;
 
 private:
     struct Pointer {
@@ -87,6 +99,16 @@ private:
     void Move(int id, Vector2 pos);
     void Release(int id, Vector2 pos, bool cancelled);
     PointerEventData EventFor(const Pointer& p, Vector2 delta) const;
+    void UpdateHover();
+    void UpdateFocus();
+    void SetFocus(Button* b);
+
+    Ref<Button> focus_, hover_;
+    // Shown once the keys are used, hidden again by a pointer: a mouse player sees no focus. It is
+    // the player's habit rather than a screen's, so it carries over to the next scene's system.
+    static inline bool focusShown_ = false;
+    bool keysTaken_ = false;
+    Vector2 lastMouse_{-1e9f, -1e9f};
 
     std::vector<Pointer> pointers_;
     std::vector<int> releasedOnUI_;  // pointers lifted this frame that went down on the interface

@@ -176,12 +176,14 @@ void InputState::BeginFrame(const InputEvents& events) {
 }
 
 namespace {
-constexpr const char* kKeyNames[] = {"",         "Up",   "Down", "Left",   "Right", "PageUp",
-                                     "PageDown", "Home", "End",  "Return", "Space"};
+constexpr const char* kKeyNames[] = {"",     "Up",  "Down",   "Left",  "Right", "PageUp", "PageDown",
+                                     "Home", "End", "Return", "Space", "Tab",   "Shift"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 }  // namespace
 
 Key KeyFromName(const std::string& name) {
+    if (name == "Left Shift" || name == "Right Shift") return Key::Shift;
+    if (name == "Keypad Enter") return Key::Return;
     for (int k = 1; k < static_cast<int>(Key::Count); ++k)
         if (name == kKeyNames[k]) return static_cast<Key>(k);
     return Key::None;

@@ -11,8 +11,10 @@ namespace engine {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // The keys the game reads besides the back key (which Escape, Backspace and Android's back share).
-enum class Key { None = 0, Up, Down, Left, Right, PageUp, PageDown, Home, End, Return, Space, Count };
+enum class Key { None = 0, Up, Down, Left, Right, PageUp, PageDown, Home, End, Return, Space, Tab, Shift, Count };
 // Key names as SDL spells them ("PageDown", "Up", "Return", ...); Key::None for any other name.
+// Either Shift key ("Left Shift", "Right Shift") is Key::Shift, named "Shift", and the keypad's
+// Enter is Return.
 Key KeyFromName(const std::string& name);
 const char* KeyName(Key key);
 

@@ -156,6 +156,25 @@ void ScrollRect::OnDisable() {
     velocity_ = {};
 }
 
+void ScrollRect::BringIntoView(Rect r) {
+    if (!content || !vertical) return;
+    RectTransform* v = view();
+    if (!v) return;
+    Rect seen = v->worldRect();
+    constexpr float kMargin = 24;
+    float dy = 0;
+    if (r.yMax() + kMargin > seen.yMax())
+        dy = -(r.yMax() + kMargin - seen.yMax());
+    else if (r.yMin() - kMargin < seen.yMin())
+        dy = seen.yMin() - (r.yMin() - kMargin);
+    if (dy == 0) return;
+    // The content's parent may be scaled against the canvas.
+    float step = ToContentSpace({0, dy}).y - ToContentSpace({0, 0}).y;
+    velocity_ = {};
+    Vector2 pos = content->anchoredPosition();
+    MoveContentTo({pos.x, pos.y + step});
+}
+
 bool ScrollRect::ScrollByWheelAndKeys() {
     float dy = 0;
     Vector2 wheel = Input::mouseScrollDelta();
@@ -166,8 +185,10 @@ bool ScrollRect::ScrollByWheelAndKeys() {
         dy -= std::clamp(wheel.y * scrollSensitivity, -span, span);
     if (keyboardScrolling) {
         float page = ViewBounds().height * 0.9f;
-        if (Input::GetKeyDown(Key::Up)) dy -= arrowKeyStep;
-        if (Input::GetKeyDown(Key::Down)) dy += arrowKeyStep;
+        // Arrows that walked the focus along the view scroll it only as far as the focus needs.
+        bool arrows = !EventSystem::KeysTaken();
+        if (arrows && Input::GetKeyDown(Key::Up)) dy -= arrowKeyStep;
+        if (arrows && Input::GetKeyDown(Key::Down)) dy += arrowKeyStep;
         if (Input::GetKeyDown(Key::PageUp)) dy -= page;
         if (Input::GetKeyDown(Key::PageDown)) dy += page;
         if (Input::GetKeyDown(Key::Home)) dy -= span;

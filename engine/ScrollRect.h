@@ -1,9 +1,9 @@
 // ScrollRect: a vertical scroll view. Dragging moves the content with the pointer; after the
 // release the content glides on and slows down. Past an edge the content follows the finger
 // reluctantly and springs back when let go (elastic), or stops at the edge (clamped). The mouse
-// wheel (and a touchpad) over the view, the arrow keys, Page Up / Page Down and Home / End
-// scroll it too. The wheel goes to the view only where nothing else lies on top of it (a dialog
-// over the view takes the wheel as it takes a press).
+// wheel (and a touchpad) over the view, the arrow keys (unless they moved the focus), Page Up / Page Down and Home /
+// End scroll it too. The wheel goes to the view only where nothing else lies on top of it (a dialog over the view takes
+// the wheel as it takes a press).
 #pragma once
 #include "engine/EventSystem.h"
 #include "engine/RectTransform.h"
@@ -38,6 +38,9 @@ public:
     // 0 with the content's bottom in view, 1 with its top in view.
     float verticalNormalizedPosition();
     void SetVerticalNormalizedPosition(float n);
+
+    // Scrolls the least that shows a rectangle (canvas units) of the content whole, with a margin.
+    void BringIntoView(Rect canvasRect);
 
     bool takesDrag() const override { return true; }
     void OnInitializeDrag(const PointerEventData& e) override;

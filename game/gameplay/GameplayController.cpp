@@ -198,6 +198,7 @@ void GameplayController::Update() {
         UpdateFlyingBubbles();
         if (_play.needUpdateBullet) UpdateBulletBubbles();
         UpdateTouchInput();
+        UpdateKeyInput();
         UpdateArrow();
     }
 

@@ -103,6 +103,9 @@ public:
     bool usingArrow() const { return _play._usingArrow; }
     bool displayingArrow() const { return _play._displayingArrow; }
     bool hovering() const { return _play._hovering; }
+    // Whether the keys aim (the dotted line shows at keyAimAngle) rather than a pointer.
+    bool keyAiming() const { return _play._keyAiming; }
+    float keyAimAngle() const { return _play._keyAimAngle; }
     bool arrowUpgraded() const { return _play._arrowUpgraded; }
     bool needUpdateArrowPosition() const { return _play.needUpdateArrowPosition; }
     bool bubbleSwapping() const { return _play.bubbleSwapping; }
@@ -236,8 +239,22 @@ private:
         int earnedStars = 0;
         // Pointers (-1 the mouse, else a finger) that went down on the interface: never aiming input.
         std::vector<int> _pointersOnUI;
+        // The keys' aim in degrees, 90 straight up, within KEY_AIM_MIN..KEY_AIM_MAX; kept between
+        // shots, since a keyboard player adjusts the last aim rather than starting afresh.
+        float _keyAimAngle = 90;
+        bool _keyAiming = false;
+        bool _keyTurnHeld[2] = {};  // Left, Right as they were last frame: a first press steps
     };
 
+public:
+    // Degrees a press of Left or Right turns the aim, and degrees a second while held; Shift turns
+    // it by the fine figures. A sweep from side to side takes a little over two seconds.
+    static constexpr float KEY_AIM_STEP = 1.5f, KEY_AIM_FINE_STEP = 0.25f;
+    static constexpr float KEY_AIM_SPEED = 70.0f, KEY_AIM_FINE_SPEED = 8.0f;
+    // The aim keeps this far from the horizontal, as a press in the aiming area does.
+    static constexpr float KEY_AIM_MIN = 10.0f, KEY_AIM_MAX = 170.0f;
+
+private:
     GameplaySceneParts _parts;
     PlayState _play;
     GamePhase _phase = GamePhase::NotStarted;
@@ -257,6 +274,9 @@ private:
     // With a mouse and no button held: the dots show where a click would throw.
     void UpdateHover();
     void EndHover();
+    // Left/Right aim, Up or Space shoots, Down or Tab swaps.
+    void UpdateKeyInput();
+    void ShowKeyAim(bool turned);
     void TouchMoved(engine::Vector3 touch);
     void TouchEnded(engine::Vector3 touch);
     // The system took the finger away (an edge swipe, the notification shade): nothing is thrown.

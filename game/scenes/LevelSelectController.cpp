@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Animation.h"
+#include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -137,6 +138,13 @@ void LevelSelectController::Update() {
         }
         FinishedPositioning = true;
         if (SquirrelIcon) focusViewToCurrentObject(SquirrelIcon->transform());
+        // The keys start where the player is: at the level just opened, else under the icon.
+        int here = IconLevel();
+        if (NewButton)
+            if (auto* level = NewButton->GetComponent<SelectLevel>()) here = level->ID;
+        if (mapLoader)
+            for (const auto& b : mapLoader->ButtonList)
+                if (b && b->button) b->button->firstFocus = b->ID == here;
     }
 
     // The walk is the reward of a win, and the dialog waits for it: neither starts under the cover.

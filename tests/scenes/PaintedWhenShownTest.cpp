@@ -25,13 +25,15 @@ struct PaintedWhenShownTest : OffscreenGameScene {
         if (Textures::Count() > 0) GTEST_SKIP() << "pictures were made before: run this test alone";
     }
 
-    // The textures of every picture of an object and its children, shown or not.
-    static std::set<TextureId> TexturesOf(engine::GameObject* root) {
+    // The textures of every picture of an object and its children, shown or not (or only those shown:
+    // a button's hover and focus rings wait to be painted until they first show).
+    static std::set<TextureId> TexturesOf(engine::GameObject* root, bool shownOnly = false) {
         std::vector<engine::Image*> images;
         root->GetComponentsInChildren<engine::Image>(images, /*includeInactive=*/true);
         std::set<TextureId> ids;
         for (engine::Image* img : images)
-            if (img->sprite && img->sprite->texture > 0) ids.insert(img->sprite->texture);
+            if (img->sprite && img->sprite->texture > 0 && (!shownOnly || img->gameObject()->activeInHierarchy()))
+                ids.insert(img->sprite->texture);
         return ids;
     }
     static int PaintedOf(const std::set<TextureId>& ids) {
@@ -76,7 +78,7 @@ TEST_F(PaintedWhenShownTest, OnlyTheBackdropShownIsPaintedAndNoDialogBeforeItOpe
     sc->PauseGame();
     Steps(40);
     Shot("painted-when-shown-pause");
-    const std::set<TextureId> pause = TexturesOf(sc->PauseMenu.get());
+    const std::set<TextureId> pause = TexturesOf(sc->PauseMenu.get(), /*shownOnly=*/true);
     EXPECT_EQ(PaintedOf(pause), int(pause.size()));
     for (TextureId id : pause) {
         const engine::TextureData* t = Textures::Get(id);
