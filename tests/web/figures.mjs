@@ -48,7 +48,7 @@ for (let run = 0; run < 3; ++run) {
 async function aiming(size) {
   const b = await launch(size);
   try {
-    await b.addInitScript(`window.Module = { arguments: ['--level', '${level}'] };`);
+    await b.addInitScript(`window.Module = { arguments: ['--level', '${level}', '--no-help-cards'] };`);
     await b.goto(server.url + '?aim');
     await b.waitFor('bubbleRescue.report().gameStarted', 60000);
     await sleep(4000);  // the opening pan

@@ -152,7 +152,7 @@ const started = (b, ready, what) => b.waitFor(`window.bubbleRescue && bubbleResc
 // 3. Installable, kept by its worker, and playable with the server gone.
 async function checkInstallAndOffline(b, server) {
   await b.addInitScript(`(() => {
-    if (new URLSearchParams(location.search).get('run') === 'level1') window.Module = { arguments: ['--level', '1'] };
+    if (new URLSearchParams(location.search).get('run') === 'level1') window.Module = { arguments: ['--level', '1', '--no-help-cards'] };
   })();`);
   await b.goto(server.url);
   await started(b, "bubbleRescue.report().scene === 'HomeScene'", 'the title screen');

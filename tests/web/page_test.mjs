@@ -43,6 +43,7 @@ await browser.addInitScript(`(() => {
   const run = new URLSearchParams(location.search).get('run');
   if (!run) return;
   window.Module = { arguments: run === 'level1' ? ['--level', '1'] : ['--levels', '/test-levels'], preRun: [] };
+  window.Module.arguments.push('--no-help-cards');  // a shot, not the first-play help, is what is tested
   if (run.startsWith('fixture')) {
     if (run === 'fixture-level1') window.Module.arguments.push('--level', '1');
     window.Module.preRun.push(function () {

@@ -35,7 +35,8 @@ export async function openPhone() {
   await emulatePhone(browser);
   await browser.addInitScript(`(() => {
     const run = new URLSearchParams(location.search).get('run');
-    if (run === 'level1') window.Module = { arguments: ['--level', '1'] };
+    // The first-play help cards are left out: these flows are about touch and sound.
+    window.Module = { arguments: run === 'level1' ? ['--level', '1', '--no-help-cards'] : ['--no-help-cards'] };
   })();`);
   return browser;
 }

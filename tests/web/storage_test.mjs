@@ -55,7 +55,7 @@ const initScript = `(() => {
     const persist = navigator.storage.persist.bind(navigator.storage);
     navigator.storage.persist = () => { window.persistAsked++; return persist(); };
   }
-  window.Module = { arguments: ['--levels', '/test-levels', '--level', '1'], preRun: [function () {
+  window.Module = { arguments: ['--levels', '/test-levels', '--level', '1', '--no-help-cards'], preRun: [function () {
     Module.FS.mkdir('/test-levels');
     Module.FS.writeFile('/test-levels/Level1.xml', ${JSON.stringify(level)});
     Module.FS.writeFile('/test-levels/Level2.xml', ${JSON.stringify(level)});
