@@ -1,5 +1,5 @@
 // Helpers shared by the end-to-end tests: where the program and the fixtures are, running the
-// program without a shell, whole-file reads.
+// program without a shell, whole-file reads, a field of its report.
 #pragma once
 #include <fcntl.h>
 #include <spawn.h>
@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,17 @@ inline const std::filesystem::path kProgram = std::filesystem::path(BR_BINARY_DI
 
 inline std::string ReadFile(const std::filesystem::path& p) {
     return testsupport::ReadAll(p);
+}
+
+// One field of the program's flat JSON report, as its text ("won", 3, 88.50, true); "<missing>"
+// when the report has no such field.
+inline std::string ReportField(const std::string& json, const std::string& key) {
+    std::smatch m;
+    std::regex re("\"" + key + "\": (\"[^\"]*\"|[-0-9a-z.]+)");
+    if (!std::regex_search(json, m, re)) return "<missing>";
+    std::string v = m[1];
+    if (v.size() >= 2 && v.front() == '"') v = v.substr(1, v.size() - 2);
+    return v;
 }
 
 // Runs the program with these arguments (no shell) and returns its exit status (-1: it did not

@@ -14,18 +14,10 @@
 namespace fs = std::filesystem;
 using e2etest::kFixtures;
 using e2etest::ReadFile;
+using e2etest::ReportField;
 using e2etest::RunProgram;
 
 namespace {
-
-std::string Field(const std::string& json, const std::string& key) {
-    std::smatch m;
-    std::regex re("\"" + key + "\": (\"[^\"]*\"|[-0-9a-z.]+)");
-    if (!std::regex_search(json, m, re)) return "<missing>";
-    std::string v = m[1];
-    if (v.size() >= 2 && v.front() == '"') v = v.substr(1, v.size() - 2);
-    return v;
-}
 
 // Runs the program with a fresh data folder and returns its report.
 std::string RunGame(const std::string& name, std::vector<std::string> args) {
@@ -53,9 +45,9 @@ TEST_P(KeyboardGame, PlaysTheFixtureLevel) {
     std::string report =
         RunGame(casenames::Identifier(c.what), {"--level", "1", "--levels", (kFixtures / "aside").string(), "--input",
                                                 (kFixtures / c.script).string(), "--frames", std::to_string(c.frames)});
-    EXPECT_EQ(Field(report, "result"), c.result) << c.what << "\n" << report;
+    EXPECT_EQ(ReportField(report, "result"), c.result) << c.what << "\n" << report;
     if (!c.keyAim.empty()) {
-        EXPECT_EQ(Field(report, "keyAim"), c.keyAim) << c.what << "\n" << report;
+        EXPECT_EQ(ReportField(report, "keyAim"), c.keyAim) << c.what << "\n" << report;
     }
 }
 
@@ -83,9 +75,9 @@ TEST_P(KeyboardMenus, WalkFromTheTitleIntoALevelAndBack) {
     std::string report = RunGame(casenames::Identifier(c.what),
                                  {"--scene", "HomeScene", "--input", (kFixtures / "keys-menus.txt").string(),
                                   "--frames", std::to_string(c.frames)});
-    EXPECT_EQ(Field(report, "scene"), c.scene) << c.what << "\n" << report;
-    EXPECT_EQ(Field(report, "focus"), c.focus) << c.what << "\n" << report;
-    EXPECT_EQ(Field(report, "dialogLevel"), c.dialogLevel) << c.what << "\n" << report;
+    EXPECT_EQ(ReportField(report, "scene"), c.scene) << c.what << "\n" << report;
+    EXPECT_EQ(ReportField(report, "focus"), c.focus) << c.what << "\n" << report;
+    EXPECT_EQ(ReportField(report, "dialogLevel"), c.dialogLevel) << c.what << "\n" << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,19 +15,10 @@
 namespace fs = std::filesystem;
 using e2etest::kFixtures;
 using e2etest::ReadFile;
+using e2etest::ReportField;
 using e2etest::RunProgram;
 
 namespace {
-
-// One field of the flat JSON report, as its text ("won", 3, true).
-std::string Field(const std::string& json, const std::string& key) {
-    std::smatch m;
-    std::regex re("\"" + key + "\": (\"[^\"]*\"|[-0-9a-z]+)");
-    if (!std::regex_search(json, m, re)) return "<missing>";
-    std::string v = m[1];
-    if (v.size() >= 2 && v.front() == '"') v = v.substr(1, v.size() - 2);
-    return v;
-}
 
 class ScriptedGame : public ::testing::Test {
 protected:
@@ -61,38 +52,39 @@ protected:
 
 TEST_F(ScriptedGame, AShotAtTheDragonWinsTheLevelAndStoresTheResult) {
     std::string report = Play("won", "shoot-up.txt", 900);
-    EXPECT_EQ(Field(report, "result"), "won") << report;
-    EXPECT_EQ(Field(report, "gameEnded"), "true");
-    EXPECT_EQ(Field(report, "resource"), "1");
-    EXPECT_EQ(Field(report, "squirrels"), "1") << "the freed bird leaves its little squirrel";
-    EXPECT_EQ(Field(report, "bubbles"), "0");
+    EXPECT_EQ(ReportField(report, "result"), "won") << report;
+    EXPECT_EQ(ReportField(report, "gameEnded"), "true");
+    EXPECT_EQ(ReportField(report, "resource"), "1");
+    EXPECT_EQ(ReportField(report, "squirrels"), "1") << "the freed bird leaves its little squirrel";
+    EXPECT_EQ(ReportField(report, "bubbles"), "0");
     // One shot out of ten: the other nine fly up as bonus bubbles, far past the three-star target.
-    EXPECT_EQ(Field(report, "stars"), "3");
-    EXPECT_EQ(Field(report, "coins"), "15");
-    EXPECT_EQ(Field(report, "highScore"), Field(report, "score"));
+    EXPECT_EQ(ReportField(report, "stars"), "3");
+    EXPECT_EQ(ReportField(report, "coins"), "15");
+    EXPECT_EQ(ReportField(report, "highScore"), ReportField(report, "score"));
 
     std::string save = SaveFile();
     EXPECT_NE(save.find("LevelUnlocked-2 : True : System.Boolean"), std::string::npos) << save;
     EXPECT_NE(save.find("LevelStar-1 : 3 : System.Int32"), std::string::npos) << save;
-    EXPECT_NE(save.find("LevelHighScore-1 : " + Field(report, "score") + " : System.Int32"), std::string::npos) << save;
+    EXPECT_NE(save.find("LevelHighScore-1 : " + ReportField(report, "score") + " : System.Int32"), std::string::npos)
+        << save;
     EXPECT_NE(save.find("Coin : 15 : System.Int32"), std::string::npos) << save;
 }
 
 TEST_F(ScriptedGame, RunningOutOfShotsWithoutCoinsLosesTheLevel) {
     std::string report = Play("lost", "shoot-left.txt", 600);
-    EXPECT_EQ(Field(report, "result"), "lost") << report;
-    EXPECT_EQ(Field(report, "shotsLeft"), "0");
-    EXPECT_EQ(Field(report, "stars"), "0");
+    EXPECT_EQ(ReportField(report, "result"), "lost") << report;
+    EXPECT_EQ(ReportField(report, "shotsLeft"), "0");
+    EXPECT_EQ(ReportField(report, "stars"), "0");
     EXPECT_FALSE(fs::exists(dir / "data/SaveData.txt")) << "a lost level changes no progress";
 }
 
 TEST_F(ScriptedGame, WithCoinsTheOfferSellsFiveMoreShots) {
     std::ofstream(dir / "data/SaveData.txt") << "Coin : 25 : System.Int32";
     std::string report = Play("lost", "shoot-left-buy.txt", 600);
-    EXPECT_EQ(Field(report, "result"), "playing") << report;
-    EXPECT_EQ(Field(report, "gameEnded"), "false");
-    EXPECT_EQ(Field(report, "coins"), "5");
-    EXPECT_EQ(Field(report, "shotsLeft"), "3") << "five shots, two of them already in the launcher";
+    EXPECT_EQ(ReportField(report, "result"), "playing") << report;
+    EXPECT_EQ(ReportField(report, "gameEnded"), "false");
+    EXPECT_EQ(ReportField(report, "coins"), "5");
+    EXPECT_EQ(ReportField(report, "shotsLeft"), "3") << "five shots, two of them already in the launcher";
     EXPECT_NE(SaveFile().find("Coin : 5 : System.Int32"), std::string::npos) << SaveFile();
 }
 
@@ -103,8 +95,8 @@ TEST_F(ScriptedGame, ASecondCopyOnTheSameDataFolderPlaysButLeavesTheFirstCopysSa
     ASSERT_EQ(firstCopy.Acquire((dir / "data").string()), engine::platform::FolderLock::Result::Held);
 
     std::string report = Play("won", "shoot-up.txt", 900, dir / "stderr.txt");
-    EXPECT_EQ(Field(report, "result"), "won") << report;
-    EXPECT_EQ(Field(report, "coins"), "92") << "the second copy plays with the progress it read";
+    EXPECT_EQ(ReportField(report, "result"), "won") << report;
+    EXPECT_EQ(ReportField(report, "coins"), "92") << "the second copy plays with the progress it read";
     EXPECT_EQ(SaveFile(), saved);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data"), fs::directory_iterator{}), 1)
         << "nothing else is written into the folder";
@@ -142,7 +134,7 @@ TEST_F(ScriptedGame, ARecordedGameReplaysToTheSameReport) {
     std::string replayed = run("replayed", {"--input", (dir / "game.txt").string()});
     // Where the bot stands after 2400 frames moves with every change to play; that it finished a
     // game at all is what makes the comparison worth having.
-    EXPECT_NE(Field(played, "gamesFinished"), "0") << played;
+    EXPECT_NE(ReportField(played, "gamesFinished"), "0") << played;
     EXPECT_EQ(replayed, played);
     std::string script = ReadFile(dir / "game.txt");
     EXPECT_NE(script.find(" up "), std::string::npos) << script;
@@ -159,9 +151,10 @@ TEST_F(ScriptedGame, TheBotGoesOnFromLevelToLevelThroughTheMap) {
                          (dir / "data").string(), "--report", (dir / "report.json").string()});
     ASSERT_EQ(rc, 0);
     std::string report = ReadFile(dir / "report.json");
-    EXPECT_EQ(Field(report, "scene"), "LevelSelect") << report;
-    EXPECT_EQ(Field(report, "mapIcon"), "3") << "both fixture levels won, the icon walked on";
-    EXPECT_EQ(Field(report, "dialogLevel"), "0") << "level 3 has no file in the fixture: no game of it is offered";
+    EXPECT_EQ(ReportField(report, "scene"), "LevelSelect") << report;
+    EXPECT_EQ(ReportField(report, "mapIcon"), "3") << "both fixture levels won, the icon walked on";
+    EXPECT_EQ(ReportField(report, "dialogLevel"), "0")
+        << "level 3 has no file in the fixture: no game of it is offered";
     EXPECT_NE(SaveFile().find("LevelStar-1 : "), std::string::npos) << SaveFile();
     EXPECT_NE(SaveFile().find("LevelStar-2 : "), std::string::npos);
     EXPECT_NE(report.find("\"interstitials\": [{\"afterGames\": 1"), std::string::npos) << report;
@@ -175,14 +168,14 @@ TEST_F(ScriptedGame, AJourneyFromTheTitleThroughAWinToTheNextLevelsDialog) {
                          "--frames", "1250", "--report", (dir / "report.json").string(), "--ads", "off"});
     ASSERT_EQ(rc, 0);
     std::string report = ReadFile(dir / "report.json");
-    EXPECT_EQ(Field(report, "scene"), "LevelSelect") << report;
-    EXPECT_EQ(Field(report, "openLevels"), "2");
-    EXPECT_EQ(Field(report, "mapIcon"), "2") << "the icon walked on to the new level";
-    EXPECT_EQ(Field(report, "dialogLevel"), "2");
-    EXPECT_EQ(Field(report, "dialogStars"), "0");
-    EXPECT_EQ(Field(report, "dialogHighScore"), "0");
-    EXPECT_EQ(Field(report, "dialogObjective"), "Rescue the egg. \\nYou have 17 bubbles.");
-    EXPECT_EQ(Field(report, "coins"), "15");
+    EXPECT_EQ(ReportField(report, "scene"), "LevelSelect") << report;
+    EXPECT_EQ(ReportField(report, "openLevels"), "2");
+    EXPECT_EQ(ReportField(report, "mapIcon"), "2") << "the icon walked on to the new level";
+    EXPECT_EQ(ReportField(report, "dialogLevel"), "2");
+    EXPECT_EQ(ReportField(report, "dialogStars"), "0");
+    EXPECT_EQ(ReportField(report, "dialogHighScore"), "0");
+    EXPECT_EQ(ReportField(report, "dialogObjective"), "Rescue the egg. \\nYou have 17 bubbles.");
+    EXPECT_EQ(ReportField(report, "coins"), "15");
 
     std::string save = SaveFile();
     EXPECT_NE(save.find("LastVisitedLevel : 1 : System.Int32"), std::string::npos) << save;
@@ -194,12 +187,12 @@ TEST_F(ScriptedGame, ACoinBubbleAShopSaleAndAWatchedVideoLeaveTheirMarkInTheSave
     // 19 coins saved; the coin bubble makes 20, the rainbow costs 10, the video pays five shots.
     std::ofstream(dir / "data/SaveData.txt") << "Coin : 19 : System.Int32";
     std::string report = Play("coins", "coins-shop-video.txt", 1020, {}, "on");
-    EXPECT_EQ(Field(report, "coins"), "10") << report;
-    EXPECT_EQ(Field(report, "result"), "playing") << "the video's shots keep the game going";
-    EXPECT_EQ(Field(report, "shotsLeft"), "3") << "five more, two of them in the launcher";
-    EXPECT_EQ(Field(report, "shopOpen"), "false");
-    EXPECT_EQ(Field(report, "videoAvailable"), "true") << "the next video has loaded";
-    EXPECT_EQ(Field(report, "squirrels"), "0");
+    EXPECT_EQ(ReportField(report, "coins"), "10") << report;
+    EXPECT_EQ(ReportField(report, "result"), "playing") << "the video's shots keep the game going";
+    EXPECT_EQ(ReportField(report, "shotsLeft"), "3") << "five more, two of them in the launcher";
+    EXPECT_EQ(ReportField(report, "shopOpen"), "false");
+    EXPECT_EQ(ReportField(report, "videoAvailable"), "true") << "the next video has loaded";
+    EXPECT_EQ(ReportField(report, "squirrels"), "0");
     EXPECT_NE(SaveFile().find("Coin : 10 : System.Int32"), std::string::npos) << SaveFile();
 
     // With adverts off for the run the same game ends at the last shot, and nothing is stored
@@ -208,9 +201,9 @@ TEST_F(ScriptedGame, ACoinBubbleAShopSaleAndAWatchedVideoLeaveTheirMarkInTheSave
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data/SaveData.txt") << "Coin : 19 : System.Int32";
     report = Play("coins", "coins-shop-video.txt", 1020, {}, "off");
-    EXPECT_EQ(Field(report, "videoAvailable"), "false");
-    EXPECT_EQ(Field(report, "result"), "lost") << report;
-    EXPECT_EQ(Field(report, "coins"), "10");
+    EXPECT_EQ(ReportField(report, "videoAvailable"), "false");
+    EXPECT_EQ(ReportField(report, "result"), "lost") << report;
+    EXPECT_EQ(ReportField(report, "coins"), "10");
     EXPECT_NE(ReadFile(dir / "data/settings.txt").find("ADS_STATE=on"), std::string::npos);
 }
 
@@ -261,10 +254,10 @@ TEST_F(ScriptedGame, ALevelWhoseFileIsMissingOrBrokenIsNotStartedFromTheCommandL
         }
         if (c.scene) {
             std::string report = ReadFile(dir / "report.json");
-            EXPECT_EQ(Field(report, "scene"), c.scene) << report;
+            EXPECT_EQ(ReportField(report, "scene"), c.scene) << report;
             if (std::string(c.scene) == "LevelSelect") {
-                EXPECT_EQ(Field(report, "mapIcon"), c.level) << "the map shows the level asked for";
-                EXPECT_EQ(Field(report, "dialogLevel"), "0");
+                EXPECT_EQ(ReportField(report, "mapIcon"), c.level) << "the map shows the level asked for";
+                EXPECT_EQ(ReportField(report, "dialogLevel"), "0");
             }
         }
         for (const char* kept : {"LevelUnlocked-2 : True", "LevelUnlocked-3 : True"})
@@ -282,6 +275,6 @@ TEST_F(ScriptedGame, AHugeWheelInAScriptTakesTheMapToItsEnd) {
                     (dir / "wheel.txt").string(), "--frames", "300", "--report", (dir / "report.json").string()});
     ASSERT_EQ(rc, 0);
     std::string report = ReadFile(dir / "report.json");
-    EXPECT_EQ(Field(report, "scene"), "LevelSelect") << report;
-    EXPECT_EQ(Field(report, "mapIcon"), "1") << report;
+    EXPECT_EQ(ReportField(report, "scene"), "LevelSelect") << report;
+    EXPECT_EQ(ReportField(report, "mapIcon"), "1") << report;
 }
